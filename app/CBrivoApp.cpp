@@ -1,0 +1,43 @@
+#include "app/CBrivoApp.h"
+
+#include <QCoreApplication>
+
+#include "app/CBrivoDoc.h"
+#include "app/CMainFrame.h"
+#include "canvas/CBrivoView.h"
+#include "res/ResourceIds.h"
+
+namespace brivo {
+
+CBrivoApp::CBrivoApp() {
+  Commands().On(ids::ID_FILE_NEW, [this] { OnFileNew(); });
+  Commands().On(ids::ID_APP_EXIT, [this] {
+    if (frame_) frame_->close();
+  });
+}
+
+CBrivoApp::~CBrivoApp() {
+  frame_.reset();
+  doc_.reset();
+}
+
+bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
+  // The settings key is set for the platform; the program keeps no settings.
+  QCoreApplication::setOrganizationName(QStringLiteral("Quorvel Brivo"));
+  doc_ = std::make_unique<CBrivoDoc>();
+  frame_ = std::make_unique<CMainFrame>(doc_.get(), this);
+  if (!doc_->OnNewDocument()) return false;
+  if (show) {
+    frame_->show();
+    frame_->ActiveView()->viewport()->repaint();
+  }
+  if (!arguments.isEmpty()) frame_->ActiveView()->OpenPath(arguments.first());
+  return true;
+}
+
+void CBrivoApp::OnFileNew() {
+  if (!frame_ || !frame_->SaveModified()) return;
+  doc_->OnNewDocument();
+}
+
+}  // namespace brivo

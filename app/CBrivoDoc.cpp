@@ -1,0 +1,32 @@
+#include "app/CBrivoDoc.h"
+
+#include "canvas/CBrivoView.h"
+
+namespace brivo {
+
+CBrivoDoc::CBrivoDoc() : title_(QStringLiteral("Untitled")) {}
+
+bool CBrivoDoc::OnNewDocument() {
+  title_ = QStringLiteral("Untitled");
+  modified_ = false;
+  if (view_) view_->OnNewDocument();
+  NotifyStateChanged();
+  return true;
+}
+
+void CBrivoDoc::SetTitle(const QString& title) {
+  title_ = title;
+  NotifyStateChanged();
+}
+
+void CBrivoDoc::SetModifiedFlag(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  NotifyStateChanged();
+}
+
+void CBrivoDoc::NotifyStateChanged() {
+  if (onStateChanged) onStateChanged();
+}
+
+}  // namespace brivo

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "canvas/CanvasDamage.h"
+#include "canvas/SelectionTracker.h"
+#include "canvas/ViewHost.h"
+#include "platform/Commands.h"
+#include "platform/DibStore.h"
+#include "platform/DrawContext.h"
+#include "platform/Surface.h"
+
+namespace brivo {
+
+// The canvas: owns the picture in four surfaces (ImageSurface 1:1 in the
+// picture's own format, WorkSurface and UndoSurface at four times its size,
+// SelectionSurface 1:1), shows the WorkSurface at the zoom from its own
+// scroll position, and runs the tools through three pointer handlers.
+//
+// Everything copied or drawn "into the window" lands in a retained image of
+// the client area, which the widget shows.
+class CBrivoView : public QAbstractScrollArea, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  explicit CBrivoView(ViewHost* host, QWidget* parent = nullptr);
+  ~CBrivoView() override;
+
+  // Builds all surfaces from a header (followed by its colour table) and
+  // optional pixel bytes. On refusal everything stays as it was and `why`
+  // says what was wrong.
+  bool ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why = nullptr);
+  void RelayoutCanvas();
+  // WorkSurface zoomed region, scaled down, into the ImageSurface.
+  void Commit();
+  // Copies the WorkSurface's visible block into the window (0, 0).
+  void CopyWorkToWindow();
+  // Asks for the whole window to be erased and painted again.
+  void RequestFullRefresh();
+  // The document's new-document step for this view.
+  void OnNewDocument();
+  // Scrolls by (dx, dy) within the limits.
+  void OnScrollBy(int dx, int dy);
+  // The paint steps: first surfaces, clearing, the window composed whole.
+  void OnDraw();
+
+  // Pointer protocol (window coordinates).
+  void OnLButtonDown(Point p);
+  void OnMouseMove(Point p);
+  void OnLButtonUp(Point p);
+
+  // Files.
+  bool ReadBmpFile(const QString& path, QString* why = nullptr);
+  bool WriteBmpFile(const QString& path, QString* why = nullptr);
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  // Opens a file as Open does, reporting a refusal; used for the command line.
+  bool OpenPath(const QString& path);
+  // Saves to the current path, or asks for one; false when not saved.
+  bool SaveDocument();
+
+  // Read access for the frame, the dialogs and tests.
+  const Surface* WorkSurface() const { return m_bmpWork.get(); }
+  const Surface* UndoSurface() const { return m_bmpUndo.get(); }
+  const Surface* SelectionSurface() const { return m_bmpSelection.get(); }
+  const DibStore* ImageSurface() const { return m_pImage.get(); }
+  const Surface* WindowImage() const { return m_window.get(); }
+  Size ClientSize() const;
+  ViewHost* Host() const { return host_; }
+  // Off: every commit, window copy and snapshot is done whole. Tests compare
+  // the two.
+  void SetDifferentialUpdates(bool on) { differential_ = on; }
+
+  // Fields.
+  bool m_bButtonDown = false;
+  bool m_bRubberBand = false;
+  bool m_bCanUndo = false;
+  int m_nUndoZoom = 1;
+  int m_nColorCount = 0;
+  Rect m_rcUndoTracker;
+  std::unique_ptr<SelectionTracker> m_pTracker;
+  Point m_ptStart;
+  Point m_ptPrev;
+  Point m_ptScroll;
+  Rect m_rcShape;
+  bool m_bClearPending = true;
+  bool m_bSurfacesReady = false;
+  int m_nNewWidth = 0;
+  int m_nNewHeight = 0;
+  std::int64_t m_nFileSize = 0;
+  Size m_sizePicture;
+  Size m_sizeZoomed;
+  QString m_strPathName;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  friend class CanvasTestAccess;
+  DrawingSettings& Settings() const { return host_->Settings(); }
+  int Zoom() const { return static_cast<int>(Settings().m_nZoom); }
+  void BuildBlankPicture();
+  void RenderWorkFromImage();
+  void ComposeWindow(const Rect& window);
+  void ApplyScrollBars();
+  void EnsureWindowImage();
+  void MarkModified();
+  // Undo snapshot of the WorkSurface's zoomed region.
+  void TakeUndoSnapshot();
+  // Tool branches, one unit per family.
+  void FreehandMove(Point p);
+  void FreehandRelease(Point p);
+  void ShapeMove(DrawContext& window, Point p);
+  void ShapeRelease(Point p);
+  DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
+  DrawContext WindowContext() { return DrawContext(m_window.get()); }
+  // Notes what a context changed on the WorkSurface.
+  void NoteWorkChange(DrawContext& work);
+  void NoteWorkChange(const Rect& work);
+  void ReportError(const QString& text);
+
+  ViewHost* host_;
+  std::unique_ptr<DibStore> m_pImage;
+  std::unique_ptr<Surface> m_bmpWork;
+  std::unique_ptr<Surface> m_bmpUndo;
+  std::unique_ptr<Surface> m_bmpSelection;
+  std::unique_ptr<Surface> m_window;
+  CanvasDamage damage_;
+  bool differential_ = true;
+  bool windowStale_ = true;
+  bool updatingScrollBars_ = false;
+};
+
+}  // namespace brivo

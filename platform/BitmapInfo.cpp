@@ -1,0 +1,51 @@
+#include "platform/BitmapInfo.h"
+
+namespace brivo {
+
+int ColorTableEntries(int bitCount, std::uint32_t /*compression*/, std::uint32_t colorCount) {
+  int entries = 0;
+  switch (bitCount) {
+    case 1:
+      entries = 2;
+      break;
+    case 2:
+      entries = 4;
+      break;
+    case 4:
+      entries = 16;
+      break;
+    case 8:
+      entries = 256;
+      break;
+    case 16:
+    case 32:
+      entries = 3;
+      break;
+    default:
+      entries = 0;
+      break;
+  }
+  if (colorCount != 0 && colorCount <= static_cast<std::uint32_t>(entries)) {
+    entries = static_cast<int>(colorCount);
+  }
+  return entries;
+}
+
+std::int32_t RowStride(std::int32_t width, std::int32_t bitCount) {
+  // 32-bit wrap-around as the signed arithmetic of the format's writers has
+  // it, done in unsigned so it is defined.
+  const std::uint32_t bits =
+      static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bitCount);
+  const std::int32_t words = static_cast<std::int32_t>((bits + 31u) & ~31u);
+  return words / 8;
+}
+
+std::optional<std::int64_t> CheckedRowStride(std::int64_t width, std::int64_t bitCount) {
+  if (width < 0 || bitCount <= 0 || bitCount > 32 || width > (std::int64_t{1} << 31)) {
+    return std::nullopt;
+  }
+  const std::int64_t bits = width * bitCount;
+  return ((bits + 31) & ~std::int64_t{31}) / 8;
+}
+
+}  // namespace brivo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace brivo {
+
+#pragma pack(push, 1)
+// The 40-byte BMP information header, field for field.
+struct BitmapInfoHeader {
+  std::uint32_t biSize = 0;
+  std::int32_t biWidth = 0;
+  std::int32_t biHeight = 0;
+  std::uint16_t biPlanes = 0;
+  std::uint16_t biBitCount = 0;
+  std::uint32_t biCompression = 0;
+  std::uint32_t biSizeImage = 0;
+  std::int32_t biXPelsPerMeter = 0;
+  std::int32_t biYPelsPerMeter = 0;
+  std::uint32_t biClrUsed = 0;
+  std::uint32_t biClrImportant = 0;
+};
+
+struct RgbQuad {
+  std::uint8_t rgbBlue = 0;
+  std::uint8_t rgbGreen = 0;
+  std::uint8_t rgbRed = 0;
+  std::uint8_t rgbReserved = 0;
+};
+
+// Header plus room for a full colour table: the layout a BMP file carries
+// after its 14-byte file header.
+struct BitmapInfo {
+  BitmapInfoHeader bmiHeader;
+  RgbQuad bmiColors[256];
+};
+#pragma pack(pop)
+static_assert(sizeof(BitmapInfoHeader) == 40);
+static_assert(sizeof(BitmapInfo) == 1064);
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitfields = 3;
+
+// The largest picture accepted: each side at most 16384 pixels and at most
+// 16 Mi pixels in all. The zoom surfaces are sixteen times the picture, so
+// this keeps each of them within 1 GiB of address space.
+constexpr int kMaxPictureSide = 16384;
+constexpr std::int64_t kMaxPicturePixels = 16 * 1024 * 1024;
+
+// Colour-table entries a header carries: 2, 4, 16, 256 for 1, 2, 4, 8 bits;
+// 3 (the bit-field masks, or the first pixel words) for 16 and 32 bits; 0
+// otherwise; a non-zero biClrUsed not above that number replaces it.
+int ColorTableEntries(int bitCount, std::uint32_t compression, std::uint32_t colorCount);
+
+// Bytes per pixel row, whole 32-bit words, in signed 32-bit arithmetic
+// (wrapping as that arithmetic would, without undefined behaviour).
+std::int32_t RowStride(std::int32_t width, std::int32_t bitCount);
+
+// The same, overflow-checked: nothing when the row cannot be represented.
+std::optional<std::int64_t> CheckedRowStride(std::int64_t width, std::int64_t bitCount);
+
+}  // namespace brivo

@@ -1,0 +1,59 @@
+#include "platform/Commands.h"
+
+namespace brivo {
+
+void CommandMap::On(int id, std::function<void()> handler) {
+  handlers_[id] = [h = std::move(handler)](int) { h(); };
+}
+
+void CommandMap::OnRange(int first, int last, Handler handler) {
+  ranges_.push_back({first, last, std::move(handler)});
+}
+
+void CommandMap::OnUpdate(int id, EnableHandler enabled) {
+  enablers_[id] = std::move(enabled);
+}
+
+const CommandMap::Handler* CommandMap::Find(int id) const {
+  if (auto it = handlers_.find(id); it != handlers_.end()) return &it->second;
+  for (const Range& r : ranges_) {
+    if (id >= r.first && id <= r.last) return &r.handler;
+  }
+  return nullptr;
+}
+
+bool CommandMap::Handles(int id) const {
+  return Find(id) != nullptr;
+}
+
+bool CommandMap::Execute(int id) const {
+  const Handler* h = Find(id);
+  if (!h) return false;
+  (*h)(id);
+  return true;
+}
+
+bool CommandMap::IsEnabled(int id) const {
+  auto it = enablers_.find(id);
+  return it == enablers_.end() || it->second();
+}
+
+CommandTarget* CommandRouter::HandlerOf(int id) const {
+  for (CommandTarget* t : chain_()) {
+    if (t && t->Commands().Handles(id)) return t;
+  }
+  return nullptr;
+}
+
+bool CommandRouter::IsEnabled(int id) const {
+  const CommandTarget* t = HandlerOf(id);
+  return t && t->Commands().IsEnabled(id);
+}
+
+bool CommandRouter::Dispatch(int id) const {
+  CommandTarget* t = HandlerOf(id);
+  if (!t || !t->Commands().IsEnabled(id)) return false;
+  return t->Commands().Execute(id);
+}
+
+}  // namespace brivo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace brivo {
+
+// The commands one window or object answers, by id or by id range, with an
+// optional enable-state handler per id.
+class CommandMap {
+ public:
+  using Handler = std::function<void(int id)>;
+  using EnableHandler = std::function<bool()>;
+
+  void On(int id, std::function<void()> handler);
+  void OnRange(int first, int last, Handler handler);
+  void OnUpdate(int id, EnableHandler enabled);
+
+  bool Handles(int id) const;
+  // Runs the handler; false when this map has none for id.
+  bool Execute(int id) const;
+  // Enabled unless an enable-state handler says otherwise.
+  bool IsEnabled(int id) const;
+
+ private:
+  struct Range {
+    int first;
+    int last;
+    Handler handler;
+  };
+  const Handler* Find(int id) const;
+  std::map<int, Handler> handlers_;
+  std::vector<Range> ranges_;
+  std::map<int, EnableHandler> enablers_;
+};
+
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  CommandMap& Commands() { return commands_; }
+  const CommandMap& Commands() const { return commands_; }
+
+ private:
+  CommandMap commands_;
+};
+
+// Offers a command to each target in turn (the active view, the document,
+// the frame, the application) and runs the first that handles it. A command
+// that no target handles is disabled.
+class CommandRouter {
+ public:
+  using Chain = std::function<std::vector<CommandTarget*>()>;
+  explicit CommandRouter(Chain chain) : chain_(std::move(chain)) {}
+
+  bool IsEnabled(int id) const;
+  // Runs the command if it is enabled now; false when it was not run.
+  bool Dispatch(int id) const;
+
+ private:
+  CommandTarget* HandlerOf(int id) const;
+  Chain chain_;
+};
+
+}  // namespace brivo

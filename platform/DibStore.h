@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapInfo.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+
+namespace brivo {
+
+// A device-independent pixel store in exactly the BMP layout: bottom-up rows
+// of RowStride bytes, 1, 2, 4, 8, 16, 24 or 32 bits per pixel, with the
+// colour table (or masks) of its header. Writing back a pixel whose colour
+// did not change leaves its bytes as they were.
+class DibStore {
+ public:
+  // Validates the header (positive width and height within the limits above,
+  // a supported bit count, uncompressed or bit fields for 16/32 bits) and
+  // makes a zero-filled store. nullptr and a reason when it cannot.
+  static std::unique_ptr<DibStore> Create(const BitmapInfo& info, int colorCount,
+                                          std::string* error);
+
+  const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
+  const BitmapInfo& Info() const { return info_; }
+  int ColorCount() const { return colorCount_; }
+  int Width() const { return info_.bmiHeader.biWidth; }
+  int Height() const { return info_.bmiHeader.biHeight; }
+  int Stride() const { return stride_; }
+  std::uint8_t* Bits() { return bits_.data(); }
+  const std::uint8_t* Bits() const { return bits_.data(); }
+  std::size_t BitsSize() const { return bits_.size(); }
+
+  ColorRef PixelAt(int x, int y) const;
+  void SetPixelAt(int x, int y, ColorRef c);
+
+  // Render picture rectangle src into dst with its top-left at dstAt.
+  // Clipped to both.
+  void RenderTo(Surface& dst, Point dstAt, const Rect& src) const;
+  // Take pixels back: picture pixel (x, y) of dstRect becomes
+  // src(srcAt + (x, y) - dstRect.topLeft), reduced to this store's depth.
+  void TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect);
+  // Commit from a zoomed surface: picture pixel (x, y) of dstRect takes
+  // src(x * zoom, y * zoom).
+  void TakeScaledFrom(const Surface& src, int zoom, const Rect& dstRect);
+
+ private:
+  DibStore() = default;
+  BitmapInfo info_{};
+  int colorCount_ = 0;
+  int stride_ = 0;
+  std::vector<std::uint8_t> bits_;
+  // Implementation detail for mask decoding and nearest-entry lookups.
+  struct Codec;
+  std::shared_ptr<const Codec> codec_;
+};
+
+}  // namespace brivo

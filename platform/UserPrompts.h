@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+namespace brivo {
+
+enum class SaveChoice { Save, Discard, Cancel };
+
+// The program's conversations with the user and the desktop. The default
+// answers with Qt's dialogs; tests put in scripted answers.
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+  virtual SaveChoice AskSaveChanges(QWidget* parent, const QString& documentTitle);
+  virtual void ShowError(QWidget* parent, const QString& text);
+  // Empty when the dialog was cancelled.
+  virtual QString AskOpenFileName(QWidget* parent, const QString& initialName,
+                                  const QStringList& filters);
+  virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& initialName,
+                                  const QStringList& filters);
+  // False when no viewer could be started.
+  virtual bool OpenUrl(const QUrl& url);
+};
+
+}  // namespace brivo

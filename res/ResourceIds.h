@@ -1,0 +1,23 @@
+#pragma once
+
+// Numeric ids of commands and resources.
+namespace brivo::ids {
+
+constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, document string
+
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_MRU_FILE1 = 57616;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_ATTRIBUTES = 32785;
+constexpr int ID_APP_ABOUT = 57664;
+
+constexpr int IDS_COMMAND_BAR_FIRST_TIP = 65000;
+
+}  // namespace brivo::ids

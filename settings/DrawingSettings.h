@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/DrawContext.h"
+#include "settings/ToolId.h"
+
+namespace brivo {
+
+// Fill modes of the closed figures.
+enum FillMode : int { kFillOutline = 0, kFillSolid = 1, kFillOutlineWhite = 2 };
+
+// The one record of current colour, tool and tool options, owned by the
+// main frame and read afresh by every canvas event.
+struct DrawingSettings {
+  ColorRef m_crColor = kBlack;
+  int m_hOptionsBitmap = 0;  // resource id of the options picture shown; 0 for none
+  int m_nTool = 0;
+  int m_nLastTool = 0;
+  int m_nEraserSize = 1;
+  unsigned m_nZoom = 1;
+  int m_nLineWidth = 1;
+  int m_nLineWidthIndex = 0;
+  int m_nBrushShape = 3;
+  int m_nPencilWidth = 1;
+  int m_nBrushSize = 6;
+  int m_nOutlineStyle = static_cast<int>(PenStyle::Solid);
+  int m_nRectFill = kFillOutline;
+  int m_nEllipseFill = kFillOutline;
+  int m_nRoundRectFill = kFillOutline;
+};
+
+// Work-pixel widths derived from a choice at a zoom; nothing for a choice
+// outside its range (the width then stays as it was).
+int LineWidthFactor(int lineWidthIndex);  // 1, 3, 5, 7; 0 when out of range
+int BrushSizeFactor(int brushShape);      // 3 to 11; 0 when out of range
+
+// Re-derives m_nLineWidth and m_nBrushSize from the zoom.
+void DeriveZoomWidths(DrawingSettings& s);
+
+// Eraser square side in work pixels for a size choice.
+int EraserSide(int eraserSize);
+
+}  // namespace brivo

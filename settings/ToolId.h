@@ -1,0 +1,48 @@
+#pragma once
+
+namespace brivo {
+
+// Tool command ids, in tool-bar order.
+enum ToolId : int {
+  ID_TOOL_SELECT = 32771,
+  ID_TOOL_ERASER = 32772,
+  ID_TOOL_PICKER = 32773,
+  ID_TOOL_ZOOM = 32774,
+  ID_TOOL_PENCIL = 32775,
+  ID_TOOL_BRUSH = 32776,
+  ID_TOOL_LINE = 32777,
+  ID_TOOL_RECT = 32778,
+  ID_TOOL_ROUNDRECT = 32779,
+  ID_TOOL_ELLIPSE = 32780,
+  ID_TOOL_OPTIONS = 32781,
+};
+
+constexpr int kFirstTool = ID_TOOL_SELECT;
+constexpr int kLastTool = ID_TOOL_ELLIPSE;
+
+constexpr bool IsToolId(int id) {
+  return id >= kFirstTool && id <= kLastTool;
+}
+
+// The picker and the magnifier hand back to the last of these.
+constexpr bool IsRememberedTool(int id) {
+  return id >= ID_TOOL_PENCIL && id <= ID_TOOL_ELLIPSE;
+}
+
+// Options pictures.
+enum OptionBitmapId : int {
+  IDB_OPT_NONE = 141,
+  IDB_OPT_ZOOM_1X = 143,
+  IDB_OPT_ZOOM_2X = 144,
+  IDB_OPT_ZOOM_4X = 145,
+  IDB_OPT_FILL_OUTLINE = 146,
+  IDB_OPT_FILL_BOTH = 147,
+  IDB_OPT_FILL_SOLID = 148,
+  IDB_OPT_ERASER_1 = 149,
+  IDB_OPT_ERASER_2 = 150,
+  IDB_OPT_ERASER_3 = 151,
+  IDB_OPT_BRUSH_0 = 152,
+  IDB_OPT_LINE_0 = 164,
+};
+
+}  // namespace brivo

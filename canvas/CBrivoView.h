@@ -62,6 +62,10 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool OpenPath(const QString& path);
   // Saves to the current path, or asks for one; false when not saved.
   bool SaveDocument();
+  // The Attributes dialog, and the change of the picture to m_nNewWidth by
+  // m_nNewHeight (old pixels at the top left, white beyond, zoom kept).
+  void OnAttributes();
+  bool ResizeImage(QString* why = nullptr);
 
   // Read access for the frame, the dialogs and tests.
   const Surface* WorkSurface() const { return m_bmpWork.get(); }

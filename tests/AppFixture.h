@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+#include "app/CBrivoApp.h"
+#include "app/CBrivoDoc.h"
+#include "app/CMainFrame.h"
+#include "canvas/CBrivoView.h"
+#include "platform/UserPrompts.h"
+
+namespace brivo::testing {
+
+// Answers the program's questions from a script and records what it said.
+class ScriptedPrompts : public UserPrompts {
+ public:
+  std::deque<SaveChoice> saveAnswers;
+  int saveQuestions = 0;
+  std::vector<QString> errors;
+  std::deque<QString> openNames;  // empty string: the dialog is cancelled
+  std::deque<QString> saveNames;
+  QString lastSaveTitle;
+  QString lastSaveInitialName;
+  QStringList lastOpenFilters;
+  QStringList lastSaveFilters;
+  std::vector<QUrl> openedUrls;
+  bool urlOpens = true;
+
+  SaveChoice AskSaveChanges(QWidget*, const QString&) override {
+    ++saveQuestions;
+    if (saveAnswers.empty()) return SaveChoice::Cancel;
+    SaveChoice c = saveAnswers.front();
+    saveAnswers.pop_front();
+    return c;
+  }
+  void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+  QString AskOpenFileName(QWidget*, const QString&, const QStringList& filters) override {
+    lastOpenFilters = filters;
+    return Next(openNames);
+  }
+  QString AskSaveFileName(QWidget*, const QString& title, const QString& initialName,
+                          const QStringList& filters) override {
+    lastSaveTitle = title;
+    lastSaveInitialName = initialName;
+    lastSaveFilters = filters;
+    return Next(saveNames);
+  }
+  bool OpenUrl(const QUrl& url) override {
+    openedUrls.push_back(url);
+    return urlOpens;
+  }
+
+ private:
+  static QString Next(std::deque<QString>& q) {
+    if (q.empty()) return QString();
+    QString s = q.front();
+    q.pop_front();
+    return s;
+  }
+};
+
+// The whole program on the offscreen platform, its view sized to a client
+// area, first paint done.
+class BrivoFixture : public ::testing::Test {
+ protected:
+  void StartBrivo(int clientWidth = 240, int clientHeight = 268) {
+    ASSERT_TRUE(app.InitInstance({}, false));
+    frame = app.MainFrame();
+    view = frame->ActiveView();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    prompts = scripted.get();
+    frame->SetPrompts(std::move(scripted));
+    // No paint until the client area has its size: the first paint sizes
+    // the picture from it.
+    frame->setUpdatesEnabled(false);
+    frame->show();
+    SetClientSize(clientWidth, clientHeight);
+    frame->setUpdatesEnabled(true);
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+
+  void SetClientSize(int w, int h) {
+    for (int i = 0; i < 4; ++i) {
+      QCoreApplication::processEvents();
+      const QSize now = view->viewport()->size();
+      if (now == QSize(w, h)) return;
+      frame->resize(frame->size() + QSize(w - now.width(), h - now.height()));
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->viewport()->size(), QSize(w, h));
+  }
+
+  // The window as it is shown, after pending paints.
+  const Surface& Window() {
+    view->viewport()->repaint();
+    return *view->WindowImage();
+  }
+
+  DrawingSettings& Settings() { return frame->Settings(); }
+
+  CBrivoApp app;
+  CMainFrame* frame = nullptr;
+  CBrivoView* view = nullptr;
+  ScriptedPrompts* prompts = nullptr;
+};
+
+}  // namespace brivo::testing

@@ -1,0 +1,180 @@
+#include <QScrollBar>
+
+#include "AppFixture.h"
+
+namespace brivo::testing {
+namespace {
+
+// A 24-bit header for a w by h picture.
+BitmapInfo Header24(int w, int h) {
+  BitmapInfo info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  return info;
+}
+
+// Distinct colour per picture pixel.
+ColorRef PatternColor(int x, int y) { return Rgb(x * 7 + 1, y * 5 + 2, (x ^ y) & 0xff); }
+
+std::vector<std::uint8_t> PatternPixels24(int w, int h) {
+  const int stride = RowStride(w, 24);
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const ColorRef c = PatternColor(x, y);
+      std::uint8_t* p = &bits[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
+      p[0] = static_cast<std::uint8_t>(BlueOf(c));
+      p[1] = static_cast<std::uint8_t>(GreenOf(c));
+      p[2] = static_cast<std::uint8_t>(RedOf(c));
+    }
+  }
+  return bits;
+}
+
+class CanvasView : public BrivoFixture {
+ protected:
+  void ImportPattern(int w, int h) {
+    const BitmapInfo info = Header24(w, h);
+    const auto bits = PatternPixels24(w, h);
+    QString why;
+    ASSERT_TRUE(view->ImportImage(&info, bits.data(), &why)) << why.toStdString();
+  }
+  void SetZoom(unsigned zoom) {
+    Settings().m_nZoom = zoom;
+    view->RelayoutCanvas();
+  }
+};
+
+TEST_F(CanvasView, ZoomRendersEveryPicturePixelAsABlock) {
+  StartBrivo();
+  ImportPattern(30, 20);
+  for (unsigned zoom : {1u, 2u, 4u}) {
+    SetZoom(zoom);
+    const int z = static_cast<int>(zoom);
+    EXPECT_EQ(view->m_sizeZoomed, (Size{30 * z, 20 * z}));
+    for (int y = 0; y < 20 * z; ++y) {
+      for (int x = 0; x < 30 * z; ++x) {
+        ASSERT_EQ(view->WorkSurface()->PixelAt(x, y), PatternColor(x / z, y / z))
+            << "zoom " << z << " at " << x << "," << y;
+      }
+    }
+    const Surface& w = Window();
+    EXPECT_EQ(w.PixelAt(30 * z - 1, 20 * z - 1), PatternColor(29, 19));
+    EXPECT_EQ(w.PixelAt(30 * z, 0), kGrey);
+  }
+}
+
+TEST_F(CanvasView, ZoomTwoShowsBothScrollBarsAndScrollsWithinTheLimits) {
+  StartBrivo(240, 268);
+  SetZoom(2);
+  EXPECT_EQ(view->m_sizeZoomed, (Size{384, 428}));
+  EXPECT_TRUE(view->horizontalScrollBar()->isVisibleTo(frame));
+  EXPECT_TRUE(view->verticalScrollBar()->isVisibleTo(frame));
+  const Size client = view->ClientSize();
+  const int limitX = 384 - client.cx;
+  const int limitY = 428 - client.cy;
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), limitX);
+
+  view->OnScrollBy(-5, -5);
+  EXPECT_EQ(view->m_ptScroll, (Point{0, 0}));
+  view->OnScrollBy(10, 7);
+  EXPECT_EQ(view->m_ptScroll, (Point{10, 7}));
+  view->OnScrollBy(10000, 10000);
+  EXPECT_EQ(view->m_ptScroll, (Point{limitX, limitY}));
+  // Scrolling through the bar lands in the same place.
+  view->horizontalScrollBar()->setValue(20);
+  EXPECT_EQ(view->m_ptScroll.x, 20);
+
+  // The window shows the WorkSurface from the scroll position.
+  const Surface& w = Window();
+  for (Point p : {Point{0, 0}, Point{5, 9}, Point{client.cx - 1, client.cy - 1}}) {
+    EXPECT_EQ(w.PixelAt(p.x, p.y), view->WorkSurface()->PixelAt(p.x + 20, p.y + limitY));
+  }
+  // Every re-layout scrolls back, also at the same zoom.
+  view->RelayoutCanvas();
+  EXPECT_EQ(view->m_ptScroll, (Point{0, 0}));
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(CanvasView, AZoomedWidthEqualToTheClientWidthShowsABarWithNothingToScroll) {
+  StartBrivo(240, 268);
+  ImportPattern(240, 50);
+  EXPECT_TRUE(view->horizontalScrollBar()->isVisibleTo(frame));
+  EXPECT_FALSE(view->verticalScrollBar()->isVisibleTo(frame));
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  view->OnScrollBy(30, 0);
+  EXPECT_EQ(view->m_ptScroll.x, 0);
+  ImportPattern(239, 50);
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisibleTo(frame));
+}
+
+TEST_F(CanvasView, ZoomingOutLeavesTheOldRenderingBeyondTheNewRegion) {
+  StartBrivo();
+  ImportPattern(10, 10);
+  SetZoom(4);
+  SetZoom(2);
+  // Beyond the zoom-2 region the zoom-4 rendering stays.
+  EXPECT_EQ(view->WorkSurface()->PixelAt(39, 39), PatternColor(9, 9));
+  EXPECT_EQ(view->WorkSurface()->PixelAt(19, 19), PatternColor(9, 9));
+  EXPECT_EQ(view->WorkSurface()->PixelAt(20, 0), PatternColor(5, 0));
+}
+
+TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
+  StartBrivo();
+  ImportPattern(30, 20);
+  SetZoom(2);
+  const Surface* work = view->WorkSurface();
+  const DibStore* image = view->ImageSurface();
+  const std::vector<std::uint8_t> bytes(image->Bits(), image->Bits() + image->BitsSize());
+
+  struct Case {
+    const char* what;
+    int w, h, bits;
+  };
+  const Case cases[] = {{"depth 7", 10, 10, 7},
+                        {"zero width", 0, 10, 24},
+                        {"both negative", -10, -10, 24},
+                        {"too large", 20000, 20000, 24},
+                        {"too many pixels", 16384, 16384, 8},
+                        {"overflowing width", 0x7fffffff, 2, 32}};
+  for (const Case& c : cases) {
+    BitmapInfo info = Header24(c.w, c.h);
+    info.bmiHeader.biBitCount = static_cast<std::uint16_t>(c.bits);
+    QString why;
+    EXPECT_FALSE(view->ImportImage(&info, nullptr, &why)) << c.what;
+    EXPECT_FALSE(why.isEmpty()) << c.what;
+    EXPECT_EQ(view->WorkSurface(), work);
+    EXPECT_EQ(view->ImageSurface(), image);
+    EXPECT_EQ(view->m_sizePicture, (Size{30, 20}));
+    EXPECT_EQ(Settings().m_nZoom, 2u);
+    EXPECT_EQ(std::vector<std::uint8_t>(image->Bits(), image->Bits() + image->BitsSize()), bytes);
+  }
+  EXPECT_FALSE(view->ImportImage(nullptr, nullptr));
+}
+
+TEST_F(CanvasView, ImportKeepsDepthAndColourTable) {
+  StartBrivo();
+  BitmapInfo info = Header24(3, 2);
+  info.bmiHeader.biBitCount = 8;
+  info.bmiHeader.biClrUsed = 2;
+  info.bmiColors[0] = {0, 0, 255, 0};   // red
+  info.bmiColors[1] = {255, 0, 0, 0};   // blue
+  const std::uint8_t bits[8] = {1, 0, 1, 0, 0, 0, 0, 0};  // bottom row first
+  ASSERT_TRUE(view->ImportImage(&info, bits));
+  EXPECT_EQ(view->m_nColorCount, 2);
+  EXPECT_EQ(view->ImageSurface()->Header().biBitCount, 8);
+  EXPECT_EQ(view->ImageSurface()->Header().biSizeImage, 8u);
+  EXPECT_EQ(view->m_nNewWidth, 3);
+  EXPECT_EQ(view->m_nNewHeight, 2);
+  EXPECT_EQ(view->WorkSurface()->PixelAt(0, 1), Rgb(0, 0, 255));
+  EXPECT_EQ(view->WorkSurface()->PixelAt(1, 1), Rgb(255, 0, 0));
+  EXPECT_EQ(view->WorkSurface()->PixelAt(0, 0), Rgb(255, 0, 0));
+  // Until a stroke is committed the picture is not modified.
+  EXPECT_FALSE(frame->IsModified());
+}
+
+}  // namespace
+}  // namespace brivo::testing

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/CommandMenus.h"
+#include "platform/Commands.h"
+#include "platform/Resources.h"
+#include "res/ResourceIds.h"
+
+namespace brivo {
+namespace {
+
+struct Target : CommandTarget {};
+
+TEST(CommandRouter, OffersACommandToEachTargetInTurn) {
+  Target view, doc, frame, app;
+  std::vector<std::string> ran;
+  doc.Commands().On(10, [&] { ran.push_back("doc"); });
+  app.Commands().On(10, [&] { ran.push_back("app"); });
+  app.Commands().On(11, [&] { ran.push_back("app11"); });
+  frame.Commands().OnRange(20, 29, [&](int id) { ran.push_back("frame" + std::to_string(id)); });
+  CommandRouter router([&] { return std::vector<CommandTarget*>{&view, &doc, &frame, &app}; });
+
+  EXPECT_TRUE(router.Dispatch(10));
+  EXPECT_TRUE(router.Dispatch(11));
+  EXPECT_TRUE(router.Dispatch(25));
+  EXPECT_FALSE(router.Dispatch(30));
+  EXPECT_EQ(ran, (std::vector<std::string>{"doc", "app11", "frame25"}));
+  // A command nobody handles is disabled.
+  EXPECT_FALSE(router.IsEnabled(30));
+  EXPECT_TRUE(router.IsEnabled(10));
+}
+
+TEST(CommandRouter, EnableHandlerDecidesAndADisabledCommandDoesNotRun) {
+  Target view;
+  bool enabled = false;
+  int runs = 0;
+  view.Commands().On(5, [&] { ++runs; });
+  view.Commands().OnUpdate(5, [&] { return enabled; });
+  CommandRouter router([&] { return std::vector<CommandTarget*>{&view, nullptr}; });
+  EXPECT_FALSE(router.IsEnabled(5));
+  EXPECT_FALSE(router.Dispatch(5));
+  enabled = true;
+  EXPECT_TRUE(router.Dispatch(5));
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Resources, StringTableAndDocumentString) {
+  EXPECT_EQ(Resources::LoadString(102), "Edit");
+  EXPECT_EQ(Resources::LoadString(57643), "Undo the last action\nUndo");
+  EXPECT_EQ(Resources::LoadString(57665), "Quit the application; prompts to save documents\nExit");
+  EXPECT_EQ(Resources::LoadString(65003), "Save");
+  EXPECT_EQ(Resources::LoadString(61190), "Close the active window and prompts to save the documents");
+  EXPECT_EQ(Resources::LoadString(12345), QString());
+  const QString fields[] = {"Brivo", "", "Brivo", "", "", "Brivo.Document", "Brivo Document"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(Resources::DocumentStringField(128, i), fields[i]) << i;
+  for (int id = 65000; id <= 65007; ++id) EXPECT_FALSE(Resources::LoadString(id).isEmpty()) << id;
+}
+
+TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
+  const auto menus = Resources::LoadMenu(ids::IDR_MAINFRAME);
+  ASSERT_EQ(menus.size(), 4u);
+  EXPECT_EQ(menus[0].caption, QString::fromUtf8("&文件"));
+  EXPECT_EQ(menus[1].caption, QString::fromUtf8("&编辑"));
+  EXPECT_EQ(menus[2].caption, QString::fromUtf8("&设置"));
+  EXPECT_EQ(menus[3].caption, QString::fromUtf8("&帮助"));
+  struct Item {
+    const char* caption;
+    int id;
+  };
+  const std::vector<Item> file = {{"&新建\tCtrl+N", 57600}, {"&打开...\tCtrl+O", 57601},
+                                  {"&保存\tCtrl+S", 57603}, {"另存 &为...", 57604},
+                                  {nullptr, 0},             {"最近文件", 57616},
+                                  {nullptr, 0},             {"&关闭", 57665}};
+  ASSERT_EQ(menus[0].items.size(), file.size());
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    EXPECT_EQ(menus[0].items[i].separator, file[i].caption == nullptr) << i;
+    if (!file[i].caption) continue;
+    EXPECT_EQ(menus[0].items[i].caption, QString::fromUtf8(file[i].caption)) << i;
+    EXPECT_EQ(menus[0].items[i].id, file[i].id);
+    EXPECT_EQ(menus[0].items[i].disabled, file[i].id == 57616);
+  }
+  ASSERT_EQ(menus[1].items.size(), 5u);
+  EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("&撤销\tCtrl+Z"));
+  EXPECT_TRUE(menus[1].items[1].separator);
+  EXPECT_EQ(menus[1].items[4].caption, QString::fromUtf8("&粘贴\tCtrl+V"));
+  EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性..."));
+  EXPECT_EQ(menus[2].items[0].id, 32785);
+  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("&Brivo..."));
+  EXPECT_EQ(menus[3].items[0].id, 57664);
+
+  const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
+  const std::vector<std::pair<QString, int>> expected = {{"N", 57600}, {"O", 57601}, {"S", 57603},
+                                                         {"Q", 57665}, {"Z", 57643}, {"X", 57635},
+                                                         {"C", 57634}, {"V", 57637}};
+  ASSERT_EQ(accel.size(), expected.size());
+  for (std::size_t i = 0; i < accel.size(); ++i) {
+    EXPECT_TRUE(accel[i].control);
+    EXPECT_EQ(accel[i].key, expected[i].first);
+    EXPECT_EQ(accel[i].id, expected[i].second);
+  }
+}
+
+class CommandMenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    router = std::make_unique<CommandRouter>([this] { return std::vector<CommandTarget*>{&target}; });
+    target.Commands().On(ids::ID_FILE_NEW, [this] { ++news; });
+    target.Commands().On(ids::ID_FILE_MRU_FILE1, [] {});
+    target.Commands().On(ids::ID_EDIT_UNDO, [this] { ++undos; });
+    target.Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return canUndo; });
+    menus = std::make_unique<CommandMenus>(&window, window.menuBar(), router.get(),
+                                           ids::IDR_MAINFRAME, ids::IDR_MAINFRAME);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  QMainWindow window;
+  Target target;
+  std::unique_ptr<CommandRouter> router;
+  std::unique_ptr<CommandMenus> menus;
+  int news = 0;
+  int undos = 0;
+  bool canUndo = false;
+};
+
+TEST_F(CommandMenusTest, CommandsWithoutHandlerAndResourceDisabledItemsAreDisabled) {
+  EXPECT_TRUE(menus->ActionFor(ids::ID_FILE_NEW)->isEnabled());
+  EXPECT_FALSE(menus->ActionFor(ids::ID_FILE_MRU_FILE1)->isEnabled());
+  for (int id : {ids::ID_EDIT_CUT, ids::ID_EDIT_COPY, ids::ID_EDIT_PASTE, ids::ID_FILE_OPEN}) {
+    EXPECT_FALSE(menus->ActionFor(id)->isEnabled()) << id;
+  }
+}
+
+TEST_F(CommandMenusTest, EnableStatesAreCurrentWhenAMenuOpensOrAnAcceleratorFires) {
+  EXPECT_FALSE(menus->ActionFor(ids::ID_EDIT_UNDO)->isEnabled());
+  canUndo = true;
+  QMenu* edit = window.menuBar()->actions()[1]->menu();
+  Q_EMIT edit->aboutToShow();
+  EXPECT_TRUE(menus->ActionFor(ids::ID_EDIT_UNDO)->isEnabled());
+
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos, 1);
+  canUndo = false;
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos, 1);
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(news, 1);
+  // Cut has no handler: its accelerator does nothing.
+  QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(news + undos, 2);
+}
+
+TEST_F(CommandMenusTest, MenuItemsSendTheirCommands) {
+  menus->ActionFor(ids::ID_FILE_NEW)->trigger();
+  EXPECT_EQ(news, 1);
+}
+
+}  // namespace
+}  // namespace brivo

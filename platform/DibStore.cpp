@@ -1,0 +1,149 @@
+#include "platform/DibStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "platform/PixelCodec.h"
+
+namespace brivo {
+
+struct DibStore::Codec : PixelCodec {
+  using PixelCodec::PixelCodec;
+};
+
+namespace {
+
+bool SupportedDepth(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+std::unique_ptr<DibStore> Refuse(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return nullptr;
+}
+
+// The part of picture rectangle r that lies inside the picture and maps into
+// [loX, hiX) x [loY, hiY), the picture-space extent of the other surface.
+// Wide arithmetic, so that no offset or rectangle can overflow.
+Rect ClipBoth(const Rect& r, int width, int height, std::int64_t loX, std::int64_t hiX,
+              std::int64_t loY, std::int64_t hiY) {
+  const std::int64_t left = std::max({std::int64_t{r.left}, std::int64_t{0}, loX});
+  const std::int64_t top = std::max({std::int64_t{r.top}, std::int64_t{0}, loY});
+  const std::int64_t right = std::min({std::int64_t{r.right}, std::int64_t{width}, hiX});
+  const std::int64_t bottom = std::min({std::int64_t{r.bottom}, std::int64_t{height}, hiY});
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+          static_cast<int>(bottom)};
+}
+
+// Rows are stored bottom-up.
+std::size_t RowOffset(const DibStore& store, int y) {
+  return static_cast<std::size_t>(store.Height() - 1 - y) *
+         static_cast<std::size_t>(store.Stride());
+}
+
+}  // namespace
+
+std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCount,
+                                           std::string* error) {
+  const BitmapInfoHeader& header = info.bmiHeader;
+  const int bits = header.biBitCount;
+  if (!SupportedDepth(bits)) {
+    return Refuse(error, "a depth of " + std::to_string(bits) + " bits per pixel is not supported");
+  }
+  const bool bitFields = header.biCompression == kBiBitfields;
+  if (header.biCompression != kBiRgb && !(bitFields && (bits == 16 || bits == 32))) {
+    return Refuse(error, "compressed pictures of this kind are not supported");
+  }
+  if (header.biWidth <= 0 || header.biHeight <= 0) {
+    return Refuse(error, "the picture size is not valid");
+  }
+  if (header.biWidth > kMaxPictureSide || header.biHeight > kMaxPictureSide ||
+      std::int64_t{header.biWidth} * header.biHeight > kMaxPicturePixels) {
+    return Refuse(error, "the picture is too large");
+  }
+  if (colorCount < 0 || colorCount > 256) return Refuse(error, "the colour table is not valid");
+  if (bitFields && colorCount < 3) return Refuse(error, "the colour masks are missing");
+
+  const std::optional<std::int64_t> stride = CheckedRowStride(header.biWidth, bits);
+  if (!stride || *stride > INT_MAX ||
+      *stride > static_cast<std::int64_t>(PTRDIFF_MAX) / header.biHeight) {
+    return Refuse(error, "the picture is too large");
+  }
+  const auto size = static_cast<std::size_t>(*stride * header.biHeight);
+
+  std::unique_ptr<DibStore> store(new (std::nothrow) DibStore);
+  if (!store) return Refuse(error, "there is not enough memory for the picture");
+  store->info_.bmiHeader = header;
+  std::copy_n(info.bmiColors, colorCount, store->info_.bmiColors);
+  store->colorCount_ = colorCount;
+  store->stride_ = static_cast<int>(*stride);
+  try {
+    store->bits_.assign(size, 0);
+    store->codec_ = std::make_shared<const Codec>(store->info_, colorCount);
+  } catch (const std::bad_alloc&) {
+    return Refuse(error, "there is not enough memory for the picture");
+  }
+  return store;
+}
+
+// Outside the picture a pixel reads as black and takes no colour.
+ColorRef DibStore::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kBlack;
+  std::uint32_t word = 0;
+  codec_->DecodeRow(Bits() + RowOffset(*this, y), x, 1, &word);
+  return FromPixel(word);
+}
+
+void DibStore::SetPixelAt(int x, int y, ColorRef c) {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  const std::uint32_t word = ToPixel(c);
+  NearestCache cache;
+  codec_->EncodeRow(&word, 1, Bits() + RowOffset(*this, y), x, 1, cache);
+}
+
+void DibStore::RenderTo(Surface& dst, Point dstAt, const Rect& src) const {
+  const std::int64_t dx = std::int64_t{dstAt.x} - src.left;
+  const std::int64_t dy = std::int64_t{dstAt.y} - src.top;
+  const Rect r = ClipBoth(src, Width(), Height(), -dx, dst.Width() - dx, -dy, dst.Height() - dy);
+  if (r.IsEmpty()) return;
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint32_t* out = dst.Row(static_cast<int>(y + dy)) + (r.left + dx);
+    codec_->DecodeRow(Bits() + RowOffset(*this, y), r.left, r.Width(), out);
+  }
+}
+
+void DibStore::TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect) {
+  const std::int64_t dx = std::int64_t{srcAt.x} - dstRect.left;
+  const std::int64_t dy = std::int64_t{srcAt.y} - dstRect.top;
+  const Rect r =
+      ClipBoth(dstRect, Width(), Height(), -dx, src.Width() - dx, -dy, src.Height() - dy);
+  if (r.IsEmpty()) return;
+  NearestCache cache;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* in = src.Row(static_cast<int>(y + dy)) + (r.left + dx);
+    codec_->EncodeRow(in, 1, Bits() + RowOffset(*this, y), r.left, r.Width(), cache);
+  }
+}
+
+void DibStore::TakeScaledFrom(const Surface& src, int zoom, const Rect& dstRect) {
+  if (zoom < 1) return;
+  // Picture pixel x reads source column x * zoom, inside the source while
+  // x < ceil(width / zoom).
+  const std::int64_t z = zoom;
+  const Rect r = ClipBoth(dstRect, Width(), Height(), 0, (src.Width() + z - 1) / z, 0,
+                          (src.Height() + z - 1) / z);
+  if (r.IsEmpty()) return;
+  NearestCache cache;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* in =
+        src.Row(static_cast<int>(y * z)) + static_cast<std::ptrdiff_t>(r.left * z);
+    codec_->EncodeRow(in, zoom, Bits() + RowOffset(*this, y), r.left, r.Width(), cache);
+  }
+}
+
+}  // namespace brivo

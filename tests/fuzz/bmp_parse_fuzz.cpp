@@ -1,0 +1,54 @@
+// libFuzzer target: any bytes through the reader, and every accepted picture
+// back through the writer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/BmpFormat.h"
+#include "platform/BitmapInfo.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const brivo::BmpParseResult r = brivo::ParseBmp(data, size);
+  if (!r.ok) {
+    Check(!r.error.empty());
+    return 0;
+  }
+  const brivo::BmpPicture& p = r.picture;
+  const brivo::BitmapInfoHeader& h = p.info.bmiHeader;
+  Check(r.error.empty());
+  Check(h.biWidth > 0 && h.biHeight > 0);
+  Check(h.biCompression == brivo::kBiRgb || h.biCompression == brivo::kBiBitfields);
+  Check(p.colorCount >= 0 && p.colorCount <= 256);
+  const std::size_t expected =
+      static_cast<std::size_t>(brivo::RowStride(h.biWidth, h.biBitCount)) * h.biHeight;
+  Check(p.pixels.size() == expected);
+  Check(h.biSizeImage == expected);
+
+  const std::vector<std::uint8_t> saved =
+      brivo::SerializeBmp(p.info, p.colorCount, p.pixels.data(), p.pixels.size());
+  const std::size_t offBits = 54 + 4 * static_cast<std::size_t>(p.colorCount);
+  Check(saved.size() == offBits + expected);
+  Check(Get32(saved.data() + 2) == saved.size());
+  Check(Get32(saved.data() + 10) == offBits);
+  Check(std::memcmp(saved.data() + offBits, p.pixels.data(), expected) == 0);
+
+  // What was saved reads back as the same picture.
+  const brivo::BmpParseResult again = brivo::ParseBmp(saved.data(), saved.size());
+  Check(again.ok);
+  Check(again.picture.colorCount == p.colorCount);
+  Check(again.picture.pixels == p.pixels);
+  return 0;
+}

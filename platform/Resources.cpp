@@ -5,11 +5,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// The resources are linked from a static library, where nothing else would
+// pull their registration in.
+static void RegisterResources() {
+  Q_INIT_RESOURCE(brivo);
+}
+
 namespace brivo {
 namespace {
 
 const QJsonObject& Table() {
   static const QJsonObject table = [] {
+    RegisterResources();
     QFile file(QStringLiteral(":/resources.json"));
     if (!file.open(QIODevice::ReadOnly)) return QJsonObject();
     return QJsonDocument::fromJson(file.readAll()).object();

@@ -70,9 +70,13 @@ def main():
             grey = bbox(img, GREY)
             if not grey:
                 raise SystemExit("no grey canvas background on the screen")
-            left, top, right, bottom = grey
-            client_w, client_h = right - left, bottom - top
+            _, _, right, bottom = grey
             px = img.load()
+            # Text in the menu bar may hold stray grey pixels: take the
+            # canvas edges from its right column and bottom row.
+            top = next(y for y in range(bottom) if px[right - 1, y] == GREY)
+            left = next(x for x in range(right) if px[x, bottom - 1] == GREY)
+            client_w, client_h = right - left, bottom - top
             if px[left, top] != WHITE:
                 raise SystemExit(f"canvas top-left is {px[left, top]}, not white")
             # The picture: white from the canvas corner up to the first grey.

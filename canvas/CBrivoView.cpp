@@ -27,6 +27,7 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   Commands().On(ids::ID_FILE_OPEN, [this] { OnFileOpen(); });
   Commands().On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
   Commands().On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  Commands().On(ids::ID_ATTRIBUTES, [this] { OnAttributes(); });
 }
 
 CBrivoView::~CBrivoView() = default;

@@ -1,0 +1,145 @@
+// The Attributes command and the change of the picture size.
+#include <QDialog>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "canvas/CBrivoView.h"
+#include "files/CAttributesDlg.h"
+
+namespace brivo {
+namespace {
+
+// Copies the first `bits` bits of a row; the rest of the last byte touched
+// keeps what `to` held. BMP rows keep the leftmost pixel in the high bits.
+void CopyLeadingBits(std::uint8_t* to, const std::uint8_t* from, std::int64_t bits) {
+  const auto whole = static_cast<std::size_t>(bits / 8);
+  std::memcpy(to, from, whole);
+  const int rest = static_cast<int>(bits % 8);
+  if (rest == 0) return;
+  const auto keep = static_cast<std::uint8_t>(0xffu << (8 - rest));
+  to[whole] = static_cast<std::uint8_t>((from[whole] & keep) | (to[whole] & ~keep));
+}
+
+// Every pixel of `store` white, in its own depth: the nearest table entry
+// for an indexed picture.
+bool FillWhite(DibStore& store) {
+  auto white = Surface::Create(store.Width(), 1);
+  if (!white) return false;
+  std::fill_n(white->Row(0), store.Width(), ToPixel(kWhite));
+  store.TakeFrom(*white, {0, 0}, {0, 0, store.Width(), 1});
+  // Rows are whole bytes and every row encodes white alike.
+  const auto stride = static_cast<std::size_t>(store.Stride());
+  const std::uint8_t* first = store.Bits() + (store.Height() - 1) * stride;
+  for (int row = 0; row + 1 < store.Height(); ++row) {
+    std::memcpy(store.Bits() + row * stride, first, stride);
+  }
+  return true;
+}
+
+// The old picture's top-left part into the new one, byte for byte, so that
+// every kept pixel keeps its exact bits. Both are of one depth and table.
+void CopyTopLeft(DibStore& to, const DibStore& from) {
+  const int bits = from.Header().biBitCount;
+  const int width = std::min(to.Width(), from.Width());
+  const int height = std::min(to.Height(), from.Height());
+  for (int y = 0; y < height; ++y) {
+    // Rows are stored bottom-up.
+    const std::uint8_t* src =
+        from.Bits() + static_cast<std::size_t>(from.Height() - 1 - y) * from.Stride();
+    std::uint8_t* dst = to.Bits() + static_cast<std::size_t>(to.Height() - 1 - y) * to.Stride();
+    CopyLeadingBits(dst, src, std::int64_t{width} * bits);
+  }
+}
+
+}  // namespace
+
+void CBrivoView::OnAttributes() {
+  CAttributesDlg dialog(this, window());
+  if (dialog.DoModal() != QDialog::Accepted) return;
+  m_nNewWidth = dialog.m_nWidth;
+  m_nNewHeight = dialog.m_nHeight;
+  QString why;
+  if (!ResizeImage(&why)) {
+    ReportError(QStringLiteral("Cannot change the picture to %1 × %2 pixels: %3.")
+                    .arg(dialog.m_nWidth)
+                    .arg(dialog.m_nHeight)
+                    .arg(why));
+  }
+}
+
+bool CBrivoView::ResizeImage(QString* why) {
+  const int width = m_nNewWidth;
+  const int height = m_nNewHeight;
+  // A refused size leaves the asked-for size back at the picture's, so the
+  // next Attributes dialog shows the picture as it is.
+  auto refuse = [this, why](const QString& reason) {
+    m_nNewWidth = m_sizePicture.cx;
+    m_nNewHeight = m_sizePicture.cy;
+    if (why) *why = reason;
+    return false;
+  };
+  if (!m_pImage || !m_bmpWork || !m_bmpUndo) {
+    return refuse(QStringLiteral("there is no picture yet"));
+  }
+  if (width <= 0 || height <= 0) {
+    return refuse(QStringLiteral("the width and the height must be at least 1 pixel"));
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      std::int64_t{width} * height > kMaxPicturePixels) {
+    return refuse(QStringLiteral("the picture would be too large (at most %1 pixels a side and "
+                                 "%2 pixels in all)")
+                      .arg(kMaxPictureSide)
+                      .arg(kMaxPicturePixels));
+  }
+
+  // The new picture keeps the depth and the colour table, with a header
+  // that describes its bytes.
+  const DibStore& old = *m_pImage;
+  BitmapInfo info = old.Info();
+  const int bits = info.bmiHeader.biBitCount;
+  const std::optional<std::int64_t> stride = CheckedRowStride(width, bits);
+  if (!stride) return refuse(QStringLiteral("the picture would be too large"));
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * height);
+
+  // Every new surface is made before any old one is let go, so a refusal
+  // leaves the picture, its zoom and its surfaces as they were.
+  std::string reason;
+  auto image = DibStore::Create(info, old.ColorCount(), &reason);
+  if (!image) return refuse(QString::fromStdString(reason));
+  auto work = Surface::Create(4 * width, 4 * height);
+  auto undo = work ? Surface::Create(4 * width, 4 * height) : nullptr;
+  auto selection = undo ? Surface::Create(width, height) : nullptr;
+  if (!selection || !FillWhite(*image)) {
+    return refuse(QStringLiteral("there is not enough memory for a picture of %1 × %2 pixels")
+                      .arg(width)
+                      .arg(height));
+  }
+  CopyTopLeft(*image, old);
+
+  // The undo copy follows the picture: the state before the last stroke,
+  // cut or widened with white the same way, at the zoom it was taken at.
+  const int undoZoom = std::clamp(m_nUndoZoom, 1, 4);
+  for (int y = 0; y < height * undoZoom; ++y) {
+    std::fill_n(undo->Row(y), width * undoZoom, ToPixel(kWhite));
+  }
+  CopyBlock(
+      *undo, {0, 0},
+      {std::min(width, m_sizePicture.cx) * undoZoom, std::min(height, m_sizePicture.cy) * undoZoom},
+      *m_bmpUndo, {0, 0});
+
+  const bool sizeChanged = width != m_sizePicture.cx || height != m_sizePicture.cy;
+  m_pImage = std::move(image);
+  m_bmpWork = std::move(work);
+  m_bmpUndo = std::move(undo);
+  m_bmpSelection = std::move(selection);
+  m_sizePicture = {width, height};
+  RelayoutCanvas();
+  if (sizeChanged) MarkModified();
+  return true;
+}
+
+}  // namespace brivo

@@ -88,6 +88,9 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
                       .arg(w)
                       .arg(hgt));
   }
+  // A picture read before the first paint is the picture: that paint must
+  // not build a blank one over it.
+  m_bSurfacesReady = true;
   m_pImage = std::move(store);
   m_bmpWork = std::move(work);
   m_bmpUndo = std::move(undo);

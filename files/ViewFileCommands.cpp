@@ -47,6 +47,7 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why) {
     return false;
   }
   m_nFileSize = static_cast<std::int64_t>(bytes.size());
+  m_bClearPending = false;  // the picture read is not to be whitened
   return true;
 }
 

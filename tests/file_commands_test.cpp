@@ -477,7 +477,7 @@ class CommandLine : public FileCommands {
 // Disabled until the first paint keeps a picture read before it: today it
 // builds the blank picture over the file named on the command line while the
 // path stays the file's, so a Save would overwrite the file with white.
-TEST_F(CommandLine, DISABLED_AFileNamedThereOpens) {
+TEST_F(CommandLine, AFileNamedThereOpens) {
   const QString path = Path("start.bmp");
   WriteBytes(path, MakeBmp(33, 22));
   AnswerMessageBoxes();

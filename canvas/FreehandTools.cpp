@@ -53,15 +53,21 @@ void CBrivoView::FreehandRelease(Point p) {
     m_pImage->SetPixelAt(static_cast<int>(px), static_cast<int>(py), s.m_crColor);
     changed = Rect::FromSize(static_cast<int>(px), static_cast<int>(py), 1, 1);
     MarkModified();
+    // The next commit takes this pixel from its work block again, as a
+    // whole commit does, whatever the block shows by then.
+    NoteWorkChange(Rect::FromSize(changed.left * zoom, changed.top * zoom, zoom, zoom));
   }
   m_ptStart = p + m_ptScroll;
   if (zoom == 1) {
-    // The WorkSurface shows the picture again; it can only differ where
-    // pixels were committed (colours reduced to the picture's depth).
+    // The WorkSurface shows the picture again. It can only differ where
+    // pixels were committed (colours reduced to the picture's depth) or
+    // drawn and not yet committed; the latter stay due for the next commit,
+    // which the rendering below notes again.
     const Rect picture{0, 0, m_sizePicture.cx, m_sizePicture.cy};
+    const Rect committed = damage_.TakeCommitted();
+    const Rect pending = damage_.TakeCommit();
     const Rect stale =
-        differential_ ? changed.United(damage_.TakeCommitted()).Intersected(picture) : picture;
-    if (!differential_) damage_.TakeCommitted();
+        differential_ ? changed.United(committed).United(pending).Intersected(picture) : picture;
     if (!stale.IsEmpty()) {
       m_pImage->RenderTo(*m_bmpWork, {stale.left, stale.top}, stale);
       NoteWorkChange(stale);

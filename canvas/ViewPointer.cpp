@@ -1,6 +1,7 @@
 // The pointer stroke protocol shared by every tool: the opening steps of
 // press, move and release, the undo snapshot, and the common release ending.
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/CBrivoView.h"
@@ -9,9 +10,22 @@
 namespace brivo {
 namespace {
 
+// A pointer this far out reaches no surface. Pulling points in to it keeps
+// every sum of a point, the scroll position and a pen or square size well
+// inside int; no real event comes near it.
+constexpr int kPointReach = 1 << 28;
+
+int Reachable(double v) {
+  return static_cast<int>(std::floor(std::clamp(v, double{-kPointReach}, double{kPointReach})));
+}
+
+Point Reachable(Point p) {
+  return {std::clamp(p.x, -kPointReach, kPointReach), std::clamp(p.y, -kPointReach, kPointReach)};
+}
+
 Point EventPoint(const QMouseEvent* event) {
   const QPointF p = event->position();
-  return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+  return {Reachable(p.x()), Reachable(p.y())};
 }
 
 bool IsShapeTool(int tool) {
@@ -23,6 +37,7 @@ bool IsShapeTool(int tool) {
 
 void CBrivoView::OnLButtonDown(Point p) {
   if (!m_bmpWork) return;
+  p = Reachable(p);
   m_bButtonDown = true;
   TakeUndoSnapshot();
   m_bCanUndo = true;
@@ -62,11 +77,16 @@ void CBrivoView::OnLButtonDown(Point p) {
 
 void CBrivoView::OnMouseMove(Point p) {
   if (!m_bButtonDown || !m_bmpWork) return;
+  p = Reachable(p);
   const int tool = Settings().m_nTool;
   if (tool == ID_TOOL_PENCIL || tool == ID_TOOL_BRUSH || tool == ID_TOOL_ERASER) {
     FreehandMove(p);
   } else if (IsShapeTool(tool)) {
+    // The preview is inverted into the window as it stands: a recomposition
+    // still pending would wipe it and turn the next erasing draw into a
+    // stray figure.
     EnsureWindowImage();
+    if (windowStale_) CopyWorkToWindow();
     if (!m_window) return;
     DrawContext window = WindowContext();
     window.SetMix(Mix::NotXorPen);
@@ -81,6 +101,7 @@ void CBrivoView::OnLButtonUp(Point p) {
   if (!m_bButtonDown) return;
   m_bButtonDown = false;
   if (!m_bmpWork) return;
+  p = Reachable(p);
   const int tool = Settings().m_nTool;
   if (tool == ID_TOOL_PENCIL) {
     // The pencil keeps the picture current itself and skips the common ending.
@@ -106,6 +127,12 @@ void CBrivoView::OnLButtonUp(Point p) {
 
 void CBrivoView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) OnLButtonDown(EventPoint(event));
+}
+
+// The second press of a quick double tap arrives as a double click; it
+// starts a stroke like any other press.
+void CBrivoView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
 }
 
 void CBrivoView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,0 +1,284 @@
+// Pencil, brush and eraser, driven by simulated mouse events on the canvas.
+#include <QTest>
+#include <map>
+#include <ostream>
+#include <utility>
+
+#include "AppFixture.h"
+
+namespace brivo::testing {
+namespace {
+
+constexpr ColorRef kBase = Rgb(20, 120, 220);
+constexpr ColorRef kRed = Rgb(200, 30, 40);
+constexpr ColorRef kBlue = Rgb(10, 40, 230);
+
+class FreehandTools : public BrivoFixture {
+ protected:
+  void SetUp() override { StartBrivo(240, 268); }
+
+  void Press(int x, int y) {
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+  }
+  void Move(int x, int y) { QTest::mouseMove(view->viewport(), QPoint(x, y)); }
+  void Release(int x, int y) {
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+  }
+  void SetZoom(unsigned zoom) {
+    Settings().m_nZoom = zoom;
+    view->RelayoutCanvas();
+  }
+  // A fresh 96 by 80 picture of one colour at zoom 1.
+  void FillPicture(ColorRef c) {
+    constexpr int kW = 96, kH = 80;
+    BitmapInfo info{};
+    info.bmiHeader = {40, kW, kH, 1, 24, 0, 0, 0, 0, 0, 0};
+    const int stride = RowStride(kW, 24);
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * kH);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        std::uint8_t* p = &bits[static_cast<std::size_t>(y) * stride + 3 * x];
+        p[0] = static_cast<std::uint8_t>(BlueOf(c));
+        p[1] = static_cast<std::uint8_t>(GreenOf(c));
+        p[2] = static_cast<std::uint8_t>(RedOf(c));
+      }
+    }
+    ASSERT_TRUE(view->ImportImage(&info, bits.data()));
+  }
+
+  // Bounds of the pixels of `area` that are not `base`.
+  static Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
+    Rect ink;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (s.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
+    return ink;
+  }
+  Rect WindowInk(ColorRef base) {
+    const Surface& w = Window();
+    return Ink(w, Rect{0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}.Intersected(w.Bounds()),
+               base);
+  }
+  Rect WorkInk(ColorRef base) const {
+    return Ink(*view->WorkSurface(), {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}, base);
+  }
+  Rect PictureInk(ColorRef base) const {
+    const DibStore& pic = *view->ImageSurface();
+    Rect ink;
+    for (int y = 0; y < pic.Height(); ++y)
+      for (int x = 0; x < pic.Width(); ++x)
+        if (pic.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
+    return ink;
+  }
+  // True when every pixel of r on s is c.
+  static bool AllOf(const Surface& s, const Rect& r, ColorRef c) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (s.PixelAt(x, y) != c) return false;
+    return true;
+  }
+  bool PictureAllOf(const Rect& r, ColorRef c) const {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (view->ImageSurface()->PixelAt(x, y) != c) return false;
+    return true;
+  }
+};
+
+// A tap sets the picture pixel under the press point; at zoom 2 and 4 the
+// window shows it as a block at the work point itself, off the block grid,
+// until the next re-layout puts it on the grid.
+struct PencilTap {
+  unsigned zoom;
+  Point press;
+  Point picturePixel;
+  Rect windowBlock;
+};
+void PrintTo(const PencilTap& c, std::ostream* os) {
+  *os << "zoom " << c.zoom << " at " << c.press.x << "," << c.press.y;
+}
+
+class PencilTaps : public FreehandTools, public ::testing::WithParamInterface<PencilTap> {};
+
+TEST_P(PencilTaps, SetOnePicturePixelAndShowItAtThePressPoint) {
+  const PencilTap& c = GetParam();
+  frame->SelectTool(ID_TOOL_PENCIL);
+  SetZoom(c.zoom);
+  Settings().m_crColor = kRed;
+  Press(c.press.x, c.press.y);
+  Release(c.press.x, c.press.y);
+
+  const Rect pixel{c.picturePixel.x, c.picturePixel.y, c.picturePixel.x + 1, c.picturePixel.y + 1};
+  EXPECT_EQ(PictureInk(kWhite), pixel);
+  EXPECT_EQ(view->ImageSurface()->PixelAt(c.picturePixel.x, c.picturePixel.y), kRed);
+  EXPECT_EQ(WindowInk(kWhite), c.windowBlock);
+  EXPECT_TRUE(AllOf(Window(), c.windowBlock, kRed));
+
+  view->RelayoutCanvas();
+  const int z = static_cast<int>(c.zoom);
+  const Rect onGrid = Rect::FromSize(c.picturePixel.x * z, c.picturePixel.y * z, z, z);
+  EXPECT_EQ(WindowInk(kWhite), onGrid);
+  EXPECT_TRUE(AllOf(Window(), onGrid, kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PencilTaps,
+                         ::testing::Values(PencilTap{1, {7, 9}, {7, 9}, {7, 9, 8, 10}},
+                                           PencilTap{2, {7, 9}, {3, 4}, {7, 9, 9, 11}},
+                                           PencilTap{4, {9, 14}, {2, 3}, {9, 14, 13, 18}}));
+
+TEST_F(FreehandTools, AOnePixelPencilStrokeColoursTheMovePointsButNotThePressPoint) {
+  frame->SelectTool(ID_TOOL_PENCIL);
+  Settings().m_crColor = kRed;
+  Press(20, 20);
+  Move(25, 20);
+  Move(25, 24);
+  // The release sets the last move point again, with the colour it reads.
+  Settings().m_crColor = kBlue;
+  Release(30, 30);
+
+  std::map<std::pair<int, int>, ColorRef> want;
+  for (int x = 21; x <= 25; ++x) want[{x, 20}] = kRed;
+  for (int y = 21; y <= 23; ++y) want[{25, y}] = kRed;
+  want[{25, 24}] = kBlue;
+  const DibStore& pic = *view->ImageSurface();
+  const Surface& win = Window();
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const auto it = want.find({x, y});
+      const ColorRef expected = it == want.end() ? kWhite : it->second;
+      ASSERT_EQ(pic.PixelAt(x, y), expected) << x << "," << y;
+      ASSERT_EQ(win.PixelAt(x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(PictureInk(kWhite), (Rect{21, 20, 26, 25}));
+}
+
+TEST_F(FreehandTools, ThePencilKeepsTheWidthOfTheZoomItWasSelectedAt) {
+  for (unsigned zoomAtSelection : {1u, 4u}) {
+    SCOPED_TRACE(zoomAtSelection);
+    FillPicture(kWhite);
+    SetZoom(zoomAtSelection);
+    frame->SelectTool(ID_TOOL_PENCIL);
+    SetZoom(1);
+    Press(20, 50);
+    Move(60, 50);
+    Release(60, 50);
+    EXPECT_EQ(WorkInk(kWhite).Height(), static_cast<int>(zoomAtSelection));
+  }
+}
+
+// A brush tap is a one-pixel diagonal step with the brush pen: a dot a pixel
+// wider than the pen in each direction, around the press point.
+TEST_F(FreehandTools, ABrushTapLeavesADotOfThePenWidth) {
+  const Point p{40, 50};
+  for (unsigned zoom : {1u, 2u, 4u}) {
+    for (int tip = 0; tip <= 8; ++tip) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " tip " << tip);
+      FillPicture(kWhite);
+      Settings().m_nBrushShape = tip;
+      SetZoom(zoom);
+      frame->SelectTool(ID_TOOL_BRUSH);
+      const int w = static_cast<int>(zoom) * (tip + 3);
+      ASSERT_EQ(Settings().m_nBrushSize, w);
+      Press(p.x, p.y);
+      Release(p.x, p.y);
+      const int left = p.x - w / 2;
+      const int top = p.y - w / 2;
+      EXPECT_EQ(WorkInk(kWhite), (Rect{left, top, left + w + 1, top + w + 1}));
+      EXPECT_TRUE(AllOf(*view->WorkSurface(), {left + 1, p.y, left + w, p.y + 1}, kBlack));
+      EXPECT_TRUE(AllOf(*view->WorkSurface(), {p.x, top + 1, p.x + 1, top + w}, kBlack));
+      EXPECT_EQ(WindowInk(kWhite), WorkInk(kWhite));
+    }
+  }
+}
+
+// The eraser stamps a white square whose top-left corner is the pointer, at
+// each move only; the colour plays no part.
+struct EraserCase {
+  int size;
+  unsigned zoom;
+  ColorRef color;
+  Point move;
+  Rect workSquare;
+  Rect pictureSquare;
+};
+void PrintTo(const EraserCase& c, std::ostream* os) {
+  *os << "size " << c.size << " zoom " << c.zoom << " at " << c.move.x << "," << c.move.y;
+}
+
+class EraserStamps : public FreehandTools, public ::testing::WithParamInterface<EraserCase> {};
+
+TEST_P(EraserStamps, WhitenTheSquareBelowAndRightOfThePointer) {
+  const EraserCase& c = GetParam();
+  FillPicture(kBase);
+  SetZoom(c.zoom);
+  frame->SelectTool(ID_TOOL_ERASER);
+  Settings().m_nEraserSize = c.size;
+  Settings().m_crColor = c.color;
+
+  Press(150, 150);
+  Release(150, 150);
+  EXPECT_TRUE(WorkInk(kBase).IsEmpty()) << "a tap erases nothing";
+  EXPECT_TRUE(PictureInk(kBase).IsEmpty());
+
+  Press(150, 150);
+  Move(c.move.x, c.move.y);
+  EXPECT_EQ(WorkInk(kBase), c.workSquare);
+  EXPECT_TRUE(AllOf(*view->WorkSurface(), c.workSquare, kWhite));
+  EXPECT_EQ(WindowInk(kBase), c.workSquare);
+  EXPECT_TRUE(PictureInk(kBase).IsEmpty()) << "the picture waits for the release";
+  Release(170, 170);
+  EXPECT_EQ(WorkInk(kBase), c.workSquare);
+  EXPECT_EQ(PictureInk(kBase), c.pictureSquare);
+  EXPECT_TRUE(PictureAllOf(c.pictureSquare, kWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesZoomsColours, EraserStamps,
+    ::testing::Values(EraserCase{1, 1, kBlack, {10, 10}, {10, 10, 18, 18}, {10, 10, 18, 18}},
+                      EraserCase{2, 1, kRed, {10, 10}, {10, 10, 26, 26}, {10, 10, 26, 26}},
+                      EraserCase{3, 1, kBlue, {5, 7}, {5, 7, 37, 39}, {5, 7, 37, 39}},
+                      // 8 by 8 work pixels on the grid are 2 by 2 picture pixels.
+                      EraserCase{1, 4, kRed, {16, 16}, {16, 16, 24, 24}, {4, 4, 6, 6}},
+                      // Off the grid the commit keeps the blocks whose top-left
+                      // work pixel was not whitened.
+                      EraserCase{1, 2, kWhite, {11, 11}, {11, 11, 19, 19}, {6, 6, 10, 10}}));
+
+// Moves far apart: the pencil and the brush join them with straight
+// segments, the eraser does not. Only the pencil reaches the picture before
+// the release.
+struct DragCase {
+  int tool;
+  bool joinsMoves;
+  bool committedAtEachMove;
+};
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << (c.tool == ID_TOOL_PENCIL ? "pencil" : c.tool == ID_TOOL_BRUSH ? "brush" : "eraser");
+}
+
+class FreehandDrags : public FreehandTools, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(FreehandDrags, JoinMovesAndReachThePictureAsEachToolDoes) {
+  const DragCase& c = GetParam();
+  FillPicture(kBase);
+  frame->SelectTool(c.tool);
+  Settings().m_crColor = kRed;
+  Press(10, 40);
+  Move(12, 40);
+  Move(80, 40);
+  const Rect between{20, 40, 70, 41};
+  EXPECT_EQ(AllOf(Window(), between, kBase), !c.joinsMoves);
+  EXPECT_FALSE(WindowInk(kBase).IsEmpty());
+  EXPECT_EQ(PictureInk(kBase).IsEmpty(), !c.committedAtEachMove);
+  Release(80, 40);
+  EXPECT_FALSE(PictureInk(kBase).IsEmpty());
+  EXPECT_EQ(PictureInk(kBase), WorkInk(kBase));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, FreehandDrags,
+                         ::testing::Values(DragCase{ID_TOOL_PENCIL, true, true},
+                                           DragCase{ID_TOOL_BRUSH, true, false},
+                                           DragCase{ID_TOOL_ERASER, false, false}));
+
+}  // namespace
+}  // namespace brivo::testing

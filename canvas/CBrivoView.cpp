@@ -250,12 +250,7 @@ void CBrivoView::BuildBlankPicture() {
   // A picture needs at least one pixel, however small the window.
   m_nNewWidth = std::max(1, client.cx * 4 / 5);
   m_nNewHeight = std::max(1, client.cy * 4 / 5);
-  BitmapInfo header{};
-  header.bmiHeader.biSize = 40;
-  header.bmiHeader.biWidth = m_nNewWidth;
-  header.bmiHeader.biHeight = m_nNewHeight;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 24;
+  const BitmapInfo header = NewPictureHeader(m_nNewWidth, m_nNewHeight, 24);
   QString why;
   if (!ImportImage(&header, nullptr, &why))
     ReportError(QStringLiteral("Cannot make a new picture: %1.").arg(why));

@@ -40,6 +40,16 @@ std::int32_t RowStride(std::int32_t width, std::int32_t bitCount) {
   return words / 8;
 }
 
+BitmapInfo NewPictureHeader(std::int32_t width, std::int32_t height, int bitCount) {
+  BitmapInfo info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = static_cast<std::uint16_t>(bitCount);
+  return info;
+}
+
 std::optional<std::int64_t> CheckedRowStride(std::int64_t width, std::int64_t bitCount) {
   if (width < 0 || bitCount <= 0 || bitCount > 32 || width > (std::int64_t{1} << 31)) {
     return std::nullopt;

@@ -58,6 +58,10 @@ int ColorTableEntries(int bitCount, std::uint32_t compression, std::uint32_t col
 // (wrapping as that arithmetic would, without undefined behaviour).
 std::int32_t RowStride(std::int32_t width, std::int32_t bitCount);
 
+// A header for a picture of the given size and depth: 40 bytes, one
+// plane, every other field 0 (no colour table, uncompressed).
+BitmapInfo NewPictureHeader(std::int32_t width, std::int32_t height, int bitCount = 24);
+
 // The same, overflow-checked: nothing when the row cannot be represented.
 std::optional<std::int64_t> CheckedRowStride(std::int64_t width, std::int64_t bitCount);
 

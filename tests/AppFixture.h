@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <vector>
 
+#include "TestPictures.h"
 #include "app/CBrivoApp.h"
 #include "app/CBrivoDoc.h"
 #include "app/CMainFrame.h"
@@ -102,6 +104,48 @@ class BrivoFixture : public ::testing::Test {
   }
 
   DrawingSettings& Settings() { return frame->Settings(); }
+
+  // The mouse on the canvas, in window coordinates.
+  void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(view->viewport(), button, {}, QPoint(x, y));
+  }
+  void Move(int x, int y) { QTest::mouseMove(view->viewport(), QPoint(x, y)); }
+  void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseRelease(view->viewport(), button, {}, QPoint(x, y));
+  }
+
+  void SetZoom(unsigned zoom) {
+    Settings().m_nZoom = zoom;
+    view->RelayoutCanvas();
+  }
+
+  // A fresh w by h 24-bit picture, pixel (x, y) of colour colorAt(x, y).
+  void ImportPicture(int w, int h, const ColorAt& colorAt) {
+    const BitmapInfo info = NewPictureHeader(w, h);
+    const auto bits = Pixels24(w, h, colorAt);
+    QString why;
+    ASSERT_TRUE(view->ImportImage(&info, bits.data(), &why)) << why.toStdString();
+  }
+  void FillPicture(ColorRef c, int w, int h) {
+    ImportPicture(w, h, [c](int, int) { return c; });
+  }
+
+  // Bounds of the pixels not of colour `base`: in the picture, on the
+  // WorkSurface and in the window, these two within the zoomed picture.
+  Rect PictureInk(ColorRef base) const {
+    const DibStore& pic = *view->ImageSurface();
+    Rect ink;
+    for (int y = 0; y < pic.Height(); ++y)
+      for (int x = 0; x < pic.Width(); ++x)
+        if (pic.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
+    return ink;
+  }
+  Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
+  Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
+  Rect WindowInk(ColorRef base) {
+    const Surface& w = Window();
+    return Ink(w, Zoomed().Intersected(w.Bounds()), base);
+  }
 
   CBrivoApp app;
   CMainFrame* frame = nullptr;

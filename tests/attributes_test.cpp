@@ -20,37 +20,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-BitmapInfo Header(int w, int h, int bits, std::uint32_t compression = kBiRgb,
-                  std::uint32_t clrUsed = 0) {
-  BitmapInfo info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<std::uint16_t>(bits);
-  info.bmiHeader.biCompression = compression;
-  info.bmiHeader.biClrUsed = clrUsed;
-  return info;
-}
-
 // Distinct colour per picture pixel.
 ColorRef PatternColor(int x, int y) {
   return Rgb(x * 2 + 1, y * 3 + 2, (x ^ y) & 0x7f);
-}
-
-Bytes PatternPixels24(int w, int h) {
-  const int stride = RowStride(w, 24);
-  Bytes bits(static_cast<std::size_t>(stride) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const ColorRef c = PatternColor(x, y);
-      std::uint8_t* p = &bits[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
-      p[0] = static_cast<std::uint8_t>(BlueOf(c));
-      p[1] = static_cast<std::uint8_t>(GreenOf(c));
-      p[2] = static_cast<std::uint8_t>(RedOf(c));
-    }
-  }
-  return bits;
 }
 
 // The bits of one pixel as stored, whatever the depth.
@@ -66,18 +38,6 @@ std::uint32_t StoredBits(const DibStore& s, int x, int y) {
 
 class Attributes : public BrivoFixture {
  protected:
-  void ImportPattern(int w, int h) {
-    const BitmapInfo info = Header(w, h, 24);
-    const Bytes bits = PatternPixels24(w, h);
-    QString why;
-    ASSERT_TRUE(view->ImportImage(&info, bits.data(), &why)) << why.toStdString();
-  }
-
-  void SetZoom(unsigned zoom) {
-    Settings().m_nZoom = zoom;
-    view->RelayoutCanvas();
-  }
-
   bool Resize(int w, int h, QString* why = nullptr) {
     view->m_nNewWidth = w;
     view->m_nNewHeight = h;
@@ -131,8 +91,8 @@ TEST_F(Attributes, AnUntitledPictureShowsUntitledAndNoSizeOnDisk) {
 
 TEST_F(Attributes, AFileReadShowsItsPathSizeOnDiskAndPictureSize) {
   StartBrivo();
-  BitmapInfo info = Header(100, 80, 24);
-  const Bytes pixels = PatternPixels24(100, 80);
+  BitmapInfo info = NewPictureHeader(100, 80);
+  const Bytes pixels = Pixels24(100, 80, PatternColor);
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(pixels.size());
   const Bytes file = SerializeBmp(info, 0, pixels.data(), pixels.size());
   ASSERT_EQ(file.size(), 24054u);
@@ -155,7 +115,7 @@ TEST_F(Attributes, AFileReadShowsItsPathSizeOnDiskAndPictureSize) {
 
 TEST_F(Attributes, OkResizesThePictureAndCancelLeavesItAlone) {
   StartBrivo();
-  ImportPattern(100, 80);
+  ImportPicture(100, 80, PatternColor);
   RunAttributes([](CAttributesDlg& d) {
     d.WidthEdit()->setText("10");
     d.HeightEdit()->setText("10");
@@ -186,7 +146,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
   StartBrivo(240, 268);
   for (const SizeCase& c : {SizeCase{150, 100}, SizeCase{60, 50}, SizeCase{100, 80}}) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-    ImportPattern(100, 80);
+    ImportPicture(100, 80, PatternColor);
     frame->SetModified(false);
     const Bytes before(view->ImageSurface()->Bits(),
                        view->ImageSurface()->Bits() + view->ImageSurface()->BitsSize());
@@ -235,7 +195,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
 
 TEST_F(Attributes, TheZoomIsKeptAndTheViewScrolledBackToTheTopLeft) {
   StartBrivo(150, 120);
-  ImportPattern(100, 80);
+  ImportPicture(100, 80, PatternColor);
   SetZoom(2);
   view->OnScrollBy(30, 20);
   ASSERT_EQ(view->m_ptScroll, (Point{30, 20}));
@@ -256,7 +216,7 @@ TEST_F(Attributes, TheZoomIsKeptAndTheViewScrolledBackToTheTopLeft) {
 
 TEST_F(Attributes, SavingAfterAResizeWritesTheNewSizeWithAMatchingHeader) {
   StartBrivo();
-  ImportPattern(100, 80);
+  ImportPicture(100, 80, PatternColor);
   ASSERT_TRUE(Resize(150, 100));
   const QString path = dir.filePath("resized.bmp");
   prompts->saveNames = {path};
@@ -294,7 +254,9 @@ TEST_P(ResizeKeepsTheFormat, KeptPixelsKeepTheirBitsAndNewOnesAreWhiteInTheDepth
   StartBrivo();
   constexpr int kW = 13;
   constexpr int kH = 7;
-  BitmapInfo info = Header(kW, kH, c.bits, c.compression, c.clrUsed);
+  BitmapInfo info = NewPictureHeader(kW, kH, c.bits);
+  info.bmiHeader.biCompression = c.compression;
+  info.bmiHeader.biClrUsed = c.clrUsed;
   const int entries = ColorTableEntries(c.bits, c.compression, c.clrUsed);
   // No table holds pure white; entry 1 is the nearest to it.
   for (int i = 0; i < entries; ++i) {
@@ -360,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ResizeKeepsTheFormat,
 
 TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWas) {
   StartBrivo();
-  ImportPattern(100, 80);
+  ImportPicture(100, 80, PatternColor);
   SetZoom(2);
   const DibStore* image = view->ImageSurface();
   const Surface* work = view->WorkSurface();
@@ -396,7 +358,7 @@ TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWa
 
 TEST_F(Attributes, TextThatIsNotAnIntegerIsRefusedHeightFirst) {
   StartBrivo();
-  ImportPattern(100, 80);
+  ImportPicture(100, 80, PatternColor);
   RunAttributes([this](CAttributesDlg& d) {
     d.WidthEdit()->setText("wide");
     d.HeightEdit()->setText("1O0");

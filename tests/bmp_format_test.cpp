@@ -232,12 +232,7 @@ TEST(BmpParse, TakesPixelBytesUpToOnePictureAndZeroFillsTheRest) {
 }
 
 TEST(BmpSerialize, WritesHeaderTableAndPixelsAsStored) {
-  BitmapInfo info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = 100;
-  info.bmiHeader.biHeight = 80;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  BitmapInfo info = NewPictureHeader(100, 80);
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(RowStride(100, 24) * 80);
   const Bytes pixels(info.bmiHeader.biSizeImage, 0x5a);
   const Bytes file = SerializeBmp(info, 0, pixels.data(), pixels.size());

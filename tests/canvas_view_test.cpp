@@ -5,52 +5,16 @@
 namespace brivo::testing {
 namespace {
 
-// A 24-bit header for a w by h picture.
-BitmapInfo Header24(int w, int h) {
-  BitmapInfo info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  return info;
-}
-
 // Distinct colour per picture pixel.
-ColorRef PatternColor(int x, int y) { return Rgb(x * 7 + 1, y * 5 + 2, (x ^ y) & 0xff); }
-
-std::vector<std::uint8_t> PatternPixels24(int w, int h) {
-  const int stride = RowStride(w, 24);
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const ColorRef c = PatternColor(x, y);
-      std::uint8_t* p = &bits[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
-      p[0] = static_cast<std::uint8_t>(BlueOf(c));
-      p[1] = static_cast<std::uint8_t>(GreenOf(c));
-      p[2] = static_cast<std::uint8_t>(RedOf(c));
-    }
-  }
-  return bits;
+ColorRef PatternColor(int x, int y) {
+  return Rgb(x * 7 + 1, y * 5 + 2, (x ^ y) & 0xff);
 }
 
-class CanvasView : public BrivoFixture {
- protected:
-  void ImportPattern(int w, int h) {
-    const BitmapInfo info = Header24(w, h);
-    const auto bits = PatternPixels24(w, h);
-    QString why;
-    ASSERT_TRUE(view->ImportImage(&info, bits.data(), &why)) << why.toStdString();
-  }
-  void SetZoom(unsigned zoom) {
-    Settings().m_nZoom = zoom;
-    view->RelayoutCanvas();
-  }
-};
+class CanvasView : public BrivoFixture {};
 
 TEST_F(CanvasView, ZoomRendersEveryPicturePixelAsABlock) {
   StartBrivo();
-  ImportPattern(30, 20);
+  ImportPicture(30, 20, PatternColor);
   for (unsigned zoom : {1u, 2u, 4u}) {
     SetZoom(zoom);
     const int z = static_cast<int>(zoom);
@@ -101,19 +65,19 @@ TEST_F(CanvasView, ZoomTwoShowsBothScrollBarsAndScrollsWithinTheLimits) {
 
 TEST_F(CanvasView, AZoomedWidthEqualToTheClientWidthShowsABarWithNothingToScroll) {
   StartBrivo(240, 268);
-  ImportPattern(240, 50);
+  ImportPicture(240, 50, PatternColor);
   EXPECT_TRUE(view->horizontalScrollBar()->isVisibleTo(frame));
   EXPECT_FALSE(view->verticalScrollBar()->isVisibleTo(frame));
   EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
   view->OnScrollBy(30, 0);
   EXPECT_EQ(view->m_ptScroll.x, 0);
-  ImportPattern(239, 50);
+  ImportPicture(239, 50, PatternColor);
   EXPECT_FALSE(view->horizontalScrollBar()->isVisibleTo(frame));
 }
 
 TEST_F(CanvasView, ZoomingOutLeavesTheOldRenderingBeyondTheNewRegion) {
   StartBrivo();
-  ImportPattern(10, 10);
+  ImportPicture(10, 10, PatternColor);
   SetZoom(4);
   SetZoom(2);
   // Beyond the zoom-2 region the zoom-4 rendering stays.
@@ -124,7 +88,7 @@ TEST_F(CanvasView, ZoomingOutLeavesTheOldRenderingBeyondTheNewRegion) {
 
 TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
   StartBrivo();
-  ImportPattern(30, 20);
+  ImportPicture(30, 20, PatternColor);
   SetZoom(2);
   const Surface* work = view->WorkSurface();
   const DibStore* image = view->ImageSurface();
@@ -141,8 +105,7 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
                         {"too many pixels", 16384, 16384, 8},
                         {"overflowing width", 0x7fffffff, 2, 32}};
   for (const Case& c : cases) {
-    BitmapInfo info = Header24(c.w, c.h);
-    info.bmiHeader.biBitCount = static_cast<std::uint16_t>(c.bits);
+    BitmapInfo info = NewPictureHeader(c.w, c.h, c.bits);
     QString why;
     EXPECT_FALSE(view->ImportImage(&info, nullptr, &why)) << c.what;
     EXPECT_FALSE(why.isEmpty()) << c.what;
@@ -157,11 +120,10 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
 
 TEST_F(CanvasView, ImportKeepsDepthAndColourTable) {
   StartBrivo();
-  BitmapInfo info = Header24(3, 2);
-  info.bmiHeader.biBitCount = 8;
+  BitmapInfo info = NewPictureHeader(3, 2, 8);
   info.bmiHeader.biClrUsed = 2;
-  info.bmiColors[0] = {0, 0, 255, 0};   // red
-  info.bmiColors[1] = {255, 0, 0, 0};   // blue
+  info.bmiColors[0] = {0, 0, 255, 0};                     // red
+  info.bmiColors[1] = {255, 0, 0, 0};                     // blue
   const std::uint8_t bits[8] = {1, 0, 1, 0, 0, 0, 0, 0};  // bottom row first
   ASSERT_TRUE(view->ImportImage(&info, bits));
   EXPECT_EQ(view->m_nColorCount, 2);

@@ -25,13 +25,8 @@ ColorRef PatternColor(int x, int y) {
 // depths arbitrary bytes (padding included) and an arbitrary table.
 Bytes MakeBmp(int w, int h, int bits = 24, std::uint32_t compression = kBiRgb,
               std::uint32_t clrUsed = 0) {
-  BitmapInfo info{};
+  BitmapInfo info = NewPictureHeader(w, h, bits);
   BitmapInfoHeader& hd = info.bmiHeader;
-  hd.biSize = 40;
-  hd.biWidth = w;
-  hd.biHeight = h;
-  hd.biPlanes = 1;
-  hd.biBitCount = static_cast<std::uint16_t>(bits);
   hd.biCompression = compression;
   hd.biClrUsed = clrUsed;
   const int stride = RowStride(w, bits);
@@ -48,15 +43,7 @@ Bytes MakeBmp(int w, int h, int bits = 24, std::uint32_t compression = kBiRgb,
   }
   Bytes pixels(hd.biSizeImage);
   if (bits == 24) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const ColorRef c = PatternColor(x, y);
-        std::uint8_t* p = &pixels[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
-        p[0] = static_cast<std::uint8_t>(BlueOf(c));
-        p[1] = static_cast<std::uint8_t>(GreenOf(c));
-        p[2] = static_cast<std::uint8_t>(RedOf(c));
-      }
-    }
+    pixels = Pixels24(w, h, PatternColor);
   } else {
     for (auto& b : pixels) b = static_cast<std::uint8_t>(random());
   }

@@ -1,5 +1,4 @@
 // Pencil, brush and eraser, driven by simulated mouse events on the canvas.
-#include <QTest>
 #include <map>
 #include <ostream>
 #include <utility>
@@ -17,59 +16,9 @@ class FreehandTools : public BrivoFixture {
  protected:
   void SetUp() override { StartBrivo(240, 268); }
 
-  void Press(int x, int y) {
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-  }
-  void Move(int x, int y) { QTest::mouseMove(view->viewport(), QPoint(x, y)); }
-  void Release(int x, int y) {
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-  }
-  void SetZoom(unsigned zoom) {
-    Settings().m_nZoom = zoom;
-    view->RelayoutCanvas();
-  }
   // A fresh 96 by 80 picture of one colour at zoom 1.
-  void FillPicture(ColorRef c) {
-    constexpr int kW = 96, kH = 80;
-    BitmapInfo info{};
-    info.bmiHeader = {40, kW, kH, 1, 24, 0, 0, 0, 0, 0, 0};
-    const int stride = RowStride(kW, 24);
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * kH);
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
-        std::uint8_t* p = &bits[static_cast<std::size_t>(y) * stride + 3 * x];
-        p[0] = static_cast<std::uint8_t>(BlueOf(c));
-        p[1] = static_cast<std::uint8_t>(GreenOf(c));
-        p[2] = static_cast<std::uint8_t>(RedOf(c));
-      }
-    }
-    ASSERT_TRUE(view->ImportImage(&info, bits.data()));
-  }
+  void FillPicture(ColorRef c) { BrivoFixture::FillPicture(c, 96, 80); }
 
-  // Bounds of the pixels of `area` that are not `base`.
-  static Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
-    Rect ink;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x)
-        if (s.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
-    return ink;
-  }
-  Rect WindowInk(ColorRef base) {
-    const Surface& w = Window();
-    return Ink(w, Rect{0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}.Intersected(w.Bounds()),
-               base);
-  }
-  Rect WorkInk(ColorRef base) const {
-    return Ink(*view->WorkSurface(), {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}, base);
-  }
-  Rect PictureInk(ColorRef base) const {
-    const DibStore& pic = *view->ImageSurface();
-    Rect ink;
-    for (int y = 0; y < pic.Height(); ++y)
-      for (int x = 0; x < pic.Width(); ++x)
-        if (pic.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
-    return ink;
-  }
   // True when every pixel of r on s is c.
   static bool AllOf(const Surface& s, const Rect& r, ColorRef c) {
     for (int y = r.top; y < r.bottom; ++y)

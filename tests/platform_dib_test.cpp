@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
 
 namespace brivo {
@@ -24,12 +25,7 @@ RgbQuad QuadOf(std::uint32_t w) {
 
 BitmapInfo MakeInfo(int bits, std::uint32_t compression, int width, int height,
                     const std::vector<std::uint32_t>& table) {
-  BitmapInfo info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<std::uint16_t>(bits);
+  BitmapInfo info = NewPictureHeader(width, height, bits);
   info.bmiHeader.biCompression = compression;
   // Entries past the table hold a colour no test expects, so reading them shows.
   for (RgbQuad& q : info.bmiColors) q = QuadOf(0x3cc3a55a);

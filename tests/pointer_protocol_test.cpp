@@ -4,8 +4,6 @@
 #include <QTabletEvent>
 #include <QTest>
 #include <climits>
-#include <cstring>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -31,21 +29,6 @@ std::string ToolName(int tool) {
   return IsToolId(tool) ? kNames[tool - kFirstTool] : "none";
 }
 
-std::vector<std::uint8_t> Pattern24(int w, int h, const std::function<ColorRef(int, int)>& color) {
-  const int stride = RowStride(w, 24);
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const ColorRef c = color(x, y);
-      std::uint8_t* p = &bits[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
-      p[0] = static_cast<std::uint8_t>(BlueOf(c));
-      p[1] = static_cast<std::uint8_t>(GreenOf(c));
-      p[2] = static_cast<std::uint8_t>(RedOf(c));
-    }
-  }
-  return bits;
-}
-
 // The program with the helpers every test here uses. It doubles as a second
 // program beside the fixture's own in the differential comparison.
 class Program : public BrivoFixture {
@@ -57,67 +40,18 @@ class Program : public BrivoFixture {
   DrawingSettings& S() { return Settings(); }
   const Surface& Shown() { return Window(); }
 
-  void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mousePress(view->viewport(), button, {}, QPoint(x, y));
-  }
-  void Move(int x, int y) { QTest::mouseMove(view->viewport(), QPoint(x, y)); }
-  void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseRelease(view->viewport(), button, {}, QPoint(x, y));
-  }
-  void SetZoom(unsigned zoom) {
-    Settings().m_nZoom = zoom;
-    view->RelayoutCanvas();
-  }
+  using BrivoFixture::Move;
+  using BrivoFixture::Press;
+  using BrivoFixture::Release;
+  using BrivoFixture::SetZoom;
+  using BrivoFixture::Zoomed;
   // A fresh w by h picture of one colour at zoom 1.
-  void FillPicture(ColorRef c, int w = 150, int h = 150) {
-    BitmapInfo info{};
-    info.bmiHeader = {40, w, h, 1, 24, 0, 0, 0, 0, 0, 0};
-    const auto bits = Pattern24(w, h, [c](int, int) { return c; });
-    ASSERT_TRUE(view->ImportImage(&info, bits.data()));
-  }
-  Rect PictureInk(ColorRef base) const {
-    const DibStore& pic = *view->ImageSurface();
-    Rect ink;
-    for (int y = 0; y < pic.Height(); ++y)
-      for (int x = 0; x < pic.Width(); ++x)
-        if (pic.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
-    return ink;
-  }
-  static Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
-    Rect ink;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x)
-        if (s.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
-    return ink;
-  }
-  Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
-  Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
-  Rect WindowInk(ColorRef base) {
-    const Surface& w = Window();
-    return Ink(w, Zoomed().Intersected(w.Bounds()), base);
-  }
+  void FillPicture(ColorRef c, int w = 150, int h = 150) { BrivoFixture::FillPicture(c, w, h); }
   std::vector<std::uint8_t> PictureBytes() const {
     const DibStore& pic = *view->ImageSurface();
     return {pic.Bits(), pic.Bits() + pic.BitsSize()};
   }
 };
-
-std::unique_ptr<Surface> Copy(const Surface& s) {
-  auto copy = Surface::Create(s.Width(), s.Height());
-  CopyBlock(*copy, {0, 0}, {s.Width(), s.Height()}, s, {0, 0});
-  return copy;
-}
-
-// First pixel of r where two surfaces differ.
-std::optional<Point> FirstDifference(const Surface& a, const Surface& b, const Rect& r) {
-  for (int y = r.top; y < r.bottom; ++y) {
-    if (std::memcmp(a.Row(y) + r.left, b.Row(y) + r.left, sizeof(std::uint32_t) * r.Width()) == 0)
-      continue;
-    for (int x = r.left; x < r.right; ++x)
-      if (a.PixelAt(x, y) != b.PixelAt(x, y)) return Point{x, y};
-  }
-  return std::nullopt;
-}
 
 class PointerProtocol : public Program {
  protected:
@@ -458,8 +392,8 @@ ColorRef Palette16(int i) {
 // An 8-bit picture with a 16-colour table, so that commits reduce colours.
 void ImportIndexed(CBrivoView* view) {
   constexpr int kW = 70, kH = 50;
-  BitmapInfo info{};
-  info.bmiHeader = {40, kW, kH, 1, 8, 0, 0, 0, 0, 16, 0};
+  BitmapInfo info = NewPictureHeader(kW, kH, 8);
+  info.bmiHeader.biClrUsed = 16;
   for (int i = 0; i < 16; ++i) {
     const ColorRef c = Palette16(i);
     info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(c)),

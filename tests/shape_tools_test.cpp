@@ -1,8 +1,6 @@
 // Line, rectangle, rounded rectangle and ellipse: the inverted preview in the
 // window during the drag and the figure on the WorkSurface at the release.
-#include <QTest>
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -39,66 +37,13 @@ class ShapeTools : public BrivoFixture {
     FillPicture(kBase);
   }
 
-  void Press(int x, int y) {
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-  }
-  void Move(int x, int y) { QTest::mouseMove(view->viewport(), QPoint(x, y)); }
-  void Release(int x, int y) {
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-  }
-  void SetZoom(unsigned zoom) {
-    Settings().m_nZoom = zoom;
-    view->RelayoutCanvas();
-  }
   // A fresh 120 by 100 picture of one colour at zoom 1.
-  void FillPicture(ColorRef c) {
-    constexpr int kW = 120, kH = 100;
-    BitmapInfo info{};
-    info.bmiHeader = {40, kW, kH, 1, 24, 0, 0, 0, 0, 0, 0};
-    const int stride = RowStride(kW, 24);
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * kH);
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
-        std::uint8_t* p = &bits[static_cast<std::size_t>(y) * stride + 3 * x];
-        p[0] = static_cast<std::uint8_t>(BlueOf(c));
-        p[1] = static_cast<std::uint8_t>(GreenOf(c));
-        p[2] = static_cast<std::uint8_t>(RedOf(c));
-      }
-    }
-    ASSERT_TRUE(view->ImportImage(&info, bits.data()));
-  }
+  void FillPicture(ColorRef c) { BrivoFixture::FillPicture(c, 120, 100); }
+
   // The tool with its own fill mode; the selection derives the outline style.
   void SelectShape(int tool, int fillMode) {
     Settings().m_nRectFill = Settings().m_nRoundRectFill = Settings().m_nEllipseFill = fillMode;
     frame->SelectTool(tool);
-  }
-
-  static Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
-    Rect ink;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x)
-        if (s.PixelAt(x, y) != base) ink = ink.United({x, y, x + 1, y + 1});
-    return ink;
-  }
-  Rect WindowInk() {
-    const Surface& w = Window();
-    return Ink(w, Rect{0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}.Intersected(w.Bounds()),
-               kBase);
-  }
-  Rect WorkInk() const {
-    return Ink(*view->WorkSurface(), {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}, kBase);
-  }
-  static std::unique_ptr<Surface> Copy(const Surface& s) {
-    auto copy = Surface::Create(s.Width(), s.Height());
-    CopyBlock(*copy, {0, 0}, {s.Width(), s.Height()}, s, {0, 0});
-    return copy;
-  }
-  // First pixel where two surfaces differ, or none.
-  static std::optional<Point> FirstDifference(const Surface& a, const Surface& b, const Rect& r) {
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (a.PixelAt(x, y) != b.PixelAt(x, y)) return Point{x, y};
-    return std::nullopt;
   }
 };
 
@@ -117,13 +62,13 @@ TEST_P(EachShape, AWhitePreviewIsInvisibleYetTheFigureIsWhite) {
   Move(90, 60);
   EXPECT_FALSE(FirstDifference(Window(), *before, before->Bounds()));
   Release(90, 60);
-  const Rect ink = WorkInk();
+  const Rect ink = WorkInk(kBase);
   ASSERT_FALSE(ink.IsEmpty());
   for (int y = ink.top; y < ink.bottom; ++y)
     for (int x = ink.left; x < ink.right; ++x)
       ASSERT_TRUE(view->WorkSurface()->PixelAt(x, y) == kBase ||
                   view->WorkSurface()->PixelAt(x, y) == kWhite);
-  EXPECT_EQ(WindowInk(), ink);
+  EXPECT_EQ(WindowInk(kBase), ink);
 }
 
 // The closed figures take their second corner from the release point, the
@@ -135,14 +80,14 @@ TEST_P(EachShape, ClosedFiguresEndAtTheReleaseAndTheLineAtTheLastMove) {
   Press(20, 20);
   Move(60, 40);
   if (tool != ID_TOOL_LINE) {
-    EXPECT_EQ(WindowInk(), (Rect{20, 20, 60, 40}));
+    EXPECT_EQ(WindowInk(kBase), (Rect{20, 20, 60, 40}));
   }
   Release(80, 70);
   // The one-pixel line leaves its end point out; its last step rounds half
   // up onto row 40.
   const Rect want = tool == ID_TOOL_LINE ? Rect{20, 20, 60, 41} : Rect{20, 20, 80, 70};
-  EXPECT_EQ(WorkInk(), want);
-  EXPECT_EQ(WindowInk(), want) << "the release wipes the last preview";
+  EXPECT_EQ(WorkInk(kBase), want);
+  EXPECT_EQ(WindowInk(kBase), want) << "the release wipes the last preview";
   EXPECT_EQ(view->WorkSurface()->PixelAt(20, 20),
             tool == ID_TOOL_LINE || tool == ID_TOOL_RECT ? kRed : kBase);
 }
@@ -196,7 +141,7 @@ TEST_P(FillModes, ShowTheirOutlineAndInteriorInPreviewAndFigure) {
   EXPECT_EQ(work.PixelAt(right.x, right.y), outlined ? kRed : kBase);
   const ColorRef interior[] = {kBase, kRed, kWhite};
   EXPECT_EQ(work.PixelAt(centre.x, centre.y), interior[c.fillMode]);
-  EXPECT_EQ(WorkInk(), (Rect{30, 30, outlined ? 90 : 89, outlined ? 60 : 59}));
+  EXPECT_EQ(WorkInk(kBase), (Rect{30, 30, outlined ? 90 : 89, outlined ? 60 : 59}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolsAndModes, FillModes,

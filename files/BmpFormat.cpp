@@ -129,6 +129,19 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
   if (size - kHeadersSize < tableBytes) return Refuse("the file is cut short");
   std::memcpy(result.picture.info.bmiColors, data + kHeadersSize, tableBytes);
   result.picture.colorCount = entries;
+  if (h.biCompression == kBiBitfields && entries == 3 && bfOffBits < kHeadersSize + 12) {
+    // The pixels start where the masks should be, so the file has none
+    // (ImageMagick writes 16-bit 5-6-5 files so). Read it in the usual
+    // layout of its depth; a save then writes the masks in their place.
+    const std::uint32_t masks16[3] = {0xF800, 0x07E0, 0x001F};
+    const std::uint32_t masks32[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    const std::uint32_t* masks = h.biBitCount == 16 ? masks16 : masks32;
+    for (int i = 0; i < 3; ++i) {
+      result.picture.info.bmiColors[i] = {
+          static_cast<std::uint8_t>(masks[i]), static_cast<std::uint8_t>(masks[i] >> 8),
+          static_cast<std::uint8_t>(masks[i] >> 16), static_cast<std::uint8_t>(masks[i] >> 24)};
+    }
+  }
 
   if (bfOffBits >= size) return Refuse("the file is cut short");
   const std::int64_t present = static_cast<std::int64_t>(size - bfOffBits);

@@ -194,6 +194,35 @@ TEST(BmpParse, KeepsTableAndPixelsAndSavesThemWithoutGap) {
   }
 }
 
+// Bit fields whose pixels start where the masks should be: the file has no
+// masks (ImageMagick's 16-bit output), so the usual layout of the depth is
+// taken and saved in their place; the pixels still come from bfOffBits.
+TEST(BmpParse, BitFieldsWithoutRoomForMasksTakeTheDepthsUsualLayout) {
+  struct Case {
+    std::uint16_t bits;
+    std::uint32_t masks[3];
+  };
+  const Case cases[] = {{16, {0xF800, 0x07E0, 0x001F}}, {32, {0xFF0000, 0x00FF00, 0x0000FF}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    const Bytes file = Build({.bits = c.bits, .compression = kBiBitfields, .tableEntries = 0});
+    ASSERT_EQ(Get32(file, 10), 54u);
+    const BmpParseResult r = Parse(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.picture.colorCount, 3);
+    EXPECT_EQ(r.picture.info.bmiHeader.biCompression, kBiBitfields);
+    EXPECT_EQ(r.picture.pixels, Bytes(file.begin() + 54, file.end()));
+    const Bytes saved = Serialize(r.picture);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Get32(saved, 54 + 4 * i), c.masks[i]) << i;
+    EXPECT_EQ(Get32(saved, 10), 66u);
+  }
+  // With room for them the masks are the file's own, whatever they say.
+  const Bytes own = Build({.bits = 16, .compression = kBiBitfields});
+  const BmpParseResult r = Parse(own);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Get32(Serialize(r.picture), 54), Get32(own, 54));
+}
+
 // How many pixel bytes come from the file: bfSize bounds them unless it is
 // useless, the file's length always does, and one picture's worth at most.
 struct CountCase {

@@ -277,7 +277,7 @@ void CBrivoView::OnDraw() {
       work.Rectangle(picture);
       NoteWorkChange(work);
       m_pImage->TakeFrom(*m_bmpWork, {0, 0}, picture);
-      damage_.TakeCommit();  // the picture already holds the white
+      damage_.TakeCommit();        // the picture already holds the white
       damage_.Committed(picture);  // reduced to its depth, if not 24 bits
     }
     m_bClearPending = false;

@@ -90,7 +90,8 @@ TEST_F(AppShell, CutCopyAndPasteAreDisabledAndDoNothing) {
     EXPECT_FALSE(frame->Menus()->ActionFor(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->Router().Dispatch(id)) << id;
   }
-  for (auto key : {Qt::Key_X, Qt::Key_C, Qt::Key_V}) QTest::keyClick(frame, key, Qt::ControlModifier);
+  for (auto key : {Qt::Key_X, Qt::Key_C, Qt::Key_V})
+    QTest::keyClick(frame, key, Qt::ControlModifier);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_FALSE(frame->IsModified());
   EXPECT_EQ(Window().PixelAt(10, 10), kWhite);
@@ -102,7 +103,8 @@ TEST_F(AppShell, MenusShowTheirCaptions) {
   ASSERT_EQ(actions.size(), 4);
   EXPECT_EQ(actions[0]->text(), QString::fromUtf8("&文件"));
   EXPECT_EQ(actions[3]->text(), QString::fromUtf8("&帮助"));
-  EXPECT_EQ(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(), QString::fromUtf8("&打开...\tCtrl+O"));
+  EXPECT_EQ(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
+            QString::fromUtf8("&打开...\tCtrl+O"));
   EXPECT_TRUE(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->isEnabled());
   EXPECT_TRUE(frame->Menus()->ActionFor(ids::ID_FILE_NEW)->isEnabled());
 }

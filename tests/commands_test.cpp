@@ -1,3 +1,5 @@
+#include "platform/Commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include "platform/CommandMenus.h"
-#include "platform/Commands.h"
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
 
@@ -54,7 +55,8 @@ TEST(Resources, StringTableAndDocumentString) {
   EXPECT_EQ(Resources::LoadString(57643), "Undo the last action\nUndo");
   EXPECT_EQ(Resources::LoadString(57665), "Quit the application; prompts to save documents\nExit");
   EXPECT_EQ(Resources::LoadString(65003), "Save");
-  EXPECT_EQ(Resources::LoadString(61190), "Close the active window and prompts to save the documents");
+  EXPECT_EQ(Resources::LoadString(61190),
+            "Close the active window and prompts to save the documents");
   EXPECT_EQ(Resources::LoadString(12345), QString());
   const QString fields[] = {"Brivo", "", "Brivo", "", "", "Brivo.Document", "Brivo Document"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(Resources::DocumentStringField(128, i), fields[i]) << i;
@@ -72,10 +74,14 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     const char* caption;
     int id;
   };
-  const std::vector<Item> file = {{"&新建\tCtrl+N", 57600}, {"&打开...\tCtrl+O", 57601},
-                                  {"&保存\tCtrl+S", 57603}, {"另存 &为...", 57604},
-                                  {nullptr, 0},             {"最近文件", 57616},
-                                  {nullptr, 0},             {"&关闭", 57665}};
+  const std::vector<Item> file = {{"&新建\tCtrl+N", 57600},
+                                  {"&打开...\tCtrl+O", 57601},
+                                  {"&保存\tCtrl+S", 57603},
+                                  {"另存 &为...", 57604},
+                                  {nullptr, 0},
+                                  {"最近文件", 57616},
+                                  {nullptr, 0},
+                                  {"&关闭", 57665}};
   ASSERT_EQ(menus[0].items.size(), file.size());
   for (std::size_t i = 0; i < file.size(); ++i) {
     EXPECT_EQ(menus[0].items[i].separator, file[i].caption == nullptr) << i;
@@ -108,7 +114,8 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
 class CommandMenusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    router = std::make_unique<CommandRouter>([this] { return std::vector<CommandTarget*>{&target}; });
+    router =
+        std::make_unique<CommandRouter>([this] { return std::vector<CommandTarget*>{&target}; });
     target.Commands().On(ids::ID_FILE_NEW, [this] { ++news; });
     target.Commands().On(ids::ID_FILE_MRU_FILE1, [] {});
     target.Commands().On(ids::ID_EDIT_UNDO, [this] { ++undos; });

@@ -51,9 +51,8 @@ TEST(DrawingSettings, ZoomWidthsFollowTheChoicesAndIgnoreOutOfRange) {
     int lineIndex, brushShape;
     int lineWidth, brushSize;
   };
-  const Case cases[] = {{1, 0, 3, 1, 6},    {2, 1, 3, 6, 12},  {4, 3, 8, 28, 44},
-                        {2, 3, 8, 14, 22},  {4, 0, 0, 4, 12},  {2, 4, 9, 99, 77},
-                        {1, -1, -1, 99, 77}};
+  const Case cases[] = {{1, 0, 3, 1, 6},  {2, 1, 3, 6, 12},  {4, 3, 8, 28, 44},  {2, 3, 8, 14, 22},
+                        {4, 0, 0, 4, 12}, {2, 4, 9, 99, 77}, {1, -1, -1, 99, 77}};
   for (const Case& c : cases) {
     DrawingSettings s;
     s.m_nZoom = c.zoom;
@@ -75,11 +74,16 @@ TEST(ToolSelection, EveryToolShowsItsPictureAndPressesOnlyItsButton) {
   };
   // Default choices: eraser size 1, zoom 1, brush tip 3, line width 0, fills 0.
   const Case cases[] = {
-      {ID_TOOL_SELECT, IDB_OPT_NONE, false},     {ID_TOOL_ERASER, IDB_OPT_ERASER_1, false},
-      {ID_TOOL_PICKER, IDB_OPT_NONE, false},     {ID_TOOL_ZOOM, IDB_OPT_ZOOM_1X, false},
-      {ID_TOOL_PENCIL, IDB_OPT_NONE, true},      {ID_TOOL_BRUSH, 155, true},
-      {ID_TOOL_LINE, IDB_OPT_LINE_0, true},      {ID_TOOL_RECT, IDB_OPT_FILL_OUTLINE, true},
-      {ID_TOOL_ROUNDRECT, IDB_OPT_FILL_OUTLINE, true}, {ID_TOOL_ELLIPSE, IDB_OPT_FILL_OUTLINE, true},
+      {ID_TOOL_SELECT, IDB_OPT_NONE, false},
+      {ID_TOOL_ERASER, IDB_OPT_ERASER_1, false},
+      {ID_TOOL_PICKER, IDB_OPT_NONE, false},
+      {ID_TOOL_ZOOM, IDB_OPT_ZOOM_1X, false},
+      {ID_TOOL_PENCIL, IDB_OPT_NONE, true},
+      {ID_TOOL_BRUSH, 155, true},
+      {ID_TOOL_LINE, IDB_OPT_LINE_0, true},
+      {ID_TOOL_RECT, IDB_OPT_FILL_OUTLINE, true},
+      {ID_TOOL_ROUNDRECT, IDB_OPT_FILL_OUTLINE, true},
+      {ID_TOOL_ELLIPSE, IDB_OPT_FILL_OUTLINE, true},
   };
   for (const Case& c : cases) {
     DrawingSettings s;

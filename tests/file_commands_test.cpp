@@ -119,6 +119,10 @@ TEST_F(FileCommands, CancellingOpenChangesNothing) {
   EXPECT_TRUE(view->m_strPathName.isEmpty());
   EXPECT_TRUE(prompts->errors.empty());
   EXPECT_FALSE(frame->IsModified());
+  // The dialog offers BMP files first, then all files.
+  ASSERT_EQ(prompts->lastOpenFilters.size(), 2);
+  EXPECT_TRUE(prompts->lastOpenFilters[0].startsWith("BMP File (BMP (*.BMP"));
+  EXPECT_EQ(prompts->lastOpenFilters[1], "All files (*.*)");
 }
 
 TEST_F(FileCommands, OpeningANameThatIsNotBmpReadsNothing) {
@@ -177,6 +181,9 @@ TEST_F(FileCommands, SaveWithoutAPathIsSaveAs) {
   Dispatch(ids::ID_FILE_SAVE);
   EXPECT_EQ(prompts->lastSaveTitle, "File to save as");
   EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
+  ASSERT_EQ(prompts->lastSaveFilters.size(), 2);
+  EXPECT_TRUE(prompts->lastSaveFilters[0].startsWith("BMP (*.BMP"));
+  EXPECT_EQ(prompts->lastSaveFilters[1], "All files (*.*)");
   EXPECT_EQ(view->m_strPathName, path);
   EXPECT_EQ(app.Document()->Title(), "first");
   EXPECT_FALSE(frame->IsModified());

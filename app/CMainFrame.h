@@ -21,8 +21,8 @@ class CMainFrame : public QMainWindow, public CommandTarget, public ViewHost {
   Q_OBJECT
 
  public:
-  // `chain` lists the targets after the view and the document (the frame
-  // and the application) for command routing.
+  // Commands go to the view, the document, this frame and then
+  // `application`.
   CMainFrame(CBrivoDoc* doc, CommandTarget* application);
   ~CMainFrame() override;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
 namespace brivo {
@@ -34,9 +33,5 @@ constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kLightGrey = Rgb(192, 192, 192);
 constexpr ColorRef kGrey = Rgb(128, 128, 128);
-
-inline QColor ToQColor(ColorRef c) {
-  return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
 
 }  // namespace brivo

@@ -21,9 +21,7 @@ class CommandMenus {
 
   // Brings every menu item's enable state up to date.
   void UpdateEnableStates();
-  const std::vector<QAction*>& Actions() const { return actions_; }
   QAction* ActionFor(int id) const;
-  const std::vector<QShortcut*>& Accelerators() const { return accelerators_; }
 
  private:
   const CommandRouter* router_;

@@ -18,6 +18,4 @@ constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_APP_ABOUT = 57664;
 
-constexpr int IDS_COMMAND_BAR_FIRST_TIP = 65000;
-
 }  // namespace brivo::ids

@@ -24,11 +24,6 @@ constexpr bool IsToolId(int id) {
   return id >= kFirstTool && id <= kLastTool;
 }
 
-// The picker and the magnifier hand back to the last of these.
-constexpr bool IsRememberedTool(int id) {
-  return id >= ID_TOOL_PENCIL && id <= ID_TOOL_ELLIPSE;
-}
-
 // Options pictures.
 enum OptionBitmapId : int {
   IDB_OPT_NONE = 141,

@@ -16,11 +16,18 @@ GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
 
 
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display number")
+def start_xvfb():
+    """Starts Xvfb on a display number it picks itself, so parallel runs never
+    race for one. Returns the process and the number."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    with os.fdopen(r) as f:
+        number = f.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, number
 
 
 def bbox(img, colour):
@@ -41,9 +48,7 @@ def bbox(img, colour):
 def main():
     brivo = sys.argv[1]
     out = sys.argv[2] if len(sys.argv) > 2 else None
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=f":{display}")
     env.pop("QT_QPA_PLATFORM", None)
     app = None

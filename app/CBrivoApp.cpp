@@ -24,8 +24,10 @@ CBrivoApp::~CBrivoApp() {
 bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
   // The settings key is set for the platform; the program keeps no settings.
   QCoreApplication::setOrganizationName(QStringLiteral("Quorvel Brivo"));
+  language_.Install(QLocale());
   doc_ = std::make_unique<CBrivoDoc>();
   frame_ = std::make_unique<CMainFrame>(doc_.get(), this);
+  if (frame_->CreationResult() != 0) return false;
   if (!doc_->OnNewDocument()) return false;
   if (show) {
     frame_->show();

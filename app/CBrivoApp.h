@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Commands.h"
+#include "platform/UiLanguage.h"
 
 namespace brivo {
 
@@ -18,7 +19,8 @@ class CBrivoApp : public CommandTarget {
   ~CBrivoApp() override;
 
   // Start-up. `arguments` are the command line after the program name; a
-  // file named there is opened as Open opens it.
+  // file named there is opened as Open opens it. The interface follows the
+  // default locale (the user's, unless a test pinned one).
   bool InitInstance(const QStringList& arguments, bool show = true);
 
   void OnFileNew();
@@ -26,6 +28,7 @@ class CBrivoApp : public CommandTarget {
   CBrivoDoc* Document() const { return doc_.get(); }
 
  private:
+  UiLanguage language_;
   std::unique_ptr<CBrivoDoc> doc_;
   std::unique_ptr<CMainFrame> frame_;
 };

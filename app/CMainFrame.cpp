@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "app/CBrivoDoc.h"
 #include "canvas/CBrivoView.h"
@@ -14,6 +18,31 @@
 #include "res/ResourceIds.h"
 
 namespace brivo {
+namespace {
+
+// The command bar's tooltip texts, in the order it takes them; 65003
+// ("Save") has no button and is left out.
+constexpr int kToolTipIds[7] = {65000, 65001, 65002, 65004, 65005, 65006, 65007};
+
+// The command bar's buttons and the tooltip each shows.
+struct CommandBarButton {
+  int id;
+  int toolTip;  // index into m_pszToolTips
+};
+constexpr CommandBarButton kCommandBarButtons[] = {
+    {ids::ID_EDIT_CUT, 3}, {ids::ID_EDIT_COPY, 4}, {ids::ID_EDIT_PASTE, 5}, {ids::ID_APP_ABOUT, 6}};
+constexpr int kCommandImageWidth = 16;
+
+QToolBar* FixedBar(const QString& name, QWidget* parent) {
+  auto* bar = new QToolBar(name, parent);
+  bar->setObjectName(name);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setContextMenuPolicy(Qt::PreventContextMenu);
+  return bar;
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
     : doc_(doc),
@@ -21,38 +50,161 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
       prompts_(std::make_unique<UserPrompts>()),
       router_([this]() -> std::vector<CommandTarget*> {
         return {view_, doc_, this, application_};
-      }) {
-  view_ = new CBrivoView(this, this);
-  setCentralWidget(view_);
-  doc_->SetView(view_);
-  doc_->onStateChanged = [this] { UpdateWindowTitle(); };
-
+      }),
+      buttons_(&router_) {
   Commands().OnRange(kFirstTool, ID_TOOL_OPTIONS, [this](int id) { SelectTool(id); });
-
-  menus_ = std::make_unique<CommandMenus>(this, menuBar(), &router_, ids::IDR_MAINFRAME,
-                                          ids::IDR_MAINFRAME);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
-
-  // The program starts on the brush with black.
-  SelectTool(ID_TOOL_BRUSH);
-  settings_.m_nLastTool = ID_TOOL_BRUSH;
-  settings_.m_crColor = kBlack;
-
+  created_ = OnCreate();
   resize(800, 600);
   UpdateWindowTitle();
 }
 
 CMainFrame::~CMainFrame() {
   doc_->onStateChanged = nullptr;
+  view_->viewport()->removeEventFilter(this);
+}
+
+int CMainFrame::OnCreate() {
+  // 1. The frame itself: the view in the client area.
+  view_ = new CBrivoView(this, this);
+  setCentralWidget(view_);
+  doc_->SetView(view_);
+  doc_->onStateChanged = [this] { UpdateWindowTitle(); };
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
+
+  // 2. The command bar's tooltip texts.
+  for (int i = 0; i < 7; ++i) m_pszToolTips[i] = LoadToolTipString(kToolTipIds[i]);
+
+  // 3-7. The command bar across the top with the menu and its buttons.
+  m_wndCommandBar = FixedBar(QStringLiteral("CommandBar"), this);
+  addToolBar(Qt::TopToolBarArea, m_wndCommandBar);
+  menuBar_ = new QMenuBar(m_wndCommandBar);
+  menuBar_->setNativeMenuBar(false);
+  // A narrow window folds the menus into the bar's own extension.
+  menuBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_wndCommandBar->addWidget(menuBar_);
+  menus_ = std::make_unique<CommandMenus>(this, menuBar_, &router_, ids::IDR_MAINFRAME,
+                                          ids::IDR_MAINFRAME);
+  if (menuBar_->actions().isEmpty()) return -1;
+  m_wndCommandBar->addSeparator();
+  const QImage commandStrip = Resources::LoadBitmap(ids::IDR_MAINFRAME);
+  for (int i = 0; i < 4; ++i) {
+    const QImage image = commandStrip.copy(i * kCommandImageWidth, 0, kCommandImageWidth,
+                                           commandStrip.height());
+    CommandButton* b = buttons_.Add(m_wndCommandBar, kCommandBarButtons[i].id, ArtIcon(image),
+                                    m_pszToolTips[kCommandBarButtons[i].toolTip]);
+    b->setIconSize(image.size());
+    m_wndCommandBar->addWidget(b);
+  }
+
+  // 8. The palette bar goes under the command bar (DockUnderCommandBar).
+
+  // 9-12. The tool bar along the left edge, the options picture in its last
+  // slot.
+  m_wndToolBar = new CToolOptionsBar(this, this);
+  m_wndToolBar->setObjectName(QStringLiteral("ToolBar"));
+  addToolBar(Qt::LeftToolBarArea, m_wndToolBar);
+  const QImage strip = Resources::LoadBitmap(IDB_TOOLBAR);
+  if (strip.isNull()) return 0;
+  m_wndToolBar->LoadButtons(&buttons_, strip);
+  m_wndOptionsPicture = m_wndToolBar->CreateOptionsPicture();
+  // 13. A first picture, replaced at once by the brush's own.
+  m_wndOptionsPicture->SetImage(Resources::LoadBitmap(IDB_OPT_BRUSH_0));
+  toolUi_ = m_wndToolBar;
+
+  // 15-16. The brush, shown pressed with its tip from the first paint.
+  SelectTool(ID_TOOL_BRUSH);
+  settings_.m_nLastTool = ID_TOOL_BRUSH;
+
+  CreateStatusBar();
+  // 17. The bars and the view laid out afresh.
+  m_wndToolBar->update();
+  RecalcLayout();
+
+  // 18. Black, the first palette colour.
+  settings_.m_crColor = kBlack;
+  return 0;
+}
+
+QToolBar* CMainFrame::DockUnderCommandBar(QWidget* bar) {
+  addToolBarBreak(Qt::TopToolBarArea);
+  QToolBar* row = FixedBar(QStringLiteral("PaletteRow"), this);
+  row->addWidget(bar);
+  addToolBar(Qt::TopToolBarArea, row);
+  return row;
+}
+
+QString CMainFrame::LoadToolTipString(int id) {
+  return Resources::LoadString(id).left(255);
+}
+
+void CMainFrame::SetToolSelectionUi(ToolSelectionUi* ui) {
+  toolUi_ = ui;
+  if (ui) ShowSelection(settings_, *ui);
 }
 
 void CMainFrame::SelectTool(int toolId) {
   brivo::SelectTool(settings_, toolUi_, toolId);
+  if (m_wndToolBar) m_wndToolBar->NameOptionsPicture(toolId);
+}
+
+void CMainFrame::RelayoutActiveView() {
+  if (view_) view_->RelayoutCanvas();
 }
 
 void CMainFrame::RecalcLayout() {
   if (QLayout* l = layout()) l->activate();
+  buttons_.UpdateEnableStates();
+  UpdatePictureStatus();
+}
+
+void CMainFrame::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  for (QLabel*& label : status_) {
+    label = new QLabel(bar);
+    label->setMinimumWidth(90);
+    bar->addPermanentWidget(label);
+  }
+  // Pointer moves without a button reach the frame too.
+  view_->viewport()->setMouseTracking(true);
+  view_->viewport()->installEventFilter(this);
+}
+
+QString CMainFrame::StatusText(int field) const {
+  return field >= 0 && field < 3 && status_[field] ? status_[field]->text() : QString();
+}
+
+void CMainFrame::UpdatePictureStatus() {
+  if (!status_[kStatusSize]) return;
+  const Size size = view_->m_sizePicture;
+  status_[kStatusSize]->setText(
+      size.cx > 0 ? QCoreApplication::translate("brivo::StatusBar", "%1 × %2 pixels")
+                        .arg(size.cx)
+                        .arg(size.cy)
+                  : QString());
+  status_[kStatusZoom]->setText(
+      QCoreApplication::translate("brivo::StatusBar", "Zoom %1×").arg(settings_.m_nZoom));
+}
+
+void CMainFrame::ShowPointer(QPoint windowPoint) {
+  const int zoom = static_cast<int>(std::max(1u, settings_.m_nZoom));
+  const Point work{windowPoint.x() + view_->m_ptScroll.x, windowPoint.y() + view_->m_ptScroll.y};
+  const bool over = windowPoint.x() >= 0 && windowPoint.y() >= 0 &&
+                    Rect{0, 0, view_->m_sizeZoomed.cx, view_->m_sizeZoomed.cy}.Contains(work);
+  status_[kStatusPosition]->setText(
+      over ? QStringLiteral("%1, %2").arg(work.x / zoom).arg(work.y / zoom) : QString());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (status_[kStatusPosition] && watched == view_->viewport()) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
+      ShowPointer(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::Leave) {
+      status_[kStatusPosition]->clear();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::SetModified(bool modified) {

@@ -1,23 +1,42 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 #include "canvas/ViewHost.h"
+#include "platform/CommandButtons.h"
 #include "platform/CommandMenus.h"
 #include "platform/Commands.h"
+#include "platform/PixelArt.h"
 #include "platform/UserPrompts.h"
+#include "settings/CToolOptionsBar.h"
 #include "settings/DrawingSettings.h"
 #include "settings/ToolSelection.h"
+
+class QLabel;
+class QMenuBar;
+class QToolBar;
 
 namespace brivo {
 
 class CBrivoDoc;
 class CBrivoView;
 
-// The main window: menu, (later) the bars, and the canvas view. Owns the
-// drawing settings every tool reads.
-class CMainFrame : public QMainWindow, public CommandTarget, public ViewHost {
+// The main window. Its bars, top to bottom and in the order they are made:
+//   - the command bar across the top: the menu and the Cut, Copy, Paste and
+//     About buttons;
+//   - the palette bar across the full width under it: a second row of the
+//     top bar area, made with DockUnderCommandBar at creation step 8;
+//   - the tool bar along the left edge below both: the ten tools two to a
+//     row and the options picture under them;
+//   - the status bar along the bottom;
+// and the canvas view in the rest. Owns the drawing settings every tool
+// reads.
+class CMainFrame : public QMainWindow,
+                   public CommandTarget,
+                   public ViewHost,
+                   public ToolOptionsOwner {
   Q_OBJECT
 
  public:
@@ -26,20 +45,38 @@ class CMainFrame : public QMainWindow, public CommandTarget, public ViewHost {
   CMainFrame(CBrivoDoc* doc, CommandTarget* application);
   ~CMainFrame() override;
 
+  // 0 when the window was made, -1 when a step that must not fail did.
+  int CreationResult() const { return created_; }
+
   CBrivoView* ActiveView() const { return view_; }
   CBrivoDoc* Document() const { return doc_; }
   const CommandRouter& Router() const { return router_; }
   CommandMenus* Menus() const { return menus_.get(); }
-  // The tool bar plugs in here; none yet.
-  void SetToolSelectionUi(ToolSelectionUi* ui) { toolUi_ = ui; }
+  QMenuBar* MenuBar() const { return menuBar_; }
+  QToolBar* CommandBar() const { return m_wndCommandBar; }
+  CToolOptionsBar* ToolBar() const { return m_wndToolBar; }
+  PixelPicture* OptionsPicture() const { return m_wndOptionsPicture; }
+  // Every tool, command bar and tool bar button.
+  const CommandButtons& Buttons() const { return buttons_; }
+  const std::array<QString, 7>& ToolTips() const { return m_pszToolTips; }
+  QString StatusText(int field) const;
+  // A bar across the full width between the command bar and the tool bar
+  // and canvas; returns the row that holds it.
+  QToolBar* DockUnderCommandBar(QWidget* bar);
+
+  // A tool bar plugs in here; the current selection is shown on it at once.
+  void SetToolSelectionUi(ToolSelectionUi* ui);
   void SetPrompts(std::unique_ptr<UserPrompts> prompts) { prompts_ = std::move(prompts); }
+
+  // A string resource as the command bar takes it: at most 255 characters.
+  static QString LoadToolTipString(int id);
 
   bool SaveModified() override;
   // The help request: the help document in the desktop's viewer.
   void OnHelp();
   static QString HelpDocumentPath();
 
-  // ViewHost.
+  // ViewHost and ToolOptionsOwner.
   DrawingSettings& Settings() override { return settings_; }
   void SelectTool(int toolId) override;
   void RecalcLayout() override;
@@ -47,20 +84,38 @@ class CMainFrame : public QMainWindow, public CommandTarget, public ViewHost {
   bool IsModified() const override;
   void SetDocumentTitle(const QString& title) override;
   UserPrompts& Prompts() override { return *prompts_; }
+  void RelayoutActiveView() override;
+
+  // Status bar fields.
+  enum StatusField { kStatusPosition = 0, kStatusSize = 1, kStatusZoom = 2 };
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int OnCreate();
+  void CreateStatusBar();
+  void ShowPointer(QPoint windowPoint);
+  void UpdatePictureStatus();
   void UpdateWindowTitle();
+
   DrawingSettings settings_;
+  QToolBar* m_wndCommandBar = nullptr;
+  CToolOptionsBar* m_wndToolBar = nullptr;
+  PixelPicture* m_wndOptionsPicture = nullptr;
+  std::array<QString, 7> m_pszToolTips;
+  QMenuBar* menuBar_ = nullptr;
+  std::array<QLabel*, 3> status_{};
   CBrivoDoc* doc_;
   CommandTarget* application_;
   CBrivoView* view_ = nullptr;
   ToolSelectionUi* toolUi_ = nullptr;
   std::unique_ptr<UserPrompts> prompts_;
   CommandRouter router_;
+  CommandButtons buttons_;
   std::unique_ptr<CommandMenus> menus_;
+  int created_ = -1;
 };
 
 }  // namespace brivo

@@ -1,22 +1,27 @@
 #include "platform/CommandMenus.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "platform/Resources.h"
 
 namespace brivo {
 
+QString MenuCaption(const QString& caption) {
+  return QCoreApplication::translate("brivo::Menus", caption.toUtf8().constData());
+}
+
 CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* router, int menuId,
                            int acceleratorId)
     : router_(router) {
   for (const MenuResource& m : Resources::LoadMenu(menuId)) {
-    QMenu* menu = bar->addMenu(m.caption);
+    QMenu* menu = bar->addMenu(MenuCaption(m.caption));
     for (const MenuItemResource& item : m.items) {
       if (item.separator) {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(item.caption);
+      QAction* action = menu->addAction(MenuCaption(item.caption));
       action->setData(item.id);
       const int id = item.id;
       QObject::connect(action, &QAction::triggered, window, [this, id] { router_->Dispatch(id); });

@@ -10,6 +10,10 @@
 
 namespace brivo {
 
+// A menu caption in the interface language: the resource's own text unless
+// an installed translation has one for it.
+QString MenuCaption(const QString& caption);
+
 // A menu bar and the accelerators built from a menu and an accelerator
 // table, both sending their commands through one router. Enable states are
 // taken from the router whenever a menu opens, and checked again when an

@@ -24,6 +24,10 @@ constexpr bool IsToolId(int id) {
   return id >= kFirstTool && id <= kLastTool;
 }
 
+// The tool's name as buttons and their tooltips show it (English; the
+// interface translation may replace it).
+const char* ToolName(int toolId);
+
 // Options pictures.
 enum OptionBitmapId : int {
   IDB_OPT_NONE = 141,
@@ -39,5 +43,9 @@ enum OptionBitmapId : int {
   IDB_OPT_BRUSH_0 = 152,
   IDB_OPT_LINE_0 = 164,
 };
+
+// The tool bar's image strip: ten 16 x 15 images in tool order.
+constexpr int IDB_TOOLBAR = 106;
+constexpr int kToolImageWidth = 16;
 
 }  // namespace brivo

@@ -37,11 +37,22 @@ int OptionsPictureFor(DrawingSettings& s, int toolId) {
   }
 }
 
+namespace {
+
+void PressOnly(ToolSelectionUi& ui, int toolId) {
+  const int count = ui.ButtonCount();
+  for (int i = 0; i < count; ++i) ui.SetButtonPressed(kFirstTool + i, kFirstTool + i == toolId);
+}
+
+}  // namespace
+
+void ShowSelection(const DrawingSettings& s, ToolSelectionUi& ui) {
+  PressOnly(ui, s.m_nTool);
+  if (s.m_hOptionsBitmap != 0) ui.ShowOptionsPicture(s.m_hOptionsBitmap);
+}
+
 void SelectTool(DrawingSettings& s, ToolSelectionUi* ui, int toolId) {
-  if (ui) {
-    const int count = ui->ButtonCount();
-    for (int i = 0; i < count; ++i) ui->SetButtonPressed(kFirstTool + i, kFirstTool + i == toolId);
-  }
+  if (ui) PressOnly(*ui, toolId);
   if (toolId != ID_TOOL_SELECT && toolId != ID_TOOL_ERASER && toolId != ID_TOOL_PICKER &&
       toolId != ID_TOOL_ZOOM) {
     s.m_nLastTool = toolId;
@@ -49,6 +60,18 @@ void SelectTool(DrawingSettings& s, ToolSelectionUi* ui, int toolId) {
   s.m_hOptionsBitmap = OptionsPictureFor(s, toolId);
   if (ui) ui->ShowOptionsPicture(s.m_hOptionsBitmap);
   s.m_nTool = toolId;
+}
+
+}  // namespace brivo
+
+namespace brivo {
+
+const char* ToolName(int toolId) {
+  static constexpr const char* kNames[] = {
+      "Rectangular selection", "Eraser", "Colour picker", "Magnifier", "Pencil",
+      "Brush", "Line", "Rectangle", "Rounded rectangle", "Ellipse",
+  };
+  return IsToolId(toolId) ? kNames[toolId - kFirstTool] : "";
 }
 
 }  // namespace brivo

@@ -26,4 +26,8 @@ int OptionsPictureFor(DrawingSettings& s, int toolId);
 // picture and makes it current.
 void SelectTool(DrawingSettings& s, ToolSelectionUi* ui, int toolId);
 
+// Shows the current selection on a tool bar that came after it: the
+// current tool's button pressed, the others released, the picture held.
+void ShowSelection(const DrawingSettings& s, ToolSelectionUi& ui);
+
 }  // namespace brivo

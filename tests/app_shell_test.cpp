@@ -99,7 +99,7 @@ TEST_F(AppShell, CutCopyAndPasteAreDisabledAndDoNothing) {
 
 TEST_F(AppShell, MenusShowTheirCaptions) {
   StartBrivo();
-  const auto actions = frame->menuBar()->actions();
+  const auto actions = frame->MenuBar()->actions();
   ASSERT_EQ(actions.size(), 4);
   EXPECT_EQ(actions[0]->text(), QString::fromUtf8("&文件"));
   EXPECT_EQ(actions[3]->text(), QString::fromUtf8("&帮助"));

@@ -594,6 +594,11 @@ class TwoPrograms : public Program {
     StartBrivo(150, 120);
     whole.StartBrivo(150, 120);
     whole.View()->SetDifferentialUpdates(false);
+    // Side by side, not stacked: Qt drops a pointer move to the screen
+    // point it last reported, so two windows in one place would see
+    // different moves.
+    whole.Frame()->move(frame->frameGeometry().right() + 40, 0);
+    QCoreApplication::processEvents();
   }
   Program whole;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 // Qt keeps a few allocations (touch devices, fonts) for the life of the
 // process; leak reports of them would hide the real findings.
@@ -12,6 +13,9 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The menus follow the locale: tests see the resource's own captions
+  // unless they choose another language themselves.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,75 @@
+#include "platform/PixelArt.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+namespace brivo {
+
+int ArtScale(qreal devicePixelRatio) {
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
+
+QImage ScaleArt(const QImage& image, int scale) {
+  if (scale <= 1 || image.isNull()) return image;
+  return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QIcon ArtIcon(const QImage& image, ColorRef transparent) {
+  QImage clear = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = qRgb(RedOf(transparent), GreenOf(transparent), BlueOf(transparent));
+  for (int y = 0; y < clear.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(clear.scanLine(y));
+    for (int x = 0; x < clear.width(); ++x) {
+      if ((row[x] | 0xff000000u) == (key | 0xff000000u)) row[x] = 0;
+    }
+  }
+  QIcon icon;
+  for (int scale = 1; scale <= 3; ++scale) {
+    QPixmap pixmap = QPixmap::fromImage(ScaleArt(clear, scale));
+    pixmap.setDevicePixelRatio(scale);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+PixelPicture::PixelPicture(QWidget* parent) : QWidget(parent) {}
+
+int PixelPicture::Scale() const {
+  return ArtScale(devicePixelRatioF());
+}
+
+void PixelPicture::SetImage(const QImage& image) {
+  const bool resized = image.size() != image_.size();
+  image_ = image;
+  if (resized) updateGeometry();
+  update();
+}
+
+QPoint PixelPicture::ToImagePixel(QPoint p) const {
+  // Logical to device pixels, then device pixels to image pixels.
+  const qreal dpr = devicePixelRatioF();
+  const int scale = Scale();
+  return {static_cast<int>(std::floor(p.x() * dpr / scale)),
+          static_cast<int>(std::floor(p.y() * dpr / scale))};
+}
+
+QSize PixelPicture::sizeHint() const {
+  const qreal k = Scale() / devicePixelRatioF();
+  return {static_cast<int>(std::ceil(image_.width() * k)),
+          static_cast<int>(std::ceil(image_.height() * k))};
+}
+
+void PixelPicture::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) return;
+  QPainter painter(this);
+  const int scale = Scale();
+  QImage shown = ScaleArt(image_, scale);
+  shown.setDevicePixelRatio(devicePixelRatioF());
+  // Drawn at its own device size: one block of scale x scale device pixels
+  // per image pixel, no smoothing anywhere.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QPointF(0, 0), shown);
+}
+
+}  // namespace brivo

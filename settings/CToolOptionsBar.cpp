@@ -1,0 +1,98 @@
+#include "settings/CToolOptionsBar.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QMouseEvent>
+
+#include "platform/Resources.h"
+#include "settings/OptionCells.h"
+#include "settings/ToolId.h"
+
+namespace brivo {
+
+CToolOptionsBar::CToolOptionsBar(ToolOptionsOwner* owner, QWidget* parent)
+    : QToolBar(parent), owner_(owner) {
+  setMovable(false);
+  setFloatable(false);
+  setOrientation(Qt::Vertical);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  grid_ = new QWidget(this);
+  auto* layout = new QGridLayout(grid_);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(0);
+  // A window shorter than the bar clips its foot rather than refusing the
+  // size.
+  grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  addWidget(grid_);
+}
+
+void CToolOptionsBar::LoadButtons(CommandButtons* buttons, const QImage& strip) {
+  buttons_ = buttons;
+  auto* layout = static_cast<QGridLayout*>(grid_->layout());
+  for (int i = 0; i < kLastTool - kFirstTool + 1; ++i) {
+    const int id = kFirstTool + i;
+    const QImage image = strip.copy(i * kToolImageWidth, 0, kToolImageWidth, strip.height());
+    const QString name = QCoreApplication::translate("brivo::Tools", ToolName(id));
+    CommandButton* b = buttons->Add(grid_, id, ArtIcon(image), name);
+    b->setIconSize(image.size());
+    // Two to a row: every odd slot ends one.
+    layout->addWidget(b, i / 2, i % 2);
+  }
+}
+
+PixelPicture* CToolOptionsBar::CreateOptionsPicture() {
+  if (picture_) return picture_;
+  auto* layout = static_cast<QGridLayout*>(grid_->layout());
+  // The separator slot between the buttons and the picture.
+  layout->setRowMinimumHeight(5, 4);
+  picture_ = new PixelPicture(grid_);
+  picture_->setObjectName(QStringLiteral("options%1").arg(ID_TOOL_OPTIONS));
+  layout->addWidget(picture_, 6, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+  layout->setRowStretch(7, 1);
+  return picture_;
+}
+
+QRect CToolOptionsBar::OptionsPictureArea() const {
+  if (!picture_) return {};
+  return QRect(picture_->mapTo(this, QPoint(0, 0)), picture_->size());
+}
+
+void CToolOptionsBar::NameOptionsPicture(int toolId) {
+  if (!picture_) return;
+  const QString name = QCoreApplication::translate("brivo::Tools", "%1 options")
+                           .arg(QCoreApplication::translate("brivo::Tools", ToolName(toolId)));
+  picture_->setToolTip(name);
+  picture_->setAccessibleName(name);
+}
+
+void CToolOptionsBar::SetButtonPressed(int commandId, bool pressed) {
+  if (buttons_) buttons_->SetPressed(commandId, pressed);
+}
+
+void CToolOptionsBar::ShowOptionsPicture(int bitmapId) {
+  if (picture_) picture_->SetImage(Resources::LoadBitmap(bitmapId));
+}
+
+void CToolOptionsBar::OnOptionsPress(QPoint p) {
+  if (!picture_ || !OptionsPictureArea().contains(p)) return;
+  QWidget* under = childAt(p);
+  if (under != picture_) return;
+  const QPoint local = picture_->mapFrom(this, p);
+  if (!picture_->rect().contains(local)) return;
+  DrawingSettings& s = owner_->Settings();
+  const QPoint pixel = picture_->ToImagePixel(local);
+  const OptionCell* cell = ChooseOption(s, {pixel.x(), pixel.y()});
+  if (!cell) return;
+  picture_->SetImage(Resources::LoadBitmap(cell->picture));
+  if (s.m_nTool == ID_TOOL_ZOOM) {
+    owner_->RelayoutActiveView();
+    owner_->SelectTool(s.m_nLastTool);
+  }
+}
+
+void CToolOptionsBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) OnOptionsPress(event->position().toPoint());
+  QToolBar::mousePressEvent(event);
+}
+
+}  // namespace brivo

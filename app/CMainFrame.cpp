@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -75,27 +76,31 @@ int CMainFrame::OnCreate() {
   // 2. The command bar's tooltip texts.
   for (int i = 0; i < 7; ++i) m_pszToolTips[i] = LoadToolTipString(kToolTipIds[i]);
 
-  // 3-7. The command bar across the top with the menu and its buttons.
-  m_wndCommandBar = FixedBar(QStringLiteral("CommandBar"), this);
-  addToolBar(Qt::TopToolBarArea, m_wndCommandBar);
+  // 3-7. The command bar across the top with the menu and its buttons. It
+  // is the window's menu widget, so the bar rows below it span the full
+  // width.
+  m_wndCommandBar = new QWidget(this);
+  m_wndCommandBar->setObjectName(QStringLiteral("CommandBar"));
+  auto* row = new QHBoxLayout(m_wndCommandBar);
+  row->setContentsMargins(0, 0, 2, 0);
+  row->setSpacing(0);
   menuBar_ = new QMenuBar(m_wndCommandBar);
   menuBar_->setNativeMenuBar(false);
-  // A narrow window folds the menus into the bar's own extension.
-  menuBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_wndCommandBar->addWidget(menuBar_);
+  row->addWidget(menuBar_);
   menus_ = std::make_unique<CommandMenus>(this, menuBar_, &router_, ids::IDR_MAINFRAME,
                                           ids::IDR_MAINFRAME);
   if (menuBar_->actions().isEmpty()) return -1;
-  m_wndCommandBar->addSeparator();
   const QImage commandStrip = Resources::LoadBitmap(ids::IDR_MAINFRAME);
   for (int i = 0; i < 4; ++i) {
-    const QImage image = commandStrip.copy(i * kCommandImageWidth, 0, kCommandImageWidth,
-                                           commandStrip.height());
+    const QImage image =
+        commandStrip.copy(i * kCommandImageWidth, 0, kCommandImageWidth, commandStrip.height());
     CommandButton* b = buttons_.Add(m_wndCommandBar, kCommandBarButtons[i].id, ArtIcon(image),
                                     m_pszToolTips[kCommandBarButtons[i].toolTip]);
     b->setIconSize(image.size());
-    m_wndCommandBar->addWidget(b);
+    row->addWidget(b);
   }
+  row->addStretch(1);
+  setMenuWidget(m_wndCommandBar);
 
   // 8. The palette bar goes under the command bar (DockUnderCommandBar).
 

@@ -53,7 +53,7 @@ class CMainFrame : public QMainWindow,
   const CommandRouter& Router() const { return router_; }
   CommandMenus* Menus() const { return menus_.get(); }
   QMenuBar* MenuBar() const { return menuBar_; }
-  QToolBar* CommandBar() const { return m_wndCommandBar; }
+  QWidget* CommandBar() const { return m_wndCommandBar; }
   CToolOptionsBar* ToolBar() const { return m_wndToolBar; }
   PixelPicture* OptionsPicture() const { return m_wndOptionsPicture; }
   // Every tool, command bar and tool bar button.
@@ -101,7 +101,7 @@ class CMainFrame : public QMainWindow,
   void UpdateWindowTitle();
 
   DrawingSettings settings_;
-  QToolBar* m_wndCommandBar = nullptr;
+  QWidget* m_wndCommandBar = nullptr;
   CToolOptionsBar* m_wndToolBar = nullptr;
   PixelPicture* m_wndOptionsPicture = nullptr;
   std::array<QString, 7> m_pszToolTips;

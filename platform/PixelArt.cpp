@@ -35,10 +35,6 @@ QIcon ArtIcon(const QImage& image, ColorRef transparent) {
 
 PixelPicture::PixelPicture(QWidget* parent) : QWidget(parent) {}
 
-int PixelPicture::Scale() const {
-  return ArtScale(devicePixelRatioF());
-}
-
 void PixelPicture::SetImage(const QImage& image) {
   const bool resized = image.size() != image_.size();
   image_ = image;
@@ -46,24 +42,31 @@ void PixelPicture::SetImage(const QImage& image) {
   update();
 }
 
-QPoint PixelPicture::ToImagePixel(QPoint p) const {
+QPoint PixelPicture::ImagePixelAt(QPoint p, qreal dpr) {
   // Logical to device pixels, then device pixels to image pixels.
-  const qreal dpr = devicePixelRatioF();
-  const int scale = Scale();
+  const int scale = ArtScale(dpr);
   return {static_cast<int>(std::floor(p.x() * dpr / scale)),
           static_cast<int>(std::floor(p.y() * dpr / scale))};
 }
 
+QSize PixelPicture::LogicalSize(QSize imageSize, qreal dpr) {
+  const qreal k = ArtScale(dpr) / dpr;
+  return {static_cast<int>(std::ceil(imageSize.width() * k - 1e-6)),
+          static_cast<int>(std::ceil(imageSize.height() * k - 1e-6))};
+}
+
+QPoint PixelPicture::ToImagePixel(QPoint p) const {
+  return ImagePixelAt(p, devicePixelRatioF());
+}
+
 QSize PixelPicture::sizeHint() const {
-  const qreal k = Scale() / devicePixelRatioF();
-  return {static_cast<int>(std::ceil(image_.width() * k)),
-          static_cast<int>(std::ceil(image_.height() * k))};
+  return LogicalSize(image_.size(), devicePixelRatioF());
 }
 
 void PixelPicture::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter painter(this);
-  const int scale = Scale();
+  const int scale = ArtScale(devicePixelRatioF());
   QImage shown = ScaleArt(image_, scale);
   shown.setDevicePixelRatio(devicePixelRatioF());
   // Drawn at its own device size: one block of scale x scale device pixels

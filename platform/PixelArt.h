@@ -34,11 +34,15 @@ class PixelPicture : public QWidget {
   QPoint ToImagePixel(QPoint widgetPoint) const;
   QSize sizeHint() const override;
 
+  // The same for a given density: the image pixel under a logical point,
+  // and the logical size an image takes.
+  static QPoint ImagePixelAt(QPoint widgetPoint, qreal devicePixelRatio);
+  static QSize LogicalSize(QSize imageSize, qreal devicePixelRatio);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  int Scale() const;
   QImage image_;
 };
 

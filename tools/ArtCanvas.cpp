@@ -16,22 +16,38 @@ namespace {
 
 int ColourOfChar(char c) {
   switch (c) {
-    case '#': return 0;
-    case 'm': return 1;
-    case 'e': return 2;
-    case 'o': return 3;
-    case 'n': return 4;
-    case 't': return 6;
-    case 's': return 7;
-    case 'g': return 8;
-    case 'r': return 9;
-    case 'l': return 10;
-    case 'y': return 11;
-    case 'b': return 12;
-    case 'p': return 13;
-    case 'c': return 14;
-    case 'w': return 15;
-    default: return -1;
+    case '#':
+      return 0;
+    case 'm':
+      return 1;
+    case 'e':
+      return 2;
+    case 'o':
+      return 3;
+    case 'n':
+      return 4;
+    case 't':
+      return 6;
+    case 's':
+      return 7;
+    case 'g':
+      return 8;
+    case 'r':
+      return 9;
+    case 'l':
+      return 10;
+    case 'y':
+      return 11;
+    case 'b':
+      return 12;
+    case 'p':
+      return 13;
+    case 'c':
+      return 14;
+    case 'w':
+      return 15;
+    default:
+      return -1;
   }
 }
 

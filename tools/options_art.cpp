@@ -39,10 +39,18 @@ Rect Centred(const Rect& cell, int w, int h) {
 std::vector<std::string> Glyph(char c, char ink) {
   std::vector<std::string> rows;
   switch (c) {
-    case '1': rows = {".#.", "##.", ".#.", ".#.", "###"}; break;
-    case '2': rows = {"##.", "..#", ".#.", "#..", "###"}; break;
-    case '4': rows = {"#.#", "#.#", "###", "..#", "..#"}; break;
-    default: rows = {"...", "#.#", ".#.", "#.#", "..."}; break;
+    case '1':
+      rows = {".#.", "##.", ".#.", ".#.", "###"};
+      break;
+    case '2':
+      rows = {"##.", "..#", ".#.", "#..", "###"};
+      break;
+    case '4':
+      rows = {"#.#", "#.#", "###", "..#", "..#"};
+      break;
+    default:
+      rows = {"...", "#.#", ".#.", "#.#", "..."};
+      break;
   }
   for (std::string& row : rows)
     for (char& ch : row)
@@ -91,11 +99,21 @@ void DrawBrushItem(Surface& s, const OptionCell& cell, ColorRef ink, char inkCha
                 {std::string(".") + inkChar + ".", std::string(3, inkChar),
                  std::string(".") + inkChar + "."});
       break;
-    case 1: FillRect(s, Centred(c, 2, 2), ink); break;
-    case 2: FillDisc(s, Centred(c, 4, 4), ink); break;
-    case 3: FillRect(s, Centred(c, 4, 4), ink); break;
-    case 4: FillDisc(s, Centred(c, 6, 6), ink); break;
-    case 5: FillDisc(s, Centred(c, 8, 8), ink); break;
+    case 1:
+      FillRect(s, Centred(c, 2, 2), ink);
+      break;
+    case 2:
+      FillDisc(s, Centred(c, 4, 4), ink);
+      break;
+    case 3:
+      FillRect(s, Centred(c, 4, 4), ink);
+      break;
+    case 4:
+      FillDisc(s, Centred(c, 6, 6), ink);
+      break;
+    case 5:
+      FillDisc(s, Centred(c, 8, 8), ink);
+      break;
     case 6: {
       const Rect box = Centred(c, 9, 9);
       for (int dy = 0; dy < 9; ++dy) {
@@ -105,8 +123,12 @@ void DrawBrushItem(Surface& s, const OptionCell& cell, ColorRef ink, char inkCha
       }
       break;
     }
-    case 7: FillDisc(s, Centred(c, 10, 10), ink); break;
-    default: FillRect(s, Centred(c, 5, 11), ink); break;
+    case 7:
+      FillDisc(s, Centred(c, 10, 10), ink);
+      break;
+    default:
+      FillRect(s, Centred(c, 5, 11), ink);
+      break;
   }
 }
 
@@ -131,11 +153,21 @@ std::unique_ptr<Surface> Picture(int tool, const OptionCell& chosen) {
     const ColorRef ink = on ? kWhite : kBlack;
     const char inkChar = on ? 'w' : '#';
     switch (tool) {
-      case ID_TOOL_ZOOM: DrawZoomItem(*s, cell, ink, inkChar); break;
-      case ID_TOOL_RECT: DrawFillItem(*s, cell, ink); break;
-      case ID_TOOL_ERASER: DrawEraserItem(*s, cell, ink); break;
-      case ID_TOOL_LINE: DrawLineItem(*s, cell, ink); break;
-      default: DrawBrushItem(*s, cell, ink, inkChar); break;
+      case ID_TOOL_ZOOM:
+        DrawZoomItem(*s, cell, ink, inkChar);
+        break;
+      case ID_TOOL_RECT:
+        DrawFillItem(*s, cell, ink);
+        break;
+      case ID_TOOL_ERASER:
+        DrawEraserItem(*s, cell, ink);
+        break;
+      case ID_TOOL_LINE:
+        DrawLineItem(*s, cell, ink);
+        break;
+      default:
+        DrawBrushItem(*s, cell, ink, inkChar);
+        break;
     }
   }
   return s;

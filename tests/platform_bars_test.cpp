@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/CommandButtons.h"
+#include "platform/CommandMenus.h"
+#include "platform/PixelArt.h"
+#include "platform/Resources.h"
+#include "platform/UiLanguage.h"
+
+namespace brivo {
+namespace {
+
+class ButtonsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target.Commands().On(1, [this] { ++runs[1]; });
+    target.Commands().On(3, [this] { ++runs[3]; });
+    target.Commands().OnUpdate(3, [this] { return threeEnabled; });
+    for (int id : {1, 2, 3}) buttons.Add(&bar, id, QIcon(), QStringLiteral("Button %1").arg(id));
+    bar.show();
+  }
+  CommandTarget target;
+  CommandRouter router{[this] { return std::vector<CommandTarget*>{&target}; }};
+  CommandButtons buttons{&router};
+  QWidget bar;
+  std::map<int, int> runs;
+  bool threeEnabled = true;
+};
+
+TEST_F(ButtonsFixture, EnableStatesComeFromTheRouter) {
+  EXPECT_TRUE(buttons.ButtonFor(1)->isEnabled());
+  EXPECT_FALSE(buttons.ButtonFor(2)->isEnabled()) << "no handler";
+  EXPECT_TRUE(buttons.ButtonFor(3)->isEnabled());
+  threeEnabled = false;
+  buttons.UpdateEnableStates();
+  EXPECT_FALSE(buttons.ButtonFor(3)->isEnabled());
+  target.Commands().On(2, [this] { ++runs[2]; });
+  buttons.UpdateEnableStates();
+  EXPECT_TRUE(buttons.ButtonFor(2)->isEnabled());
+  EXPECT_EQ(buttons.ButtonFor(2)->toolTip(), "Button 2");
+  EXPECT_EQ(buttons.ButtonFor(2)->accessibleName(), "Button 2");
+}
+
+TEST_F(ButtonsFixture, AClickSendsTheCommandAndLeavesThePressedLookAlone) {
+  QTest::mouseClick(buttons.ButtonFor(1), Qt::LeftButton);
+  EXPECT_EQ(runs[1], 1);
+  EXPECT_FALSE(buttons.ButtonFor(1)->IsPressed());
+  buttons.SetPressed(1, true);
+  QTest::mouseClick(buttons.ButtonFor(1), Qt::LeftButton);
+  EXPECT_EQ(runs[1], 2);
+  EXPECT_TRUE(buttons.ButtonFor(1)->IsPressed());
+  buttons.SetPressed(1, false);
+  buttons.SetPressed(99, true);  // no such button: nothing happens
+  EXPECT_FALSE(buttons.ButtonFor(1)->IsPressed());
+}
+
+TEST_F(ButtonsFixture, ADisabledButtonSendsNothingAndAClickUpdatesTheOthers) {
+  QTest::mouseClick(buttons.ButtonFor(2), Qt::LeftButton);
+  EXPECT_EQ(runs.count(2), 0u);
+  // The command itself disables button 3; the click brings the bar up to date.
+  target.Commands().On(1, [this] { threeEnabled = false; });
+  QTest::mouseClick(buttons.ButtonFor(1), Qt::LeftButton);
+  EXPECT_FALSE(buttons.ButtonFor(3)->isEnabled());
+}
+
+TEST(PixelArt, ScalesAreWholeNumbersOfTheDensity) {
+  const std::pair<qreal, int> cases[] = {{1.0, 1}, {1.25, 1}, {1.5, 1}, {1.99, 1},
+                                         {2.0, 2}, {2.5, 2},  {3.0, 3}, {0.5, 1}};
+  for (auto [dpr, scale] : cases) EXPECT_EQ(ArtScale(dpr), scale) << dpr;
+}
+
+TEST(PixelArt, EnlargedArtIsSquareBlocksOfTheSamePixels) {
+  QImage image(3, 2, QImage::Format_RGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) image.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+  const QImage big = ScaleArt(image, 3);
+  ASSERT_EQ(big.size(), QSize(9, 6));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 9; ++x) ASSERT_EQ(big.pixel(x, y), image.pixel(x / 3, y / 3)) << x << y;
+}
+
+TEST(PixelArt, PicturePointsMapToImagePixelsAtEveryDensity) {
+  struct Case {
+    qreal dpr;
+    QPoint logical;
+    QPoint pixel;
+    QSize size;  // of a 40 x 63 image
+  };
+  const Case cases[] = {{1.0, {0, 0}, {0, 0}, {40, 63}},     {1.0, {39, 62}, {39, 62}, {40, 63}},
+                        {2.0, {39, 62}, {39, 62}, {40, 63}}, {3.0, {15, 20}, {15, 20}, {40, 63}},
+                        {1.5, {10, 14}, {15, 21}, {27, 42}}, {2.5, {10, 20}, {12, 25}, {32, 51}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PixelPicture::ImagePixelAt(c.logical, c.dpr), c.pixel) << c.dpr;
+    EXPECT_EQ(PixelPicture::LogicalSize({40, 63}, c.dpr), c.size) << c.dpr;
+  }
+}
+
+TEST(PixelArt, APictureShowsItsImagePixelForPixel) {
+  const QImage image = Resources::LoadBitmap(155).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(image.isNull());
+  PixelPicture picture;
+  picture.SetImage(image);
+  picture.resize(picture.sizeHint());
+  EXPECT_EQ(picture.sizeHint(), image.size());
+  const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), image.size());
+  EXPECT_EQ(shown, image);
+}
+
+TEST(PixelArt, IconsMakeTheButtonFaceClear) {
+  QImage image(2, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(192, 192, 192));
+  image.setPixel(1, 0, qRgb(0, 0, 0));
+  const QIcon icon = ArtIcon(image);
+  const QImage one = icon.pixmap(QSize(2, 1), 1.0).toImage();
+  ASSERT_EQ(one.size(), QSize(2, 1));
+  EXPECT_EQ(qAlpha(one.pixel(0, 0)), 0);
+  EXPECT_EQ(one.pixel(1, 0), qRgba(0, 0, 0, 255));
+  const QImage two = icon.pixmap(QSize(2, 1), 2.0).toImage();
+  ASSERT_EQ(two.size(), QSize(4, 2));
+  EXPECT_EQ(two.pixel(3, 1), qRgba(0, 0, 0, 255));
+  EXPECT_EQ(qAlpha(two.pixel(1, 1)), 0);
+}
+
+// Every caption of the menu resource in English: the same accelerator after
+// the tab, a mnemonic where the original has one.
+TEST(UiLanguage, OtherLocalesGetEveryMenuCaptionInEnglish) {
+  UiLanguage language;
+  ASSERT_TRUE(language.Install(QLocale(QLocale::English, QLocale::UnitedStates)));
+  int captions = 0;
+  for (const MenuResource& menu : Resources::LoadMenu(128)) {
+    std::vector<QString> texts{menu.caption};
+    for (const MenuItemResource& item : menu.items)
+      if (!item.separator) texts.push_back(item.caption);
+    for (const QString& original : texts) {
+      const QString english = MenuCaption(original);
+      ++captions;
+      EXPECT_NE(english, original) << original.toStdString();
+      for (QChar c : english) EXPECT_LT(c.unicode(), 0x80) << english.toStdString();
+      EXPECT_EQ(english.section('\t', 1), original.section('\t', 1)) << english.toStdString();
+      EXPECT_EQ(english.count('&'), original.count('&')) << english.toStdString();
+    }
+  }
+  EXPECT_EQ(captions, 16);
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("&文件")), "&File");
+  // A locale with its own language in Germany, France or Japan sees English too.
+  EXPECT_TRUE(language.Install(QLocale(QLocale::German, QLocale::Germany)));
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), "&Help");
+  language.Remove();
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), QString::fromUtf8("&帮助"));
+}
+
+TEST(UiLanguage, AChineseLocaleShowsTheResourceCaptions) {
+  UiLanguage language;
+  for (QLocale::Territory t : {QLocale::China, QLocale::Taiwan, QLocale::Singapore}) {
+    EXPECT_FALSE(language.Install(QLocale(QLocale::Chinese, t)));
+    EXPECT_EQ(MenuCaption(QString::fromUtf8("另存 &为...")), QString::fromUtf8("另存 &为..."));
+  }
+}
+
+}  // namespace
+}  // namespace brivo

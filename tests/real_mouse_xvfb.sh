@@ -4,6 +4,9 @@
 # screen: a stroke along the path, white beside it, and both dots of a quick
 # double tap.
 #
+# Then picks the line tool and its widest width on the bars and draws a
+# line 7 pixels wide.
+#
 # Usage: real_mouse_xvfb.sh [BRIVO_BINARY]   (default: build/bin/brivo)
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or Python's
 # PIL is missing.
@@ -62,18 +65,28 @@ img = Image.open(sys.argv[1]).convert("RGB")
 px = img.load()
 w, h = img.size
 GREY, WHITE = (128, 128, 128), (255, 255, 255)
-# The lowest, rightmost grey pixel is the canvas's bottom-right corner.
+# The right end of the lowest run of 40 grey pixels is the canvas's
+# bottom-right corner (a stray grey pixel of the status bar's text makes no run).
+right = bottom = None
 for y in range(h - 1, -1, -1):
-    xs = [x for x in range(w) if px[x, y] == GREY]
-    if xs:
-        right, bottom = xs[-1], y
+    run = 0
+    for x in range(w - 1, -1, -1):
+        run = run + 1 if px[x, y] == GREY else 0
+        if run == 40:
+            right, bottom = x + 39, y
+            break
+    if right is not None:
         break
-else:
+if right is None:
     sys.exit(1)
-# Up the right column to the first grey row, along the bottom row to the first
-# grey column: the canvas's top and left edges.
-top = next(y for y in range(bottom + 1) if px[right, y] == GREY)
-left = next(x for x in range(right + 1) if px[x, bottom] == GREY)
+# Up the right column and along the bottom row while grey: the canvas's top
+# and left edges.
+top = bottom
+while top > 0 and px[right, top - 1] == GREY:
+    top -= 1
+left = right
+while left > 0 and px[left - 1, bottom] == GREY:
+    left -= 1
 if px[left, top] != WHITE:
     sys.exit(1)
 print(left, top)
@@ -131,4 +144,71 @@ if failed:
     print("\n".join(failed))
     sys.exit(1)
 print(f"the brush drew under the real pointer ({len(checks)} points checked)")
+EOF
+
+# The bars under the real pointer: the line tool's button, then the widest
+# line in the options picture, then a line on the canvas.
+# find_bars SHOT: the centre of the line tool's button (its image from the
+# tool strip, found by its black pixels left of the canvas) and the options
+# picture's top-left corner (from the blue band of the current choice,
+# whose cell the band covers).
+find_bars() {
+  "$PYTHON" - "$1" "$ROOT/res/bitmaps/106.bmp" "$left" "$2" <<'EOF2'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+strip = Image.open(sys.argv[2]).convert("RGB")
+canvas_left, tool = int(sys.argv[3]), int(sys.argv[4])
+px, sp = shot.load(), strip.load()
+BLACK, BLUE = (0, 0, 0), (0, 0, 255)
+ink = [(x, y) for y in range(15) for x in range(16) if sp[16 * tool + x, y] == BLACK]
+found = None
+for y in range(0, shot.size[1] - 15):
+    for x in range(0, canvas_left - 16):
+        if all(px[x + dx, y + dy] == BLACK for dx, dy in ink) and \
+           px[x + 8, y + 1] != BLACK:
+            found = (x + 8, y + 7)
+            break
+    if found:
+        break
+blue = [(x, y) for y in range(shot.size[1]) for x in range(canvas_left) if px[x, y] == BLUE]
+if not found or not blue:
+    sys.exit(1)
+print(found[0], found[1], min(x for x, _ in blue), min(y for _, y in blue),
+      max(x for x, _ in blue) + 1, max(y for _, y in blue) + 1)
+EOF2
+}
+
+import -window root "$work/bars.png"
+bars="$(find_bars "$work/bars.png" 6)" || { echo "the line tool's button was not found" >&2; exit 1; }
+read -r line_x line_y _ <<<"$bars"
+xdotool mousemove "$line_x" "$line_y" click 1
+sleep 0.5
+import -window root "$work/line.png"
+read -r _ _ bl bt br bb <<<"$(find_bars "$work/line.png" 6)"
+# The line's picture highlights its first width, a band of (0, 0)-(40, 15).
+[ "$((br - bl)) $((bb - bt))" = "40 15" ] || {
+  echo "after the line button the options band is ${bl},${bt}-${br},${bb}" >&2; exit 1; }
+# Its fourth cell, (0, 43)-(40, 62): the widest line.
+xdotool mousemove "$((bl + 20))" "$((bt + 50))" click 1
+sleep 0.5
+import -window root "$work/wide.png"
+read -r _ _ wl wt wr wb <<<"$(find_bars "$work/wide.png" 6)"
+[ "$((wl - bl)) $((wt - bt)) $((wr - bl)) $((wb - bt))" = "0 43 40 62" ] || {
+  echo "after the options press the band is $((wl - bl)),$((wt - bt))-$((wr - bl)),$((wb - bt))" >&2
+  exit 1; }
+xdotool mousemove $(at 20 160) mousedown 1 mousemove $(at 60 160) mousemove $(at 100 160) mouseup 1
+sleep 0.5
+import -window root "$work/drawn.png"
+"$PYTHON" - "$work/drawn.png" "$left" "$top" <<'EOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+left, top = int(sys.argv[2]), int(sys.argv[3])
+BLACK = (0, 0, 0)
+column = [y for y in range(150, 171) if px[left + 60, top + y] == BLACK]
+if len(column) != 7:
+    print(f"the line at x 60 covers rows {column}, not 7 rows")
+    sys.exit(1)
+print("the line tool, its widest width and the line drew under the real pointer")
 EOF

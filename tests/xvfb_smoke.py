@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Starts brivo in a real X server (Xvfb) and checks what it shows: a white
-picture four fifths of the canvas at its top-left corner, grey beyond.
+"""Starts brivo in a real X server (Xvfb) and checks what it shows: the
+command bar above, the tool bar with the brush's options picture on the left,
+the status bar below, and in the canvas a white picture four fifths of its
+size at its top-left corner, grey beyond.
 
 Usage: xvfb_smoke.py BRIVO_BINARY [SCREENSHOT_OUT]
+SCREENSHOT_OUT gets the whole window.
 """
 import os
 import subprocess
@@ -14,6 +17,8 @@ from PIL import Image
 
 GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
+BLUE = (0, 0, 255)
+BLACK = (0, 0, 0)
 
 
 def start_xvfb():
@@ -45,6 +50,20 @@ def bbox(img, colour):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
+def canvas_corner(img):
+    """The canvas's bottom-right corner (excluded): the right end of the
+    lowest run of 40 grey pixels (a stray grey pixel of text makes none)."""
+    w, h = img.size
+    px = img.load()
+    for y in range(h - 1, -1, -1):
+        run = 0
+        for x in range(w - 1, -1, -1):
+            run = run + 1 if px[x, y] == GREY else 0
+            if run == 40:
+                return x + 40, y + 1
+    raise SystemExit("no grey canvas background on the screen")
+
+
 def main():
     brivo = sys.argv[1]
     out = sys.argv[2] if len(sys.argv) > 2 else None
@@ -70,17 +89,20 @@ def main():
                         break
             if img is None:
                 raise SystemExit("no screenshot could be taken")
-            if out:
-                img.save(out)
-            grey = bbox(img, GREY)
-            if not grey:
-                raise SystemExit("no grey canvas background on the screen")
-            _, _, right, bottom = grey
             px = img.load()
-            # Text in the menu bar may hold stray grey pixels: take the
-            # canvas edges from its right column and bottom row.
-            top = next(y for y in range(bottom) if px[right - 1, y] == GREY)
-            left = next(x for x in range(right) if px[x, bottom - 1] == GREY)
+            # The window: everything that is not the black root behind it.
+            window = img.convert("L").point(lambda v: 255 if v else 0).getbbox()
+            if out:
+                img.crop(window).save(out)
+            right, bottom = canvas_corner(img)
+            # Up the canvas's right column and along its bottom row while grey:
+            # the picture is four fifths wide and high, so both reach the edges.
+            top = bottom - 1
+            while top > 0 and px[right - 1, top - 1] == GREY:
+                top -= 1
+            left = right - 1
+            while left > 0 and px[left - 1, bottom - 1] == GREY:
+                left -= 1
             client_w, client_h = right - left, bottom - top
             if px[left, top] != WHITE:
                 raise SystemExit(f"canvas top-left is {px[left, top]}, not white")
@@ -88,17 +110,26 @@ def main():
             pic_w = next(x for x in range(left, right) if px[x, top] == GREY) - left
             pic_h = next(y for y in range(top, bottom) if px[left, y] == GREY) - top
             want_w, want_h = client_w * 4 // 5, client_h * 4 // 5
-            print(f"canvas {client_w}x{client_h}, picture {pic_w}x{pic_h}, expected {want_w}x{want_h}")
+            print(f"canvas {client_w}x{client_h} at {left},{top}, picture {pic_w}x{pic_h}, "
+                  f"expected {want_w}x{want_h}")
             if (pic_w, pic_h) != (want_w, want_h):
                 raise SystemExit("the picture is not four fifths of the canvas")
             for x in range(left, left + pic_w, 7):
                 for y in range(top, top + pic_h, 7):
                     if px[x, y] != WHITE:
                         raise SystemExit(f"picture pixel {x},{y} is {px[x, y]}")
-            # Above the canvas sits the menu bar, not canvas grey.
-            if top == 0:
-                raise SystemExit("no menu bar above the canvas")
-            print("brivo shows its blank picture")
+            if top <= window[1]:
+                raise SystemExit("no command bar above the canvas")
+            if bottom >= window[3]:
+                raise SystemExit("no status bar under the canvas")
+            if left <= window[0]:
+                raise SystemExit("no tool bar left of the canvas")
+            # Left of the canvas, the options picture of the brush: tip 3's
+            # blue band, 15 x 20 pixels, in the panel's second row.
+            band = bbox(img.crop((window[0], top, left, bottom)), BLUE)
+            if not band or (band[2] - band[0], band[3] - band[1]) != (15, 20):
+                raise SystemExit(f"no brush options picture in the tool bar (blue at {band})")
+            print("brivo shows its window and blank picture")
     finally:
         if app and app.poll() is None:
             app.terminate()

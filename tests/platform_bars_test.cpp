@@ -98,16 +98,26 @@ TEST(PixelArt, PicturePointsMapToImagePixelsAtEveryDensity) {
   }
 }
 
+// At 1x and, run again under QT_SCALE_FACTOR, at whole multiples: each
+// image pixel a block of device pixels of exactly its colour.
 TEST(PixelArt, APictureShowsItsImagePixelForPixel) {
   const QImage image = Resources::LoadBitmap(155).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(image.isNull());
   PixelPicture picture;
   picture.SetImage(image);
   picture.resize(picture.sizeHint());
-  EXPECT_EQ(picture.sizeHint(), image.size());
+  const qreal dpr = picture.devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    ASSERT_EQ(dpr, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) << "the scale took";
+  }
+  EXPECT_EQ(picture.sizeHint(), PixelPicture::LogicalSize(image.size(), dpr));
   const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shown.size(), image.size());
-  EXPECT_EQ(shown, image);
+  ASSERT_EQ(shown.size(), image.size() * scale) << "density " << dpr;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      ASSERT_EQ(shown.pixel(x, y), image.pixel(x / scale, y / scale)) << x << "," << y;
+  EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
 }
 
 TEST(PixelArt, IconsMakeTheButtonFaceClear) {

@@ -40,6 +40,8 @@ QToolBar* FixedBar(const QString& name, QWidget* parent) {
   bar->setMovable(false);
   bar->setFloatable(false);
   bar->setContextMenuPolicy(Qt::PreventContextMenu);
+  // The bars are always there: no menu offers to hide them.
+  bar->toggleViewAction()->setVisible(false);
   return bar;
 }
 
@@ -108,6 +110,7 @@ int CMainFrame::OnCreate() {
   // slot.
   m_wndToolBar = new CToolOptionsBar(this, this);
   m_wndToolBar->setObjectName(QStringLiteral("ToolBar"));
+  m_wndToolBar->toggleViewAction()->setVisible(false);
   addToolBar(Qt::LeftToolBarArea, m_wndToolBar);
   const QImage strip = Resources::LoadBitmap(IDB_TOOLBAR);
   if (strip.isNull()) return 0;

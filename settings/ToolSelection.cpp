@@ -63,23 +63,3 @@ void SelectTool(DrawingSettings& s, ToolSelectionUi* ui, int toolId) {
 }
 
 }  // namespace brivo
-
-namespace brivo {
-
-const char* ToolName(int toolId) {
-  static constexpr const char* kNames[] = {
-      "Rectangular selection",
-      "Eraser",
-      "Colour picker",
-      "Magnifier",
-      "Pencil",
-      "Brush",
-      "Line",
-      "Rectangle",
-      "Rounded rectangle",
-      "Ellipse",
-  };
-  return IsToolId(toolId) ? kNames[toolId - kFirstTool] : "";
-}
-
-}  // namespace brivo

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -283,6 +284,15 @@ TEST_F(MainWindow, TheStatusBarShowsThePointerInPicturePixelsSizeAndZoom) {
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "");
+}
+
+TEST_F(MainWindow, NoMenuOffersToHideABar) {
+  frame->DockUnderCommandBar(new QWidget);
+  std::unique_ptr<QMenu> popup(frame->createPopupMenu());
+  if (popup) {
+    for (QAction* a : popup->actions()) EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+  }
+  EXPECT_TRUE(frame->ToolBar()->isVisible());
 }
 
 // A bar docked under the command bar spans the width above the tool bar

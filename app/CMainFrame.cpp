@@ -67,7 +67,7 @@ CMainFrame::~CMainFrame() {
 }
 
 int CMainFrame::OnCreate() {
-  // 1. The frame itself: the view in the client area.
+  // The frame itself: the view in the client area.
   view_ = new CBrivoView(this, this);
   setCentralWidget(view_);
   doc_->SetView(view_);
@@ -75,10 +75,10 @@ int CMainFrame::OnCreate() {
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 
-  // 2. The command bar's tooltip texts.
+  // The command bar's tooltip texts.
   for (int i = 0; i < 7; ++i) m_pszToolTips[i] = LoadToolTipString(kToolTipIds[i]);
 
-  // 3-7. The command bar across the top with the menu and its buttons. It
+  // The command bar across the top with the menu and its buttons. It
   // is the window's menu widget, so the bar rows below it span the full
   // width.
   m_wndCommandBar = new QWidget(this);
@@ -104,10 +104,12 @@ int CMainFrame::OnCreate() {
   row->addStretch(1);
   setMenuWidget(m_wndCommandBar);
 
-  // 8. The palette bar goes under the command bar (DockUnderCommandBar).
+  // The palette bar goes here, under the command bar (DockUnderCommandBar).
 
-  // 9-12. The tool bar along the left edge, the options picture in its last
-  // slot.
+  CreateStatusBar();
+
+  // The tool bar along the left edge, the options picture in its last slot.
+  // Without its images the window still opens, on no tool.
   m_wndToolBar = new CToolOptionsBar(this, this);
   m_wndToolBar->setObjectName(QStringLiteral("ToolBar"));
   m_wndToolBar->toggleViewAction()->setVisible(false);
@@ -116,26 +118,31 @@ int CMainFrame::OnCreate() {
   if (strip.isNull()) return 0;
   m_wndToolBar->LoadButtons(&buttons_, strip);
   m_wndOptionsPicture = m_wndToolBar->CreateOptionsPicture();
-  // 13. A first picture, replaced at once by the brush's own.
+  // A first picture, replaced at once by the brush's own.
   m_wndOptionsPicture->SetImage(Resources::LoadBitmap(IDB_OPT_BRUSH_0));
   toolUi_ = m_wndToolBar;
 
-  // 15-16. The brush, shown pressed with its tip from the first paint.
+  // The brush, shown pressed with its tip from the first paint.
   SelectTool(ID_TOOL_BRUSH);
   settings_.m_nLastTool = ID_TOOL_BRUSH;
 
-  CreateStatusBar();
-  // 17. The bars and the view laid out afresh.
+  // The bars and the view laid out afresh.
   m_wndToolBar->update();
   RecalcLayout();
 
-  // 18. Black, the first palette colour.
+  // Black, the first palette colour.
   settings_.m_crColor = kBlack;
   return 0;
 }
 
 QToolBar* CMainFrame::DockUnderCommandBar(QWidget* bar) {
-  addToolBarBreak(Qt::TopToolBarArea);
+  // Each such bar takes a row of its own.
+  for (QToolBar* other : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+    if (toolBarArea(other) == Qt::TopToolBarArea) {
+      addToolBarBreak(Qt::TopToolBarArea);
+      break;
+    }
+  }
   QToolBar* row = FixedBar(QStringLiteral("PaletteRow"), this);
   row->addWidget(bar);
   addToolBar(Qt::TopToolBarArea, row);

@@ -308,6 +308,11 @@ TEST_F(MainWindow, AFullWidthBarFitsUnderTheCommandBar) {
   EXPECT_LT(r.bottom(), InFrame(view).top());
   EXPECT_EQ(r.width(), frame->width());
   EXPECT_TRUE(r.contains(InFrame(strip)));
+  // A second one takes the next row.
+  QToolBar* next = frame->DockUnderCommandBar(new QWidget);
+  QCoreApplication::processEvents();
+  EXPECT_GT(InFrame(next).top(), InFrame(row).bottom());
+  EXPECT_EQ(InFrame(next).width(), frame->width());
 }
 
 class RecordingBar : public ToolSelectionUi {

@@ -1,5 +1,7 @@
 #include "platform/Commands.h"
 
+#include <QMetaObject>
+
 namespace brivo {
 
 void CommandMap::On(int id, std::function<void()> handler) {
@@ -54,6 +56,22 @@ bool CommandRouter::Dispatch(int id) const {
   CommandTarget* t = HandlerOf(id);
   if (!t || !t->Commands().IsEnabled(id)) return false;
   return t->Commands().Execute(id);
+}
+
+CommandRouter CommandRouter::Prepended(CommandTarget* first, const CommandRouter* rest) {
+  return CommandRouter([first, rest] {
+    std::vector<CommandTarget*> chain{first};
+    if (rest) {
+      const std::vector<CommandTarget*> more = rest->chain_();
+      chain.insert(chain.end(), more.begin(), more.end());
+    }
+    return chain;
+  });
+}
+
+void CommandRouter::Post(int id, QObject* guard) const {
+  QMetaObject::invokeMethod(
+      guard, [this, id] { Dispatch(id); }, Qt::QueuedConnection);
 }
 
 }  // namespace brivo

@@ -54,10 +54,18 @@ class CommandRouter {
  public:
   using Chain = std::function<std::vector<CommandTarget*>()>;
   explicit CommandRouter(Chain chain) : chain_(std::move(chain)) {}
+  // A target outside the usual chain (a bar, a dialog) that answers its own
+  // commands first and hands every other one on to `rest`, which must
+  // outlive the result.
+  static CommandRouter Prepended(CommandTarget* first, const CommandRouter* rest);
 
   bool IsEnabled(int id) const;
   // Runs the command if it is enabled now; false when it was not run.
   bool Dispatch(int id) const;
+  // Queues the command: it is dispatched once control is back in the event
+  // loop, unless `guard` (which must own or outlive this router) is gone by
+  // then.
+  void Post(int id, QObject* guard) const;
 
  private:
   CommandTarget* HandlerOf(int id) const;

@@ -65,6 +65,44 @@ QImage Resources::LoadBitmap(int id) {
   return QImage(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
 }
 
+std::optional<DialogTemplate> Resources::LoadDialog(int id) {
+  const QJsonValue entry = Entry("dialogs", id);
+  if (!entry.isObject()) return std::nullopt;
+  static const std::pair<const char*, ControlKind> kKinds[] = {
+      {"button", ControlKind::PushButton},
+      {"defbutton", ControlKind::DefaultPushButton},
+      {"ownerdraw", ControlKind::OwnerDrawButton},
+      {"groupbox", ControlKind::GroupBox},
+      {"label", ControlKind::Label},
+      {"edit", ControlKind::Edit},
+      {"picture", ControlKind::Picture}};
+  DialogTemplate t;
+  t.caption = entry[QLatin1String("caption")].toString();
+  t.units = {entry[QLatin1String("width")].toInt(), entry[QLatin1String("height")].toInt()};
+  t.fontFace = entry[QLatin1String("font")].toString();
+  t.pointSize = entry[QLatin1String("pointSize")].toInt(8);
+  for (const QJsonValue& c : entry[QLatin1String("controls")].toArray()) {
+    DialogControl control;
+    const QString kind = c[QLatin1String("kind")].toString();
+    bool known = false;
+    for (const auto& [name, k] : kKinds) {
+      if (kind == QLatin1String(name)) {
+        control.kind = k;
+        known = true;
+      }
+    }
+    if (!known) continue;
+    control.id = c[QLatin1String("id")].toInt(-1);
+    control.text = c[QLatin1String("text")].toString();
+    control.units = Rect::FromSize(c[QLatin1String("x")].toInt(), c[QLatin1String("y")].toInt(),
+                                   c[QLatin1String("w")].toInt(), c[QLatin1String("h")].toInt());
+    control.clientEdge = c[QLatin1String("clientEdge")].toBool();
+    control.bitmap = c[QLatin1String("bitmap")].toInt();
+    t.controls.push_back(control);
+  }
+  return t;
+}
+
 QString Resources::DocumentStringField(int id, int index) {
   const QStringList fields = LoadString(id).split(QLatin1Char('\n'));
   return index >= 0 && index < fields.size() ? fields[index] : QString();

@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "platform/DialogTemplate.h"
 
 namespace brivo {
 
@@ -32,6 +35,7 @@ class Resources {
   static std::vector<MenuResource> LoadMenu(int id);
   static std::vector<AcceleratorResource> LoadAccelerators(int id);
   static QImage LoadBitmap(int id);
+  static std::optional<DialogTemplate> LoadDialog(int id);
   // Field `index` of a document string (fields separated by line feeds).
   static QString DocumentStringField(int id, int index);
 };

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "platform/CommandMenus.h"
 #include "platform/Resources.h"
@@ -48,6 +50,48 @@ TEST(CommandRouter, EnableHandlerDecidesAndADisabledCommandDoesNotRun) {
   enabled = true;
   EXPECT_TRUE(router.Dispatch(5));
   EXPECT_EQ(runs, 1);
+}
+
+TEST(CommandRouter, APrependedTargetAnswersItsRangeAndPassesTheRestOn) {
+  Target view, frame, bar;
+  std::vector<int> barRan;
+  std::vector<int> frameRan;
+  bar.Commands().OnRange(1000, 1021, [&](int id) { barRan.push_back(id); });
+  frame.Commands().On(1000, [&] { frameRan.push_back(1000); });
+  frame.Commands().On(57600, [&] { frameRan.push_back(57600); });
+  CommandRouter frameRouter([&] { return std::vector<CommandTarget*>{&view, &frame}; });
+  const CommandRouter barRouter = CommandRouter::Prepended(&bar, &frameRouter);
+
+  EXPECT_TRUE(barRouter.Dispatch(1000));
+  EXPECT_TRUE(barRouter.Dispatch(1021));
+  EXPECT_TRUE(barRouter.Dispatch(57600));
+  // Outside the bar's range and handled by nobody: disabled, nothing runs.
+  EXPECT_FALSE(barRouter.Dispatch(1022));
+  EXPECT_FALSE(barRouter.IsEnabled(1022));
+  EXPECT_EQ(barRan, (std::vector<int>{1000, 1021}));
+  EXPECT_EQ(frameRan, (std::vector<int>{57600})) << "the bar's range never reaches the frame";
+  // The frame's own router is unchanged.
+  EXPECT_TRUE(frameRouter.Dispatch(1000));
+  EXPECT_EQ(frameRan, (std::vector<int>{57600, 1000}));
+}
+
+TEST(CommandRouter, APostedCommandRunsFromTheEventLoopOnlyWhileItsGuardLives) {
+  Target bar;
+  std::vector<int> ran;
+  bar.Commands().OnRange(1, 99, [&](int id) { ran.push_back(id); });
+  CommandRouter router([&] { return std::vector<CommandTarget*>{&bar}; });
+  QObject guard;
+  router.Post(20, &guard);
+  router.Post(21, &guard);
+  EXPECT_TRUE(ran.empty()) << "queued, not called";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, (std::vector<int>{20, 21}));
+
+  auto gone = std::make_unique<QObject>();
+  router.Post(30, gone.get());
+  gone.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, (std::vector<int>{20, 21}));
 }
 
 TEST(Resources, StringTableAndDocumentString) {

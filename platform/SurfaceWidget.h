@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/DrawContext.h"
+#include "platform/Surface.h"
+
+namespace brivo {
+
+// A window whose content is a retained Surface of its own size, drawn with a
+// DrawContext and shown pixel for pixel (whole-number scaled on high-density
+// screens, never smoothed). A paint request after Invalidate() or a resize
+// has the surface redrawn by OnPaint; any other paint shows it as it stands.
+//
+// With a client edge, a sunken border of that width frames the client area,
+// and OnPaint and DrawNow draw inside it.
+class SurfaceWidget : public QWidget {
+ public:
+  explicit SurfaceWidget(QWidget* parent = nullptr);
+  ~SurfaceWidget() override;
+
+  void SetClientEdge(int width);
+  int ClientEdge() const { return edge_; }
+  // The client area in surface coordinates.
+  Rect ClientRect() const;
+  // Draws into the surface now and shows the result at once, without a
+  // redraw by OnPaint first (unless the surface is stale).
+  void DrawNow(const std::function<void(DrawContext& dc, const Rect& client)>& draw);
+  // The next paint redraws the surface through OnPaint.
+  void Invalidate();
+  // The surface as it is shown; nullptr before the first paint.
+  const Surface* Retained() const { return surface_.get(); }
+
+ protected:
+  // Redraws the client area; the edge is already drawn.
+  virtual void OnPaint(DrawContext& dc, const Rect& client) = 0;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Makes the surface fit the widget and redraws it when stale; false when
+  // there is nothing to draw on.
+  bool EnsureSurface();
+  void DrawEdge(DrawContext& dc);
+
+  std::unique_ptr<Surface> surface_;
+  int edge_ = 0;
+  bool stale_ = true;
+};
+
+}  // namespace brivo

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/DialogTemplate.h"
+#include "platform/Resources.h"
+#include "platform/SurfaceWidget.h"
+
+namespace brivo {
+namespace {
+
+constexpr ColorRef kPaint = Rgb(20, 200, 90);
+
+// Fills its client area with `color`, or a one-pixel checkerboard of it and
+// white, and counts its redraws.
+class Swatch : public SurfaceWidget {
+ public:
+  using SurfaceWidget::SurfaceWidget;
+  ColorRef color = kPaint;
+  bool checker = false;
+  int paints = 0;
+
+ protected:
+  void OnPaint(DrawContext& dc, const Rect& client) override {
+    ++paints;
+    for (int y = client.top; y < client.bottom; ++y)
+      for (int x = client.left; x < client.right; ++x)
+        dc.SetPixel({x, y}, checker && (x + y) % 2 ? kWhite : color);
+  }
+};
+
+ColorRef At(const QImage& image, int x, int y) {
+  return FromPixel(image.pixel(x, y));
+}
+
+TEST(SurfaceWidget, PaintsTheEdgeAndEveryClientPixelAndShowsThemAsTheyAre) {
+  Swatch w;
+  w.SetClientEdge(2);
+  w.resize(14, 12);
+  w.show();
+  const QImage shown = w.grab().toImage();
+  ASSERT_NE(w.Retained(), nullptr);
+  EXPECT_EQ(w.ClientRect(), (Rect{2, 2, 12, 10}));
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 14; ++x) {
+      const bool client = w.ClientRect().Contains({x, y});
+      EXPECT_EQ(client, At(shown, x, y) == kPaint) << x << "," << y;
+      EXPECT_EQ(At(shown, x, y), w.Retained()->PixelAt(x, y)) << x << "," << y;
+    }
+  }
+  // A sunken edge: dark above and left, light below and right.
+  EXPECT_EQ(At(shown, 0, 0), kGrey);
+  EXPECT_EQ(At(shown, 1, 5), kBlack);
+  EXPECT_EQ(At(shown, 13, 5), kWhite);
+  EXPECT_EQ(At(shown, 5, 10), kLightGrey);
+}
+
+TEST(SurfaceWidget, DrawNowShowsAtOnceAndOnlyAnInvalidationRedraws) {
+  Swatch w;
+  w.resize(10, 10);
+  w.show();
+  QCoreApplication::processEvents();
+  const int paintsBefore = w.paints;
+  ASSERT_GE(paintsBefore, 1);
+  w.DrawNow([](DrawContext& dc, const Rect& client) {
+    dc.SelectPen({PenStyle::Null, 1, kBlack});
+    dc.SelectFill(Fill::SolidColor(Rgb(1, 2, 3)));
+    dc.Rectangle({client.left, client.top, client.right + 1, client.bottom + 1});
+  });
+  EXPECT_EQ(w.Retained()->PixelAt(9, 9), Rgb(1, 2, 3));
+  // Exposed again: the retained pixels, not a redraw.
+  EXPECT_EQ(At(w.grab().toImage(), 9, 9), Rgb(1, 2, 3));
+  EXPECT_EQ(w.paints, paintsBefore);
+
+  w.Invalidate();
+  EXPECT_EQ(At(w.grab().toImage(), 9, 9), kPaint);
+  EXPECT_EQ(w.paints, paintsBefore + 1);
+  // A new size is a redraw at the new size.
+  w.resize(20, 6);
+  const QImage wide = w.grab().toImage();
+  EXPECT_EQ(wide.size(), QSize(20, 6));
+  EXPECT_EQ(At(wide, 19, 5), kPaint);
+  EXPECT_EQ(w.Retained()->Width(), 20);
+}
+
+TEST(SurfaceWidget, AtDoubleDensityEveryPixelBecomesAnUnblendedBlock) {
+  Swatch w;
+  w.checker = true;
+  w.resize(8, 6);
+  QImage dense(16, 12, QImage::Format_RGB32);
+  dense.setDevicePixelRatio(2.0);
+  dense.fill(Qt::black);
+  w.render(&dense);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const ColorRef want = (x / 2 + y / 2) % 2 ? kWhite : kPaint;
+      ASSERT_EQ(At(dense, x, y), want) << x << "," << y;
+    }
+  }
+}
+
+TEST(DialogUnits, ConvertThroughTheFontsBaseUnitsRounded) {
+  const DialogUnits u(6, 13);
+  struct Case {
+    Rect units;
+    QRect pixels;
+  };
+  const Case cases[] = {
+      // x * 6 / 4 and y * 13 / 8, rounded; sizes from the rounded edges.
+      {Rect::FromSize(32, 4, 8, 8), QRect(48, 7, 12, 13)},
+      {Rect::FromSize(40, 12, 8, 8), QRect(60, 20, 12, 13)},
+      {Rect::FromSize(0, 0, 120, 24), QRect(0, 0, 180, 39)},
+      {Rect::FromSize(1, 1, 1, 1), QRect(2, 2, 1, 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u.ToPixels(c.units), c.pixels);
+  EXPECT_EQ(u.ToPixels(Size{158, 158}), QSize(237, 257));
+}
+
+TEST(DialogUnits, FollowTheFontAndTheOldFacesBecomeAnInstalledOne) {
+  DialogTemplate t;
+  t.fontFace = QStringLiteral("MS Sans Serif");
+  t.pointSize = 8;
+  const QFont small = DialogFont(t);
+  EXPECT_EQ(small.pointSize(), 8);
+  const QString family = QFontInfo(small).family();
+  EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+  t.fontFace = QStringLiteral("System");
+  EXPECT_EQ(QFontInfo(DialogFont(t)).family(), family);
+
+  t.pointSize = 16;
+  const DialogUnits big(DialogFont(t));
+  const DialogUnits eight(small);
+  EXPECT_GT(eight.BaseWidth(), 2);
+  EXPECT_GT(eight.BaseHeight(), 6);
+  EXPECT_GT(big.BaseWidth(), eight.BaseWidth());
+  EXPECT_GT(big.BaseHeight(), eight.BaseHeight());
+  EXPECT_EQ(eight.BaseHeight(), QFontMetrics(small).height());
+}
+
+TEST(DialogTemplate, TheProgramsTemplatesLoadWithTheirControls) {
+  EXPECT_FALSE(Resources::LoadDialog(99999).has_value());
+  const auto bar = Resources::LoadDialog(132);
+  ASSERT_TRUE(bar.has_value());
+  EXPECT_EQ(bar->units, (Size{120, 24}));
+  EXPECT_EQ(bar->fontFace, QStringLiteral("System"));
+  ASSERT_EQ(bar->controls.size(), 23u);
+  EXPECT_EQ(bar->controls[0].id, 1000);
+  EXPECT_EQ(bar->controls[19].units, Rect::FromSize(104, 12, 8, 8));
+  EXPECT_EQ(bar->controls[20].id, 1021);
+  EXPECT_EQ(bar->controls[21].units, Rect::FromSize(12, 11, 8, 8));
+  EXPECT_EQ(bar->controls[22].kind, ControlKind::GroupBox);
+  EXPECT_EQ(bar->controls[22].id, -1);
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(bar->controls[i].kind, ControlKind::OwnerDrawButton);
+    EXPECT_TRUE(bar->controls[i].clientEdge);
+  }
+
+  const auto more = Resources::LoadDialog(102);
+  ASSERT_TRUE(more.has_value());
+  EXPECT_EQ(more->caption, QStringLiteral("More Color"));
+  EXPECT_EQ(more->units, (Size{158, 158}));
+  ASSERT_NE(more->Find(1000), nullptr);
+  EXPECT_EQ(more->Find(1000)->kind, ControlKind::Picture);
+  EXPECT_EQ(more->Find(1000)->bitmap, 129);
+  EXPECT_EQ(more->Find(1)->kind, ControlKind::DefaultPushButton);
+  EXPECT_EQ(more->Find(1032)->text, QStringLiteral("Green"));
+  EXPECT_EQ(more->Find(1006)->units, Rect::FromSize(130, 74, 20, 12));
+}
+
+TEST(DialogTemplate, BuildPlacesControlsInPixelsWithTheFirstInFront) {
+  DialogTemplate t;
+  t.units = {100, 40};
+  t.controls = {
+      {ControlKind::OwnerDrawButton, 7, {}, Rect::FromSize(8, 8, 8, 8), true, 0},
+      {ControlKind::OwnerDrawButton, 8, {}, Rect::FromSize(12, 11, 8, 8), true, 0},
+      {ControlKind::DefaultPushButton, 1, QStringLiteral("OK"), Rect::FromSize(40, 20, 30, 14)},
+      {ControlKind::GroupBox, -1, {}, Rect::FromSize(2, 0, 24, 20)},
+  };
+  QWidget dialog;
+  std::vector<int> made;
+  const DialogControls built = BuildDialog(&dialog, t, [&](const DialogControl& c) {
+    made.push_back(c.id);
+    auto* s = new Swatch(&dialog);
+    s->SetClientEdge(c.clientEdge ? 2 : 0);
+    return s;
+  });
+  EXPECT_EQ(made, (std::vector<int>{7, 8}));
+  ASSERT_EQ(built.items.size(), 4u);
+  EXPECT_EQ(dialog.font(), DialogFont(t));
+  for (const auto& [control, widget] : built.items)
+    EXPECT_EQ(widget->geometry(), built.units.ToPixels(control.units)) << control.id;
+  EXPECT_EQ(built.size, built.units.ToPixels(t.units));
+  auto* ok = qobject_cast<QPushButton*>(built.Find(1));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+
+  // Where the two squares overlap, the first is in front; the frame lets
+  // presses through.
+  const QRect second = built.Find(8)->geometry();
+  const QPoint overlap = second.topLeft() + QPoint(1, 1);
+  ASSERT_TRUE(built.Find(7)->geometry().contains(overlap));
+  EXPECT_EQ(dialog.childAt(overlap), built.Find(7));
+  EXPECT_EQ(dialog.childAt(second.bottomRight()), built.Find(8));
+  EXPECT_TRUE(built.Find(-1)->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+}  // namespace
+}  // namespace brivo

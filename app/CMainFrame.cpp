@@ -15,6 +15,7 @@
 
 #include "app/CBrivoDoc.h"
 #include "canvas/CBrivoView.h"
+#include "colors/CPaletteBar.h"
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
 
@@ -104,7 +105,11 @@ int CMainFrame::OnCreate() {
   row->addStretch(1);
   setMenuWidget(m_wndCommandBar);
 
-  // The palette bar goes here, under the command bar (DockUnderCommandBar).
+  // The palette bar across the full width under the command bar.
+  m_wndPaletteBar = new CPaletteBar(&settings_, &router_);
+  m_wndPaletteBar->setObjectName(QStringLiteral("PaletteBar"));
+  if (!m_wndPaletteBar->Create(IDD_PALETTE_BAR)) return -1;
+  DockUnderCommandBar(m_wndPaletteBar)->layout()->setContentsMargins(0, 0, 0, 0);
 
   CreateStatusBar();
 
@@ -131,7 +136,7 @@ int CMainFrame::OnCreate() {
   RecalcLayout();
 
   // Black, the first palette colour.
-  settings_.m_crColor = kBlack;
+  settings_.m_crColor = PaletteColors[0];
   return 0;
 }
 
@@ -165,6 +170,10 @@ void CMainFrame::SelectTool(int toolId) {
 
 void CMainFrame::RelayoutActiveView() {
   if (view_) view_->RelayoutCanvas();
+}
+
+void CMainFrame::SelectPaletteSlot(int commandId) {
+  if (m_wndPaletteBar) m_wndPaletteBar->SelectSlot(commandId);
 }
 
 void CMainFrame::RecalcLayout() {

@@ -22,6 +22,7 @@ namespace brivo {
 
 class CBrivoDoc;
 class CBrivoView;
+class CPaletteBar;
 
 // The main window. Its bars, top to bottom and in the order they are made:
 //   - the command bar across the top: the menu and the Cut, Copy, Paste and
@@ -55,6 +56,7 @@ class CMainFrame : public QMainWindow,
   QMenuBar* MenuBar() const { return menuBar_; }
   QWidget* CommandBar() const { return m_wndCommandBar; }
   CToolOptionsBar* ToolBar() const { return m_wndToolBar; }
+  CPaletteBar* PaletteBar() const { return m_wndPaletteBar; }
   PixelPicture* OptionsPicture() const { return m_wndOptionsPicture; }
   // Every tool, command bar and tool bar button.
   const CommandButtons& Buttons() const { return buttons_; }
@@ -79,6 +81,7 @@ class CMainFrame : public QMainWindow,
   // ViewHost and ToolOptionsOwner.
   DrawingSettings& Settings() override { return settings_; }
   void SelectTool(int toolId) override;
+  void SelectPaletteSlot(int commandId) override;
   void RecalcLayout() override;
   void SetModified(bool modified) override;
   bool IsModified() const override;
@@ -102,6 +105,7 @@ class CMainFrame : public QMainWindow,
 
   DrawingSettings settings_;
   QWidget* m_wndCommandBar = nullptr;
+  CPaletteBar* m_wndPaletteBar = nullptr;
   CToolOptionsBar* m_wndToolBar = nullptr;
   PixelPicture* m_wndOptionsPicture = nullptr;
   std::array<QString, 7> m_pszToolTips;

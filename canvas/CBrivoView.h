@@ -126,6 +126,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void FreehandRelease(Point p);
   void ShapeMove(DrawContext& window, Point p);
   void ShapeRelease(Point p);
+  void PickerRelease(Point p);
+  void MagnifierPress();
   DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
   DrawContext WindowContext() { return DrawContext(m_window.get()); }
   // Notes what a context changed on the WorkSurface.

@@ -13,6 +13,8 @@ class ViewHost {
   virtual ~ViewHost() = default;
   virtual DrawingSettings& Settings() = 0;
   virtual void SelectTool(int toolId) = 0;
+  // The palette bar's colour command 1000 + slot (the colour picker's way in).
+  virtual void SelectPaletteSlot(int commandId) = 0;
   virtual void RecalcLayout() = 0;
   virtual void SetModified(bool modified) = 0;
   virtual bool IsModified() const = 0;

@@ -56,10 +56,7 @@ void CBrivoView::OnLButtonDown(Point p) {
     case ID_TOOL_PICKER:
       break;
     case ID_TOOL_ZOOM:
-      s.m_nZoom = 1;
-      host_->SelectTool(s.m_nLastTool);
-      RelayoutCanvas();
-      m_bButtonDown = false;
+      MagnifierPress();
       break;
     case ID_TOOL_PENCIL:
     case ID_TOOL_BRUSH:
@@ -113,13 +110,7 @@ void CBrivoView::OnLButtonUp(Point p) {
   } else if (IsShapeTool(tool)) {
     ShapeRelease(p);
   } else if (tool == ID_TOOL_PICKER) {
-    const Point q = p + m_ptScroll;
-    const ColorRef c = DrawContext(m_bmpWork.get()).GetPixel(q);
-    // Outside the picture there is no colour to take.
-    if (c != kInvalidColor && Rect{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}.Contains(q)) {
-      Settings().m_crColor = c;
-    }
-    host_->SelectTool(Settings().m_nLastTool);
+    PickerRelease(p);
   }
   CopyWorkToWindow();
   Commit();

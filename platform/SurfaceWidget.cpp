@@ -13,13 +13,26 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
 
 SurfaceWidget::~SurfaceWidget() = default;
 
-void SurfaceWidget::SetClientEdge(int width) {
-  edge_ = std::max(0, width);
+void SurfaceWidget::SetEdge(Edge edge) {
+  edge_ = edge;
   Invalidate();
 }
 
+int SurfaceWidget::EdgeWidth() const {
+  switch (edge_) {
+    case Edge::Border:
+      return 1;
+    case Edge::Sunken:
+      return 2;
+    case Edge::None:
+      break;
+  }
+  return 0;
+}
+
 Rect SurfaceWidget::ClientRect() const {
-  const Rect r{edge_, edge_, width() - edge_, height() - edge_};
+  const int e = EdgeWidth();
+  const Rect r{e, e, width() - e, height() - e};
   return r.IsEmpty() ? Rect{} : r;
 }
 
@@ -45,16 +58,12 @@ bool SurfaceWidget::EnsureSurface() {
   return true;
 }
 
-// Two-pixel sunken edge: grey and black above and to the left, white and
-// light grey below and to the right.
+// The sunken bevel is grey and black above and to the left, white and light
+// grey below and to the right; the border is black all round.
 void SurfaceWidget::DrawEdge(DrawContext& dc) {
-  const ColorRef outer[2] = {kGrey, kWhite};
-  const ColorRef inner[2] = {Rgb(0, 0, 0), kLightGrey};
   const int w = width();
   const int h = height();
-  for (int i = 0; i < edge_ && i < 2; ++i) {
-    const ColorRef topLeft = i == 0 ? outer[0] : inner[0];
-    const ColorRef bottomRight = i == 0 ? outer[1] : inner[1];
+  auto frame = [&](int i, ColorRef topLeft, ColorRef bottomRight) {
     for (int x = i; x < w - i; ++x) {
       dc.SetPixel({x, i}, topLeft);
       dc.SetPixel({x, h - 1 - i}, bottomRight);
@@ -63,17 +72,12 @@ void SurfaceWidget::DrawEdge(DrawContext& dc) {
       dc.SetPixel({i, y}, topLeft);
       dc.SetPixel({w - 1 - i, y}, bottomRight);
     }
-  }
-  // Wider edges are flat light grey inside the two bevel lines.
-  for (int i = 2; i < edge_; ++i) {
-    for (int x = i; x < w - i; ++x) {
-      dc.SetPixel({x, i}, kLightGrey);
-      dc.SetPixel({x, h - 1 - i}, kLightGrey);
-    }
-    for (int y = i; y < h - i; ++y) {
-      dc.SetPixel({i, y}, kLightGrey);
-      dc.SetPixel({w - 1 - i, y}, kLightGrey);
-    }
+  };
+  if (edge_ == Edge::Border) {
+    frame(0, kBlack, kBlack);
+  } else if (edge_ == Edge::Sunken) {
+    frame(0, kGrey, kWhite);
+    frame(1, kBlack, kLightGrey);
   }
 }
 

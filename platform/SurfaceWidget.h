@@ -14,15 +14,16 @@ namespace brivo {
 // screens, never smoothed). A paint request after Invalidate() or a resize
 // has the surface redrawn by OnPaint; any other paint shows it as it stands.
 //
-// With a client edge, a sunken border of that width frames the client area,
-// and OnPaint and DrawNow draw inside it.
+// An edge (a one-pixel black border, or a two-pixel sunken bevel) frames the
+// client area; OnPaint and DrawNow draw inside it.
 class SurfaceWidget : public QWidget {
  public:
+  enum class Edge { None, Border, Sunken };
   explicit SurfaceWidget(QWidget* parent = nullptr);
   ~SurfaceWidget() override;
 
-  void SetClientEdge(int width);
-  int ClientEdge() const { return edge_; }
+  void SetEdge(Edge edge);
+  Edge CurrentEdge() const { return edge_; }
   // The client area in surface coordinates.
   Rect ClientRect() const;
   // Draws into the surface now and shows the result at once, without a
@@ -45,7 +46,8 @@ class SurfaceWidget : public QWidget {
   void DrawEdge(DrawContext& dc);
 
   std::unique_ptr<Surface> surface_;
-  int edge_ = 0;
+  int EdgeWidth() const;
+  Edge edge_ = Edge::None;
   bool stale_ = true;
 };
 

@@ -41,7 +41,7 @@ ColorRef At(const QImage& image, int x, int y) {
 
 TEST(SurfaceWidget, PaintsTheEdgeAndEveryClientPixelAndShowsThemAsTheyAre) {
   Swatch w;
-  w.SetClientEdge(2);
+  w.SetEdge(SurfaceWidget::Edge::Sunken);
   w.resize(14, 12);
   w.show();
   const QImage shown = w.grab().toImage();
@@ -59,6 +59,14 @@ TEST(SurfaceWidget, PaintsTheEdgeAndEveryClientPixelAndShowsThemAsTheyAre) {
   EXPECT_EQ(At(shown, 1, 5), kBlack);
   EXPECT_EQ(At(shown, 13, 5), kWhite);
   EXPECT_EQ(At(shown, 5, 10), kLightGrey);
+
+  w.SetEdge(SurfaceWidget::Edge::Border);
+  const QImage bordered = w.grab().toImage();
+  EXPECT_EQ(w.ClientRect(), (Rect{1, 1, 13, 11}));
+  EXPECT_EQ(At(bordered, 0, 0), kBlack);
+  EXPECT_EQ(At(bordered, 13, 11), kBlack);
+  EXPECT_EQ(At(bordered, 1, 1), kPaint);
+  EXPECT_EQ(At(bordered, 12, 10), kPaint);
 }
 
 TEST(SurfaceWidget, DrawNowShowsAtOnceAndOnlyAnInvalidationRedraws) {
@@ -187,7 +195,7 @@ TEST(DialogTemplate, BuildPlacesControlsInPixelsWithTheFirstInFront) {
   const DialogControls built = BuildDialog(&dialog, t, [&](const DialogControl& c) {
     made.push_back(c.id);
     auto* s = new Swatch(&dialog);
-    s->SetClientEdge(c.clientEdge ? 2 : 0);
+    s->SetEdge(c.clientEdge ? SurfaceWidget::Edge::Sunken : SurfaceWidget::Edge::None);
     return s;
   });
   EXPECT_EQ(made, (std::vector<int>{7, 8}));

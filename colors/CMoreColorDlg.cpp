@@ -1,0 +1,198 @@
+#include "colors/CMoreColorDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "colors/CColorPreviewWnd.h"
+#include "colors/CPaletteBar.h"
+#include "platform/DialogTemplate.h"
+#include "platform/Resources.h"
+
+namespace brivo {
+namespace {
+
+constexpr int kFieldLength = 3;
+
+// Leading blanks, an optional sign, then decimal digits up to the first
+// other character; no digits gives 0.
+int DecimalValue(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+    negative = text[i] == QLatin1Char('-');
+    ++i;
+  }
+  long long value = 0;
+  for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+    value = std::min<long long>(value * 10 + (text[i].unicode() - u'0'), 1 << 30);
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+void LoadField(QLineEdit* edit, const QString& text) {
+  edit->setMaxLength(kFieldLength);
+  // A field already showing the text keeps its cursor and selection.
+  if (edit->text() != text) edit->setText(text);
+}
+
+}  // namespace
+
+CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent), bar_(bar) {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  spectrumImage_ = Resources::LoadBitmap(IDB_SPECTRUM).convertToFormat(QImage::Format_RGB32);
+  const auto tmpl = Resources::LoadDialog(IDD_MORE_COLOR);
+  if (!tmpl) return;
+  const DialogControls built = BuildDialog(this, *tmpl, nullptr);
+  setFixedSize(built.size);
+  ok_ = qobject_cast<QPushButton*>(built.Find(1));
+  cancel_ = qobject_cast<QPushButton*>(built.Find(2));
+  spectrum_ = qobject_cast<QLabel*>(built.Find(IDC_SPECTRUM));
+  red_ = qobject_cast<QLineEdit*>(built.Find(IDC_RED));
+  green_ = qobject_cast<QLineEdit*>(built.Find(IDC_GREEN));
+  blue_ = qobject_cast<QLineEdit*>(built.Find(IDC_BLUE));
+  if (!ok_ || !cancel_ || !spectrum_ || !red_ || !green_ || !blue_) return;
+  // A picture control takes the size of its picture.
+  spectrum_->resize(spectrumImage_.size());
+  spectrum_->setAccessibleName(QStringLiteral("Spectrum"));
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  // Only digits get in: a letter or a sign typed into a field is refused
+  // and the field keeps what it had.
+  const QRegularExpression digits(QStringLiteral("[0-9]{0,3}"));
+  const std::pair<QLineEdit*, int> fields[] = {
+      {red_, IDC_RED}, {green_, IDC_GREEN}, {blue_, IDC_BLUE}};
+  for (const auto& [edit, id] : fields) {
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    connect(edit, &QLineEdit::textEdited, this, [this, id = id] { OnFieldChanged(id); });
+  }
+  red_->setAccessibleName(QStringLiteral("Red"));
+  green_->setAccessibleName(QStringLiteral("Green"));
+  blue_->setAccessibleName(QStringLiteral("Blue"));
+}
+
+CMoreColorDlg::~CMoreColorDlg() = default;
+
+void CMoreColorDlg::UpdateData(bool save) {
+  if (!red_) return;
+  if (save) {
+    m_strBlue = blue_->text().left(kFieldLength);
+    m_strGreen = green_->text().left(kFieldLength);
+    m_strRed = red_->text().left(kFieldLength);
+    return;
+  }
+  LoadField(blue_, m_strBlue);
+  LoadField(green_, m_strGreen);
+  LoadField(red_, m_strRed);
+}
+
+bool CMoreColorDlg::OnInitDialog() {
+  UpdateData(false);
+  m_wndPreview = new CColorPreviewWnd(bar_, this);
+  m_wndPreview->setGeometry(QRect(QPoint(12, 212), QPoint(60 - 1, 244 - 1)));
+  m_wndPreview->OnCreate();
+  m_wndPreview->show();
+  m_crCurrent = bar_->Settings().m_crColor;
+  WriteComponents(m_crCurrent);
+  return true;
+}
+
+int CMoreColorDlg::DoModal() {
+  OnInitDialog();
+  return exec();
+}
+
+void CMoreColorDlg::WriteComponents(ColorRef color) {
+  m_strRed = QString::number(RedOf(color));
+  m_strGreen = QString::number(GreenOf(color));
+  m_strBlue = QString::number(BlueOf(color));
+  UpdateData(false);
+}
+
+bool CMoreColorDlg::SpectrumColorAt(Point p, ColorRef* color) const {
+  if (!spectrum_) return false;
+  const QPoint s = spectrum_->mapFrom(this, QPoint(p.x, p.y));
+  if (!spectrum_->rect().contains(s) || !spectrumImage_.rect().contains(s)) return false;
+  *color = FromPixel(spectrumImage_.pixel(s));
+  return true;
+}
+
+void CMoreColorDlg::TakeSpectrumColor(ColorRef color) {
+  m_crCurrent = color;
+  if (m_wndPreview) m_wndPreview->PaintColor(m_crCurrent);
+  WriteComponents(m_crCurrent);
+}
+
+void CMoreColorDlg::OnLButtonDown(Point p) {
+  ColorRef c;
+  if (!SpectrumColorAt(p, &c)) return;
+  TakeSpectrumColor(c);
+  m_bTracking = true;
+  if (isVisible()) grabMouse();
+}
+
+void CMoreColorDlg::OnMouseMove(Point p) {
+  if (!m_bTracking) return;
+  ColorRef c;
+  // Off the spectrum the last colour taken on it stays.
+  if (SpectrumColorAt(p, &c)) TakeSpectrumColor(c);
+}
+
+void CMoreColorDlg::OnLButtonUp(Point) {
+  bar_->m_crEdit = m_crCurrent;
+  m_bTracking = false;
+  if (mouseGrabber() == this) releaseMouse();
+}
+
+void CMoreColorDlg::OnFieldChanged(int fieldId) {
+  UpdateData(true);
+  QString* strings[3] = {&m_strRed, &m_strGreen, &m_strBlue};
+  int values[3] = {DecimalValue(m_strRed), DecimalValue(m_strGreen), DecimalValue(m_strBlue)};
+  const int changed = fieldId == IDC_RED ? 0 : fieldId == IDC_GREEN ? 1 : 2;
+  if (values[changed] > 255) {
+    values[changed] = 255;
+    *strings[changed] = QStringLiteral("255");
+  }
+  // An empty field counts as 0 and stays empty.
+  if (strings[changed]->isEmpty()) values[changed] = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i != changed) *strings[i] = QString::number(values[i]);
+  }
+  UpdateData(false);
+  m_crCurrent = Rgb(values[0], values[1], values[2]);
+  bar_->m_crEdit = m_crCurrent;
+  if (m_wndPreview) m_wndPreview->PaintColor(m_crCurrent);
+}
+
+void CMoreColorDlg::accept() {
+  UpdateData(true);
+  QDialog::accept();
+}
+
+void CMoreColorDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QPoint p = event->position().toPoint();
+    OnLButtonDown({p.x(), p.y()});
+  }
+  QDialog::mousePressEvent(event);
+}
+
+void CMoreColorDlg::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  OnMouseMove({p.x(), p.y()});
+  QDialog::mouseMoveEvent(event);
+}
+
+void CMoreColorDlg::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QPoint p = event->position().toPoint();
+    OnLButtonUp({p.x(), p.y()});
+  }
+  QDialog::mouseReleaseEvent(event);
+}
+
+}  // namespace brivo

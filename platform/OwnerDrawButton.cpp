@@ -1,0 +1,37 @@
+#include "platform/OwnerDrawButton.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace brivo {
+
+OwnerDrawButton::OwnerDrawButton(int id, QWidget* parent) : SurfaceWidget(parent), id_(id) {
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void OwnerDrawButton::OnPaint(DrawContext& dc, const Rect& client) {
+  if (onDrawItem) onDrawItem(id_, dc, client);
+}
+
+void OwnerDrawButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+}
+
+void OwnerDrawButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  const bool click = pressed_ && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click && onClicked) onClicked(id_);
+}
+
+// Space clicks a focused button, as it does any push button.
+void OwnerDrawButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    if (onClicked) onClicked(id_);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace brivo

@@ -1,0 +1,229 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "AppFixture.h"
+#include "colors/CMoreColorDlg.h"
+#include "colors/CPaletteBar.h"
+#include "colors/PaletteColors.h"
+#include "platform/OwnerDrawButton.h"
+
+namespace brivo::testing {
+namespace {
+
+class PaletteBar : public BrivoFixture {
+ protected:
+  void SetUp() override { StartBrivo(); }
+  CPaletteBar& Bar() { return *frame->PaletteBar(); }
+  OwnerDrawButton& Button(int id) {
+    OwnerDrawButton* b = Bar().Button(id);
+    EXPECT_NE(b, nullptr) << id;
+    return *b;
+  }
+  void Click(int id) { QTest::mouseClick(&Button(id), Qt::LeftButton, {}, QPoint(4, 4)); }
+  // Every pixel of the button's client area as it is shown now.
+  bool ShowsOnly(int id, ColorRef color) {
+    const Surface* s = Button(id).Retained();
+    if (!s) return false;
+    const Rect client = Button(id).ClientRect();
+    return !client.IsEmpty() && Ink(*s, client, color).IsEmpty();
+  }
+};
+
+TEST_F(PaletteBar, TheTableHoldsTheExactColours) {
+  const ColorRef expected[kPaletteSlotCount] = {
+      Rgb(0, 0, 0),      Rgb(128, 128, 128), Rgb(128, 0, 0),     Rgb(128, 128, 0),
+      Rgb(0, 128, 0),    Rgb(0, 128, 128),   Rgb(0, 0, 128),     Rgb(128, 0, 128),
+      Rgb(21, 170, 234), Rgb(175, 17, 240),  Rgb(255, 255, 255), Rgb(160, 160, 164),
+      Rgb(248, 0, 0),    Rgb(255, 255, 0),   Rgb(0, 255, 0),     Rgb(0, 255, 255),
+      Rgb(0, 0, 255),    Rgb(255, 0, 255),   Rgb(247, 9, 151),   Rgb(242, 128, 13),
+      Rgb(0, 0, 0)};
+  for (int i = 0; i < kPaletteSlotCount; ++i) EXPECT_EQ(PaletteColors[i], expected[i]) << i;
+}
+
+TEST_F(PaletteBar, StartsOnBlackInSlotZeroWithABlackCustomColour) {
+  EXPECT_EQ(Settings().m_crColor, kBlack);
+  EXPECT_EQ(Bar().m_nSelectedSlot, 0);
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], kBlack);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, kBlack));
+}
+
+TEST_F(PaletteBar, AColourClickMakesItTheDrawingColourAndShowsItAtOnce) {
+  frame->SelectTool(ID_TOOL_LINE);
+  QCoreApplication::processEvents();
+  for (int slot = 0; slot < kFixedSlotCount; ++slot) {
+    Click(ID_COLOR_FIRST + slot);
+    EXPECT_EQ(Settings().m_crColor, PaletteColors[slot]) << slot;
+    EXPECT_EQ(Bar().m_nSelectedSlot, slot);
+    // No event loop in between: the indicator was drawn by the click itself.
+    EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, PaletteColors[slot])) << slot;
+  }
+  EXPECT_EQ(Settings().m_nTool, ID_TOOL_LINE);
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], kBlack);
+}
+
+TEST_F(PaletteBar, TheGreySquareAndTheIndicatorChangeNothing) {
+  Click(ID_COLOR_FIRST + 12);
+  for (int id : {IDC_BACK_SWATCH, IDC_CURRENT_COLOR}) {
+    Click(id);
+    EXPECT_EQ(Settings().m_crColor, Rgb(248, 0, 0)) << id;
+    EXPECT_EQ(Bar().m_nSelectedSlot, 12) << id;
+  }
+  // The grey square's command goes past the bar to the frame, which has no
+  // handler for it.
+  EXPECT_FALSE(Bar().Router().IsEnabled(IDC_BACK_SWATCH));
+  EXPECT_FALSE(frame->Router().IsEnabled(ID_COLOR_FIRST));
+  EXPECT_TRUE(Bar().Router().IsEnabled(ID_COLOR_CUSTOM));
+}
+
+TEST_F(PaletteBar, EveryPixelOfEachSquareIsItsColourOnTheScreen) {
+  Click(ID_COLOR_FIRST + 8);
+  QCoreApplication::processEvents();
+  const QImage shown = Bar().grab().toImage();
+  auto allOf = [&](QWidget* w, const Rect& client, ColorRef color, const QRect& skip) {
+    const QPoint at = w->pos();
+    for (int y = client.top; y < client.bottom; ++y)
+      for (int x = client.left; x < client.right; ++x) {
+        const QPoint p = at + QPoint(x, y);
+        if (skip.contains(p)) continue;
+        if (FromPixel(shown.pixel(p)) != color) return false;
+      }
+    return true;
+  };
+  for (int slot = 0; slot < kFixedSlotCount; ++slot) {
+    OwnerDrawButton& b = Button(ID_COLOR_FIRST + slot);
+    EXPECT_TRUE(allOf(&b, b.ClientRect(), PaletteColors[slot], QRect())) << slot;
+    EXPECT_GE(b.ClientRect().Width(), 6);
+  }
+  OwnerDrawButton& indicator = Button(IDC_CURRENT_COLOR);
+  EXPECT_TRUE(allOf(&indicator, indicator.ClientRect(), PaletteColors[8], QRect()));
+  // The grey square lies behind the indicator.
+  OwnerDrawButton& grey = Button(IDC_BACK_SWATCH);
+  EXPECT_TRUE(allOf(&grey, grey.ClientRect(), kLightGrey, indicator.geometry()));
+  EXPECT_TRUE(indicator.geometry().intersects(grey.geometry()));
+}
+
+TEST_F(PaletteBar, TheGridIsTenByTwoWithoutGapsAndEachSquareIsNamed) {
+  for (int slot = 0; slot < kFixedSlotCount; ++slot) {
+    const QRect r = Button(ID_COLOR_FIRST + slot).geometry();
+    if (slot % 10 != 9) {
+      EXPECT_EQ(r.right() + 1, Button(ID_COLOR_FIRST + slot + 1).x()) << slot;
+    }
+    if (slot < 10) {
+      EXPECT_EQ(r.bottom() + 1, Button(ID_COLOR_FIRST + slot + 10).y()) << slot;
+    }
+  }
+  struct Name {
+    int slot;
+    const char* name;
+  };
+  for (const Name& n :
+       {Name{0, "Black"}, Name{11, "Silver"}, Name{12, "Red"}, Name{19, "Orange"}}) {
+    EXPECT_EQ(Button(ID_COLOR_FIRST + n.slot).toolTip(), QString::fromLatin1(n.name));
+    EXPECT_EQ(Button(ID_COLOR_FIRST + n.slot).accessibleName(), QString::fromLatin1(n.name));
+  }
+  for (int slot = 0; slot < kFixedSlotCount; ++slot)
+    EXPECT_FALSE(Button(ID_COLOR_FIRST + slot).toolTip().isEmpty()) << slot;
+}
+
+TEST_F(PaletteBar, SitsUnderTheMenuAcrossTheWholeWidthAboveTheCanvas) {
+  QCoreApplication::processEvents();
+  const QRect bar(Bar().mapTo(frame, QPoint(0, 0)), Bar().size());
+  const QRect menu(frame->menuBar()->mapTo(frame, QPoint(0, 0)), frame->menuBar()->size());
+  const QRect canvas(view->mapTo(frame, QPoint(0, 0)), view->size());
+  EXPECT_TRUE(Bar().isVisible());
+  EXPECT_GE(bar.top(), menu.bottom());
+  EXPECT_LE(bar.bottom(), canvas.top());
+  EXPECT_GE(bar.width(), frame->width() - 16) << "the bar spans the window";
+  EXPECT_EQ(Bar().height(), Bar().sizeHint().height());
+}
+
+// More Color opened by a press on the bar's own surface; `act` runs on the
+// open dialog.
+class PaletteBarMoreColor : public PaletteBar {
+ protected:
+  void PressBarSurface(const std::function<void(CMoreColorDlg&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CMoreColorDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ran = true;
+      act(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    // To the right of the colour grid.
+    const QRect last = Button(ID_COLOR_FIRST + 19).geometry();
+    QTest::mousePress(&Bar(), Qt::LeftButton, {}, QPoint(last.right() + 10, last.center().y()));
+    EXPECT_TRUE(ran);
+    QTest::mouseRelease(&Bar(), Qt::LeftButton, {}, QPoint(last.right() + 10, last.center().y()));
+  }
+};
+
+TEST_F(PaletteBarMoreColor, OkMakesTheMixedColourTheCustomAndTheDrawingColour) {
+  Click(ID_COLOR_FIRST + 12);
+  PressBarSurface([](CMoreColorDlg& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("More Color"));
+    QTest::keyClicks(d.GreenEdit(), QStringLiteral("7"));
+    d.OkButton()->click();
+  });
+  const ColorRef mixed = Rgb(248, 7, 0);
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], mixed);
+  EXPECT_EQ(Bar().m_nSelectedSlot, CUSTOM_SLOT);
+  EXPECT_EQ(Settings().m_crColor, mixed);
+  // The indicator follows through the posted command.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, mixed));
+
+  // Another colour afterwards; the custom colour stays in its slot.
+  Click(ID_COLOR_FIRST + 4);
+  EXPECT_EQ(Settings().m_crColor, PaletteColors[4]);
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], mixed);
+}
+
+TEST_F(PaletteBarMoreColor, OkWithoutChangeStoresTheOpeningColour) {
+  Click(ID_COLOR_FIRST + 9);
+  PressBarSurface([](CMoreColorDlg& d) {
+    EXPECT_EQ(d.RedEdit()->text(), QStringLiteral("175"));
+    EXPECT_EQ(d.GreenEdit()->text(), QStringLiteral("17"));
+    EXPECT_EQ(d.BlueEdit()->text(), QStringLiteral("240"));
+    d.OkButton()->click();
+  });
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], Rgb(175, 17, 240));
+  EXPECT_EQ(Bar().m_nSelectedSlot, CUSTOM_SLOT);
+  EXPECT_EQ(Settings().m_crColor, Rgb(175, 17, 240));
+}
+
+TEST_F(PaletteBarMoreColor, CancelAfterTypingChangesNothing) {
+  Click(ID_COLOR_FIRST + 3);
+  PressBarSurface([](CMoreColorDlg& d) {
+    QTest::keyClicks(d.RedEdit(), QStringLiteral("9"));
+    QTest::keyClicks(d.BlueEdit(), QStringLiteral("1"));
+    d.CancelButton()->click();
+  });
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], kBlack);
+  EXPECT_EQ(Bar().m_nSelectedSlot, 3);
+  EXPECT_EQ(Settings().m_crColor, PaletteColors[3]);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, PaletteColors[3]));
+}
+
+TEST_F(PaletteBarMoreColor, APressOnTheGreySquareOrAColourOpensNothing) {
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (QApplication::activeModalWidget()) {
+      opened = true;
+      QApplication::activeModalWidget()->close();
+    }
+  });
+  Click(IDC_BACK_SWATCH);
+  Click(ID_COLOR_FIRST + 5);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(opened);
+}
+
+}  // namespace
+}  // namespace brivo::testing

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/DialogTemplate.h"
+#include "platform/OwnerDrawButton.h"
 #include "platform/Resources.h"
 #include "platform/SurfaceWidget.h"
 
@@ -111,6 +113,37 @@ TEST(SurfaceWidget, AtDoubleDensityEveryPixelBecomesAnUnblendedBlock) {
       ASSERT_EQ(At(dense, x, y), want) << x << "," << y;
     }
   }
+}
+
+TEST(OwnerDrawButton, ItsOwnerPaintsTheItemAndAClickEndsOverTheButton) {
+  OwnerDrawButton b(1012);
+  b.SetEdge(SurfaceWidget::Edge::Sunken);
+  b.resize(12, 13);
+  std::vector<Rect> items;
+  std::vector<int> clicks;
+  b.onDrawItem = [&](int id, DrawContext& dc, const Rect& item) {
+    EXPECT_EQ(id, 1012);
+    items.push_back(item);
+    dc.SetPixel({item.left, item.top}, kPaint);
+  };
+  b.onClicked = [&](int id) { clicks.push_back(id); };
+  b.show();
+  const QImage shown = b.grab().toImage();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back(), (Rect{2, 2, 10, 11}));
+  EXPECT_EQ(At(shown, 2, 2), kPaint);
+
+  QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, (std::vector<int>{1012}));
+  // Pressed, then released away from the button: no click.
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(30, 5));
+  // A release without its press, and another button: no click either.
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(&b, Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, (std::vector<int>{1012}));
+  QTest::keyClick(&b, Qt::Key_Space);
+  EXPECT_EQ(clicks, (std::vector<int>{1012, 1012}));
 }
 
 TEST(DialogUnits, ConvertThroughTheFontsBaseUnitsRounded) {

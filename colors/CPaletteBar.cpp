@@ -39,7 +39,8 @@ CPaletteBar::~CPaletteBar() = default;
 bool CPaletteBar::Create(int templateId) {
   const auto tmpl = Resources::LoadDialog(templateId);
   if (!tmpl) return false;
-  const DialogControls built = BuildDialog(this, *tmpl, [this](const DialogControl& c) {
+  const DialogControls built = BuildDialog(this, *tmpl, [this](const DialogControl& c) -> QWidget* {
+    if (c.kind != ControlKind::OwnerDrawButton) return nullptr;
     auto* b = new OwnerDrawButton(c.id, this);
     b->SetEdge(c.clientEdge ? SurfaceWidget::Edge::Sunken : SurfaceWidget::Edge::None);
     b->onDrawItem = [this](int id, DrawContext& dc, const Rect& item) { OnDrawItem(id, dc, item); };

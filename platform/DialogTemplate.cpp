@@ -109,7 +109,7 @@ QWidget* DialogControls::Find(int id) const {
 }
 
 DialogControls BuildDialog(QWidget* parent, const DialogTemplate& tmpl,
-                           const std::function<QWidget*(const DialogControl&)>& makeOwnerDraw) {
+                           const std::function<QWidget*(const DialogControl&)>& makeCustom) {
   const QFont font = DialogFont(tmpl);
   parent->setFont(font);
   const DialogUnits units(font);
@@ -118,9 +118,8 @@ DialogControls BuildDialog(QWidget* parent, const DialogTemplate& tmpl,
   built.units = units;
   built.size = units.ToPixels(tmpl.units);
   for (const DialogControl& c : tmpl.controls) {
-    QWidget* w = c.kind == ControlKind::OwnerDrawButton
-                     ? (makeOwnerDraw ? makeOwnerDraw(c) : nullptr)
-                     : MakeStandard(parent, c);
+    QWidget* w = makeCustom ? makeCustom(c) : nullptr;
+    if (!w) w = MakeStandard(parent, c);
     if (!w) continue;
     if (w->parentWidget() != parent) w->setParent(parent);
     w->setGeometry(units.ToPixels(c.units));

@@ -73,11 +73,13 @@ struct DialogControls {
   QWidget* Find(int id) const;
 };
 
-// Makes the controls of `tmpl` as children of `parent` (labels, edits,
-// buttons, group boxes, pictures; owner-drawn buttons from `makeOwnerDraw`),
-// gives the parent the template's font and size, and places everything in
-// pixels. As in the template, earlier controls lie in front of later ones.
+// Makes the controls of `tmpl` as children of `parent`, gives the parent
+// the template's font and places everything in pixels. `makeCustom` is asked
+// first for each control and may make it itself (a subclassed control, an
+// owner-drawn button); otherwise a standard label, edit, button, group box
+// or picture is made. Owner-drawn buttons exist only through `makeCustom`.
+// As in the template, earlier controls lie in front of later ones.
 DialogControls BuildDialog(QWidget* parent, const DialogTemplate& tmpl,
-                           const std::function<QWidget*(const DialogControl&)>& makeOwnerDraw);
+                           const std::function<QWidget*(const DialogControl&)>& makeCustom);
 
 }  // namespace brivo

@@ -225,13 +225,14 @@ TEST(DialogTemplate, BuildPlacesControlsInPixelsWithTheFirstInFront) {
   };
   QWidget dialog;
   std::vector<int> made;
-  const DialogControls built = BuildDialog(&dialog, t, [&](const DialogControl& c) {
+  const DialogControls built = BuildDialog(&dialog, t, [&](const DialogControl& c) -> QWidget* {
     made.push_back(c.id);
+    if (c.kind != ControlKind::OwnerDrawButton) return nullptr;
     auto* s = new Swatch(&dialog);
     s->SetEdge(c.clientEdge ? SurfaceWidget::Edge::Sunken : SurfaceWidget::Edge::None);
     return s;
   });
-  EXPECT_EQ(made, (std::vector<int>{7, 8}));
+  EXPECT_EQ(made, (std::vector<int>{7, 8, 1, -1})) << "asked for every control";
   ASSERT_EQ(built.items.size(), 4u);
   EXPECT_EQ(dialog.font(), DialogFont(t));
   for (const auto& [control, widget] : built.items)

@@ -174,7 +174,9 @@ TEST_F(PaletteBarMoreColor, OkMakesTheMixedColourTheCustomAndTheDrawingColour) {
   EXPECT_EQ(PaletteColors[CUSTOM_SLOT], mixed);
   EXPECT_EQ(Bar().m_nSelectedSlot, CUSTOM_SLOT);
   EXPECT_EQ(Settings().m_crColor, mixed);
-  // The indicator follows through the posted command.
+  // The indicator follows through the command posted to the bar, once the
+  // event loop runs again.
+  EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, Rgb(248, 0, 0)));
   QCoreApplication::processEvents();
   EXPECT_TRUE(ShowsOnly(IDC_CURRENT_COLOR, mixed));
 

@@ -140,6 +140,13 @@ TEST_F(PaletteBar, SitsUnderTheMenuAcrossTheWholeWidthAboveTheCanvas) {
   EXPECT_LE(bar.bottom(), canvas.top());
   EXPECT_GE(bar.width(), frame->width() - 16) << "the bar spans the window";
   EXPECT_EQ(Bar().height(), Bar().sizeHint().height());
+
+  // A window narrower than the bar cuts it off rather than hiding it.
+  SetClientSize(120, 200);
+  EXPECT_TRUE(Bar().isVisible());
+  EXPECT_TRUE(Button(ID_COLOR_FIRST).isVisible());
+  EXPECT_EQ(Bar().height(), Bar().sizeHint().height());
+  EXPECT_LE(Bar().mapTo(frame, QPoint(0, Bar().height())).y(), view->mapTo(frame, QPoint()).y());
 }
 
 // More Color opened by a press on the bar's own surface; `act` runs on the

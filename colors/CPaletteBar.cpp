@@ -50,11 +50,10 @@ bool CPaletteBar::Create(int templateId) {
       name = QString::fromLatin1(PaletteColorName(c.id - ID_COLOR_FIRST));
     } else if (c.id == IDC_CURRENT_COLOR) {
       name = QStringLiteral("Current Color");
-    } else if (c.id == IDC_BACK_SWATCH) {
-      name = QStringLiteral("Background");
     }
+    // The grey square offers nothing, so it names nothing either.
     b->setToolTip(name);
-    b->setAccessibleName(name);
+    b->setAccessibleName(c.id == IDC_BACK_SWATCH ? QStringLiteral("Grey square") : name);
     buttons_[c.id] = b;
     return b;
   });

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -133,11 +132,14 @@ TEST_F(PaletteBar, TheGridIsTenByTwoWithoutGapsAndEachSquareIsNamed) {
 TEST_F(PaletteBar, SitsUnderTheMenuAcrossTheWholeWidthAboveTheCanvas) {
   QCoreApplication::processEvents();
   const QRect bar(Bar().mapTo(frame, QPoint(0, 0)), Bar().size());
-  const QRect menu(frame->menuBar()->mapTo(frame, QPoint(0, 0)), frame->menuBar()->size());
+  QWidget* commandBar = frame->CommandBar();
+  const QRect menu(commandBar->mapTo(frame, QPoint(0, 0)), commandBar->size());
   const QRect canvas(view->mapTo(frame, QPoint(0, 0)), view->size());
   EXPECT_TRUE(Bar().isVisible());
   EXPECT_GE(bar.top(), menu.bottom());
   EXPECT_LE(bar.bottom(), canvas.top());
+  QWidget* toolBar = frame->ToolBar();
+  EXPECT_LE(bar.bottom(), toolBar->mapTo(frame, QPoint(0, 0)).y());
   EXPECT_GE(bar.width(), frame->width() - 16) << "the bar spans the window";
   EXPECT_EQ(Bar().height(), Bar().sizeHint().height());
 

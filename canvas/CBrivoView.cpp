@@ -52,7 +52,8 @@ void CBrivoView::NoteWorkChange(const Rect& work) {
   damage_.WorkChanged(work, m_ptScroll);
 }
 
-bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why) {
+bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why,
+                             BitmapLayout layout) {
   auto refuse = [why](const QString& reason) {
     if (why) *why = reason;
     return false;
@@ -70,7 +71,7 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
     }
   }
   std::string reason;
-  auto store = DibStore::Create(*info, entries, &reason);
+  auto store = DibStore::Create(*info, entries, &reason, std::move(layout));
   if (!store) return refuse(QString::fromStdString(reason));
   if (pixels) {
     std::memcpy(store->Bits(), pixels,

@@ -30,9 +30,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   ~CBrivoView() override;
 
   // Builds all surfaces from a header (followed by its colour table) and
-  // optional pixel bytes. On refusal everything stays as it was and `why`
-  // says what was wrong.
-  bool ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why = nullptr);
+  // optional pixel bytes, in the file layout given (the 40-byte one with
+  // bottom-up rows by default). On refusal everything stays as it was and
+  // `why` says what was wrong.
+  bool ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why = nullptr,
+                   BitmapLayout layout = {});
   void RelayoutCanvas();
   // WorkSurface zoomed region, scaled down, into the ImageSurface.
   void Commit();
@@ -52,8 +54,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void OnMouseMove(Point p);
   void OnLButtonUp(Point p);
 
-  // Files.
-  bool ReadBmpFile(const QString& path, QString* why = nullptr);
+  // Files. A file that opens despite damage fills `damage` with what was
+  // wrong and what is shown instead.
+  bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr);
   bool WriteBmpFile(const QString& path, QString* why = nullptr);
   void OnFileOpen();
   void OnFileSave();
@@ -99,6 +102,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   Size m_sizePicture;
   Size m_sizeZoomed;
   QString m_strPathName;
+  // The folder of the last file chosen in a file dialog or opened this run.
+  QString m_strLastFolder;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -134,6 +139,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void NoteWorkChange(DrawContext& work);
   void NoteWorkChange(const Rect& work);
   void ReportError(const QString& text);
+  QString DialogFolder(const QString& path) const;
 
   ViewHost* host_;
   std::unique_ptr<DibStore> m_pImage;

@@ -12,8 +12,9 @@ namespace brivo {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+// Colour-space types of a version 5 header whose profile is in the file.
+constexpr std::uint32_t kProfileLinked = 0x4C494E4B;    // 'LINK'
+constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
 
 std::uint16_t Read16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -33,9 +34,27 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-BitmapInfoHeader ReadInfoHeader(const std::uint8_t* p) {
+void Poke32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+bool KnownHeaderSize(std::uint32_t size) {
+  return size == kCoreHeaderSize || size == kInfoHeaderSize || size == kV4HeaderSize ||
+         size == kV5HeaderSize;
+}
+
+// The 40 fields, from a header of any known size. The core header has
+// 16-bit sizes and no compression or colour count.
+BitmapInfoHeader ReadInfoHeader(const std::uint8_t* p, std::uint32_t size) {
   BitmapInfoHeader h;
-  h.biSize = Read32(p);
+  h.biSize = size;
+  if (size == kCoreHeaderSize) {
+    h.biWidth = Read16(p + 4);
+    h.biHeight = Read16(p + 6);
+    h.biPlanes = Read16(p + 8);
+    h.biBitCount = Read16(p + 10);
+    return h;
+  }
   h.biWidth = static_cast<std::int32_t>(Read32(p + 4));
   h.biHeight = static_cast<std::int32_t>(Read32(p + 8));
   h.biPlanes = Read16(p + 12);
@@ -47,20 +66,6 @@ BitmapInfoHeader ReadInfoHeader(const std::uint8_t* p) {
   h.biClrUsed = Read32(p + 32);
   h.biClrImportant = Read32(p + 36);
   return h;
-}
-
-void WriteInfoHeader(std::vector<std::uint8_t>& out, const BitmapInfoHeader& h) {
-  Put32(out, h.biSize);
-  Put32(out, static_cast<std::uint32_t>(h.biWidth));
-  Put32(out, static_cast<std::uint32_t>(h.biHeight));
-  Put16(out, h.biPlanes);
-  Put16(out, h.biBitCount);
-  Put32(out, h.biCompression);
-  Put32(out, h.biSizeImage);
-  Put32(out, static_cast<std::uint32_t>(h.biXPelsPerMeter));
-  Put32(out, static_cast<std::uint32_t>(h.biYPelsPerMeter));
-  Put32(out, h.biClrUsed);
-  Put32(out, h.biClrImportant);
 }
 
 bool SupportedDepth(int bits) {
@@ -82,11 +87,11 @@ bool SupportedCompression(int bits, std::uint32_t compression) {
   }
 }
 
-// Why the header cannot describe a picture we hold; empty when it can.
+// Why the header cannot describe a picture we hold; empty when it can. The
+// height is already positive.
 std::string HeaderProblem(const BitmapInfoHeader& h) {
-  if (h.biSize != kInfoHeaderSize) {
-    return "a header of " + std::to_string(h.biSize) + " bytes is not supported";
-  }
+  if (h.biCompression == kBiJpeg) return "BMP files holding a JPEG picture are not supported";
+  if (h.biCompression == kBiPng) return "BMP files holding a PNG picture are not supported";
   if (!SupportedDepth(h.biBitCount)) {
     return "a depth of " + std::to_string(h.biBitCount) + " bits per pixel is not supported";
   }
@@ -94,12 +99,8 @@ std::string HeaderProblem(const BitmapInfoHeader& h) {
     return "compressed pictures of this kind are not supported";
   }
   if (h.biWidth == 0 || h.biHeight == 0) return "the picture is empty";
-  if (h.biHeight < 0) return "pictures stored top-down are not supported";
   if (h.biWidth < 0) return "the picture's width is negative";
-  if (h.biWidth > kMaxPictureSide || h.biHeight > kMaxPictureSide ||
-      std::int64_t{h.biWidth} * h.biHeight > kMaxPicturePixels) {
-    return "the picture is too large";
-  }
+  if (!PictureSizeAllowed(h.biWidth, h.biHeight)) return PictureTooLarge(h.biWidth, h.biHeight);
   return {};
 }
 
@@ -109,27 +110,81 @@ BmpParseResult Refuse(std::string reason) {
   return result;
 }
 
-}  // namespace
+// "1 row is", "3 rows are".
+std::string Count(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
-BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr || size < kFileHeaderSize) return Refuse("the file is cut short");
-  if (data[0] != 'B' || data[1] != 'M') return Refuse("it is not a BMP file");
-  if (size < kHeadersSize) return Refuse("the file is cut short");
+// How the zero bytes of pixels the file lacks are shown.
+std::string ZeroShownAs(const BmpPicture& p) {
+  RgbQuad q{};
+  if (p.info.bmiHeader.biBitCount <= 8 && p.colorCount > 0) q = p.info.bmiColors[0];
+  if (q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0) return "black";
+  if (q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255) return "white";
+  return "in the first colour of its table";
+}
 
-  const std::uint32_t bfSize = Read32(data + 2);
-  const std::uint32_t bfOffBits = Read32(data + 10);
-  BmpParseResult result;
-  BitmapInfoHeader& h = result.picture.info.bmiHeader;
-  h = ReadInfoHeader(data + kFileHeaderSize);
+// Pixels of an indexed picture whose index lies beyond its table; they are
+// shown black.
+std::uint64_t IndicesBeyondTable(const BmpPicture& p, std::size_t stride) {
+  const int bits = p.info.bmiHeader.biBitCount;
+  if (bits > 8 || p.colorCount >= (1 << bits)) return 0;
+  const int perByte = 8 / bits;
+  const unsigned valueMask = (1u << bits) - 1;
+  const auto entries = static_cast<unsigned>(p.colorCount);
+  std::uint64_t beyond = 0;
+  for (std::size_t at = 0; at < p.pixels.size(); at += stride) {
+    const std::uint8_t* row = p.pixels.data() + at;
+    for (int x = 0; x < p.info.bmiHeader.biWidth; ++x) {
+      const int shift = 8 - bits * (x % perByte + 1);
+      if (((row[x / perByte] >> shift) & valueMask) >= entries) ++beyond;
+    }
+  }
+  return beyond;
+}
 
-  if (std::string problem = HeaderProblem(h); !problem.empty()) return Refuse(problem);
+void NoteRows(std::vector<std::string>& damage, const char* what, std::uint64_t missing,
+              const BmpPicture& p) {
+  damage.push_back(std::string(what) + std::to_string(missing) + " of " +
+                   std::to_string(p.info.bmiHeader.biHeight) +
+                   (missing == 1 ? " rows is" : " rows are") + " missing and shown " +
+                   ZeroShownAs(p));
+}
 
-  const int entries = ColorTableEntries(h.biBitCount, h.biCompression, h.biClrUsed);
-  const std::size_t tableBytes = 4 * static_cast<std::size_t>(entries);
-  if (size - kHeadersSize < tableBytes) return Refuse("the file is cut short");
-  std::memcpy(result.picture.info.bmiColors, data + kHeadersSize, tableBytes);
-  result.picture.colorCount = entries;
-  if (h.biCompression == kBiBitfields && entries == 3 && bfOffBits < kHeadersSize + 12) {
+// The colour table, or the masks, of the header just read; false when the
+// file is too short to hold them.
+bool ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBits,
+               BmpPicture& picture) {
+  BitmapInfoHeader& h = picture.info.bmiHeader;
+  const std::size_t tableAt = kFileHeaderSize + h.biSize;
+  int entries = 0;
+  std::size_t entrySize = 4;
+  if (h.biSize == kCoreHeaderSize) {
+    entrySize = 3;
+    entries = h.biBitCount <= 8 ? 1 << h.biBitCount : 0;
+    // No colour count in this header: a table cut shorter shows in bfOffBits.
+    if (bfOffBits >= tableAt + 3 && bfOffBits < tableAt + 3 * static_cast<std::size_t>(entries)) {
+      entries = static_cast<int>((bfOffBits - tableAt) / 3);
+      // Where the 40-byte header keeps such a count; the core header
+      // written back has no field for it.
+      h.biClrUsed = static_cast<std::uint32_t>(entries);
+    }
+  } else if (h.biSize == kInfoHeaderSize || h.biBitCount <= 8) {
+    entries = ColorTableEntries(h.biBitCount, h.biCompression, h.biClrUsed);
+  } else if (h.biCompression == kBiBitfields) {
+    // A version 4 or 5 header holds its masks itself.
+    std::memcpy(picture.info.bmiColors, picture.layout.extension.data() + kExtRedMask, 12);
+    picture.colorCount = 3;
+    return true;
+  }
+  if (size - tableAt < entrySize * static_cast<std::size_t>(entries)) return false;
+  for (int i = 0; i < entries; ++i) {
+    const std::uint8_t* e = data + tableAt + entrySize * static_cast<std::size_t>(i);
+    picture.info.bmiColors[i] = {e[0], e[1], e[2], entrySize == 4 ? e[3] : std::uint8_t{0}};
+  }
+  picture.colorCount = entries;
+  if (h.biSize == kInfoHeaderSize && h.biCompression == kBiBitfields && entries == 3 &&
+      bfOffBits < tableAt + 12) {
     // The pixels start where the masks should be, so the file has none
     // (ImageMagick writes 16-bit 5-6-5 files so). Read it in the usual
     // layout of its depth; a save then writes the masks in their place.
@@ -137,11 +192,75 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
     const std::uint32_t masks32[3] = {0xFF0000, 0x00FF00, 0x0000FF};
     const std::uint32_t* masks = h.biBitCount == 16 ? masks16 : masks32;
     for (int i = 0; i < 3; ++i) {
-      result.picture.info.bmiColors[i] = {
+      picture.info.bmiColors[i] = {
           static_cast<std::uint8_t>(masks[i]), static_cast<std::uint8_t>(masks[i] >> 8),
           static_cast<std::uint8_t>(masks[i] >> 16), static_cast<std::uint8_t>(masks[i] >> 24)};
     }
   }
+  return true;
+}
+
+// The profile data a version 5 header points to, kept to be written back.
+void ReadProfile(const std::uint8_t* data, std::size_t size, BmpParseResult& result) {
+  BitmapLayout& layout = result.picture.layout;
+  if (layout.headerSize != kV5HeaderSize) return;
+  const std::uint8_t* ext = layout.extension.data();
+  const std::uint32_t type = Read32(ext + 16);
+  const std::uint32_t at = Read32(ext + kExtProfileData);
+  const std::uint32_t bytes = Read32(ext + kExtProfileSize);
+  if ((type != kProfileEmbedded && type != kProfileLinked) || bytes == 0) return;
+  const std::uint64_t start = std::uint64_t{kFileHeaderSize} + at;
+  if (start > size || size - start < bytes) {
+    result.damage.push_back(
+        "has a colour profile that lies beyond the end of the file; it is "
+        "left out");
+    return;
+  }
+  layout.profile.assign(data + start, data + start + bytes);
+}
+
+// The colours-used count that describes `written` table entries.
+// Past 8 bits the words after the header are masks or filler, and 0 says
+// that no colours follow.
+std::uint32_t ColorsUsedFor(const BitmapInfoHeader& h, std::size_t written) {
+  if (h.biClrUsed == written) return h.biClrUsed;
+  if (h.biBitCount > 8 || written == (std::size_t{1} << h.biBitCount)) return 0;
+  return static_cast<std::uint32_t>(written);
+}
+
+}  // namespace
+
+BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
+  if (data == nullptr || size < kFileHeaderSize) return Refuse("the file is cut short");
+  if (data[0] != 'B' || data[1] != 'M') return Refuse("it is not a BMP file");
+  if (size < kFileHeaderSize + 4) return Refuse("the file is cut short");
+  const std::uint32_t headerSize = Read32(data + kFileHeaderSize);
+  if (!KnownHeaderSize(headerSize)) {
+    return Refuse("a header of " + std::to_string(headerSize) + " bytes is not supported");
+  }
+  if (size < kFileHeaderSize + headerSize) return Refuse("the file is cut short");
+
+  const std::uint32_t bfSize = Read32(data + 2);
+  const std::uint32_t bfOffBits = Read32(data + 10);
+  BmpParseResult result;
+  BmpPicture& picture = result.picture;
+  BitmapInfoHeader& h = picture.info.bmiHeader;
+  h = ReadInfoHeader(data + kFileHeaderSize, headerSize);
+  picture.layout.headerSize = headerSize;
+  if (headerSize > kInfoHeaderSize) {
+    std::memcpy(picture.layout.extension.data(), data + kFileHeaderSize + kInfoHeaderSize,
+                headerSize - kInfoHeaderSize);
+  }
+  if (h.biHeight < 0) {
+    // Rows stored top row first; the height itself is kept positive.
+    if (h.biHeight == INT32_MIN)
+      return Refuse(PictureTooLarge(h.biWidth, -std::int64_t{h.biHeight}));
+    picture.layout.topDown = true;
+    h.biHeight = -h.biHeight;
+  }
+
+  if (std::string problem = HeaderProblem(h); !problem.empty()) return Refuse(problem);
+  if (!ReadTable(data, size, bfOffBits, picture)) return Refuse("the file is cut short");
 
   if (bfOffBits >= size) return Refuse("the file is cut short");
   const std::int64_t present = static_cast<std::int64_t>(size - bfOffBits);
@@ -152,60 +271,117 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
   count = std::min(count, present);
 
   const std::optional<std::int64_t> stride = CheckedRowStride(h.biWidth, h.biBitCount);
-  if (!stride) return Refuse("the picture is too large");
+  if (!stride) return Refuse(PictureTooLarge(h.biWidth, h.biHeight));
   const std::int64_t expected = *stride * h.biHeight;
-  if (expected > std::int64_t{UINT32_MAX}) return Refuse("the picture is too large");
+  if (expected > std::int64_t{UINT32_MAX}) return Refuse(PictureTooLarge(h.biWidth, h.biHeight));
 
   // The whole picture is always held, so that what is drawn in rows the file
   // lacked is saved too; those rows start out zero.
-  std::vector<std::uint8_t>& pixels = result.picture.pixels;
+  std::vector<std::uint8_t>& pixels = picture.pixels;
   pixels.assign(static_cast<std::size_t>(expected), 0);
   const std::uint8_t* source = data + bfOffBits;
   const std::size_t sourceBytes = static_cast<std::size_t>(count);
-  switch (h.biCompression) {
-    case kBiRle8:
-      DecodeRle8(source, sourceBytes, h.biWidth, h.biHeight, static_cast<std::size_t>(*stride),
-                 pixels.data());
-      h.biCompression = kBiRgb;
-      break;
-    case kBiRle4:
-      DecodeRle4(source, sourceBytes, h.biWidth, h.biHeight, static_cast<std::size_t>(*stride),
-                 pixels.data());
-      h.biCompression = kBiRgb;
-      break;
-    default:
-      std::memcpy(pixels.data(), source, std::min(sourceBytes, pixels.size()));
-      break;
+  const auto rowBytes = static_cast<std::size_t>(*stride);
+  if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
+    const RleOutcome rle =
+        h.biCompression == kBiRle8
+            ? DecodeRle8(source, sourceBytes, h.biWidth, h.biHeight, rowBytes, pixels.data())
+            : DecodeRle4(source, sourceBytes, h.biWidth, h.biHeight, rowBytes, pixels.data());
+    h.biCompression = kBiRgb;
+    if (!rle.complete) {
+      NoteRows(result.damage, "has broken run-length data: ", h.biHeight - rle.rowsDone, picture);
+    }
+    if (rle.outside > 0) {
+      result.damage.push_back("has run-length data that puts " +
+                              Count(rle.outside, "pixel", "pixels") +
+                              " beyond the ends of rows; they are left out");
+    }
+  } else {
+    std::memcpy(pixels.data(), source, std::min(sourceBytes, pixels.size()));
+    if (sourceBytes < pixels.size()) {
+      NoteRows(result.damage, "is cut short: ", h.biHeight - sourceBytes / rowBytes, picture);
+    }
   }
+  if (const std::uint64_t beyond = IndicesBeyondTable(picture, rowBytes); beyond > 0) {
+    result.damage.push_back("has " + Count(beyond, "pixel", "pixels") +
+                            " of colours beyond its table of " +
+                            std::to_string(picture.colorCount) + "; they are shown black");
+  }
+  ReadProfile(data, size, result);
   h.biSizeImage = static_cast<std::uint32_t>(expected);
   result.ok = true;
   return result;
 }
 
 std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
-                                       const std::uint8_t* pixels, std::size_t pixelBytes) {
-  const std::size_t entries = static_cast<std::size_t>(std::clamp(colorCount, 0, 256));
-  const std::size_t offBits = kHeadersSize + 4 * entries;
-  const std::size_t imageBytes = info.bmiHeader.biSizeImage;
+                                       const std::uint8_t* pixels, std::size_t pixelBytes,
+                                       const BitmapLayout& layout) {
+  const BitmapInfoHeader& h = info.bmiHeader;
+  const std::uint32_t headerSize =
+      KnownHeaderSize(layout.headerSize) ? layout.headerSize : kInfoHeaderSize;
+  const bool core = headerSize == kCoreHeaderSize;
+  const std::size_t entrySize = core ? 3 : 4;
+  std::size_t entries = static_cast<std::size_t>(std::clamp(colorCount, 0, 256));
+  // Past 8 bits the core header has no table, and the larger headers hold
+  // their masks themselves.
+  if (h.biBitCount > 8 && (core || headerSize > kInfoHeaderSize)) entries = 0;
+  const std::size_t offBits = kFileHeaderSize + headerSize + entrySize * entries;
+  const std::size_t imageBytes = h.biSizeImage;
+  const bool profile = headerSize == kV5HeaderSize && !layout.profile.empty();
+  const std::size_t fileBytes = offBits + imageBytes + (profile ? layout.profile.size() : 0);
   std::vector<std::uint8_t> out;
-  out.reserve(offBits + imageBytes);
+  out.reserve(fileBytes);
   out.push_back('B');
   out.push_back('M');
   // Wraps like the 32-bit field it is written to.
-  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
+  Put32(out, static_cast<std::uint32_t>(fileBytes));
   Put16(out, 0);
   Put16(out, 0);
   Put32(out, static_cast<std::uint32_t>(offBits));
-  WriteInfoHeader(out, info.bmiHeader);
+  const std::int32_t height = layout.topDown ? -h.biHeight : h.biHeight;
+  Put32(out, headerSize);
+  if (core) {
+    Put16(out, static_cast<std::uint16_t>(h.biWidth));
+    Put16(out, static_cast<std::uint16_t>(height));
+    Put16(out, 1);
+    Put16(out, h.biBitCount);
+  } else {
+    // Mask words after a 40-byte header are not colours.
+    const std::size_t colours = h.biCompression == kBiBitfields && h.biBitCount > 8 ? 0 : entries;
+    Put32(out, static_cast<std::uint32_t>(h.biWidth));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, h.biBitCount);
+    Put32(out, h.biCompression);
+    Put32(out, static_cast<std::uint32_t>(imageBytes));
+    Put32(out, static_cast<std::uint32_t>(h.biXPelsPerMeter));
+    Put32(out, static_cast<std::uint32_t>(h.biYPelsPerMeter));
+    Put32(out, ColorsUsedFor(h, colours));
+    Put32(out, h.biClrImportant);
+    if (headerSize > kInfoHeaderSize) {
+      const std::size_t at = out.size();
+      out.insert(out.end(), layout.extension.begin(),
+                 layout.extension.begin() + (headerSize - kInfoHeaderSize));
+      if (headerSize == kV5HeaderSize) {
+        // The profile follows the pixels; its place counts from the header.
+        const std::size_t place = profile ? headerSize + entrySize * entries + imageBytes : 0;
+        Poke32(out.data() + at + kExtProfileData, static_cast<std::uint32_t>(place));
+        Poke32(out.data() + at + kExtProfileSize,
+               static_cast<std::uint32_t>(profile ? layout.profile.size() : 0));
+      }
+    }
+  }
   for (std::size_t i = 0; i < entries; ++i) {
     const RgbQuad& q = info.bmiColors[i];
-    out.insert(out.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved});
+    out.insert(out.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed});
+    if (!core) out.push_back(q.rgbReserved);
   }
   // biSizeImage bytes, so that bfSize is the file's length; a store shorter
   // than its header says is completed with zeros.
   const std::size_t copied = pixels == nullptr ? 0 : std::min(pixelBytes, imageBytes);
   out.insert(out.end(), pixels, pixels + copied);
   out.resize(offBits + imageBytes, 0);
+  if (profile) out.insert(out.end(), layout.profile.begin(), layout.profile.end());
   return out;
 }
 

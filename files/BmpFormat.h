@@ -10,12 +10,14 @@ namespace brivo {
 
 // A picture as a BMP file carries it, ready for the pixel store: the header
 // (uncompressed after decoding run-length files, biSizeImage the number of
-// pixel bytes in `pixels`), the colour table (or the three words kept for 16
-// and 32 bits) and whole pixel rows.
+// pixel bytes in `pixels`, biHeight positive), the colour table (or the three
+// words kept for 16 and 32 bits, or the masks of a version 4 or 5 header),
+// whole pixel rows in the file's order, and the file's layout.
 struct BmpPicture {
   BitmapInfo info{};
   int colorCount = 0;
   std::vector<std::uint8_t> pixels;
+  BitmapLayout layout;
 };
 
 struct BmpParseResult {
@@ -23,14 +25,23 @@ struct BmpParseResult {
   BmpPicture picture;
   // Why the file was refused, for a message to the user; empty when ok.
   std::string error;
+  // What was wrong with a file that was accepted all the same, and what is
+  // shown instead, each to follow the file's name ("is cut short: ...");
+  // empty for a sound file.
+  std::vector<std::string> damage;
 };
 
 // Decodes the bytes of a whole BMP file. Never reads outside `data`.
 BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size);
 
-// The bytes of a BMP file holding the header, table and pixels as stored:
-// bfOffBits = 54 + 4 * colorCount, bfSize = biSizeImage + bfOffBits.
+// The bytes of a BMP file holding the header, table and pixels as stored,
+// in the picture's layout (header size and fields, table entry size, row
+// order, profile data after the pixels), with no gap before the pixels. The
+// fields that describe those bytes are written to match them: planes 1,
+// biSizeImage, a colours-used count of the entries written (0 for a full
+// table), the profile's place and size.
 std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
-                                       const std::uint8_t* pixels, std::size_t pixelBytes);
+                                       const std::uint8_t* pixels, std::size_t pixelBytes,
+                                       const BitmapLayout& layout = {});
 
 }  // namespace brivo

@@ -1,5 +1,7 @@
 #include "files/RleDecoder.h"
 
+#include <algorithm>
+
 namespace brivo {
 
 namespace {
@@ -16,6 +18,8 @@ class RleCursor {
         bits_(bits) {}
 
   bool PastPicture() const { return y_ >= height_; }
+  std::uint64_t Outside() const { return outside_; }
+  std::uint64_t RowsDone() const { return y_ + (x_ >= width_ ? 1 : 0); }
 
   // Pixels beyond the row's width are dropped; the position still advances
   // so that the rest of the run lands nowhere either.
@@ -29,6 +33,9 @@ class RleCursor {
         std::uint8_t& byte = row[x_ / 2];
         byte = static_cast<std::uint8_t>((byte & ~(0x0f << shift)) | ((value & 0x0f) << shift));
       }
+    } else if (y_ < height_ && !(bits_ == 4 && x_ == width_ && width_ % 2 == 1)) {
+      // The nibble that pads an odd 4-bit row is written by many encoders.
+      ++outside_;
     }
     ++x_;
   }
@@ -46,6 +53,7 @@ class RleCursor {
  private:
   std::uint64_t x_ = 0;
   std::uint64_t y_ = 0;
+  std::uint64_t outside_ = 0;
   std::uint64_t width_;
   std::uint64_t height_;
   std::size_t stride_;
@@ -53,10 +61,14 @@ class RleCursor {
   int bits_;
 };
 
-void Decode(const std::uint8_t* data, std::size_t size, int width, int height, std::size_t stride,
-            std::uint8_t* out, int bits) {
-  if (width <= 0 || height <= 0) return;
+RleOutcome Decode(const std::uint8_t* data, std::size_t size, int width, int height,
+                  std::size_t stride, std::uint8_t* out, int bits) {
+  if (width <= 0 || height <= 0) return {true, 0, 0};
   RleCursor cursor(width, height, stride, out, bits);
+  const auto broken = [&cursor, height] {
+    const std::uint64_t rows = std::min<std::uint64_t>(cursor.RowsDone(), height);
+    return RleOutcome{rows == static_cast<std::uint64_t>(height), rows, cursor.Outside()};
+  };
   std::size_t at = 0;
   while (at + 2 <= size && !cursor.PastPicture()) {
     const std::uint8_t count = data[at];
@@ -74,9 +86,9 @@ void Decode(const std::uint8_t* data, std::size_t size, int width, int height, s
         cursor.EndOfLine();
         break;
       case 1:
-        return;
+        return {true, static_cast<std::uint64_t>(height), cursor.Outside()};
       case 2:
-        if (at + 2 > size) return;
+        if (at + 2 > size) return broken();
         cursor.Move(data[at], data[at + 1]);
         at += 2;
         break;
@@ -85,7 +97,7 @@ void Decode(const std::uint8_t* data, std::size_t size, int width, int height, s
         const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
         for (int i = 0; i < value; ++i) {
           const std::size_t byteAt = at + (bits == 8 ? i : i / 2);
-          if (byteAt >= size) return;
+          if (byteAt >= size) return broken();
           const std::uint8_t b = data[byteAt];
           cursor.Put(bits == 8 ? b : (i % 2 == 0 ? b >> 4 : b & 0x0f));
         }
@@ -94,18 +106,19 @@ void Decode(const std::uint8_t* data, std::size_t size, int width, int height, s
       }
     }
   }
+  return broken();
 }
 
 }  // namespace
 
-void DecodeRle8(const std::uint8_t* data, std::size_t size, int width, int height,
-                std::size_t stride, std::uint8_t* out) {
-  Decode(data, size, width, height, stride, out, 8);
+RleOutcome DecodeRle8(const std::uint8_t* data, std::size_t size, int width, int height,
+                      std::size_t stride, std::uint8_t* out) {
+  return Decode(data, size, width, height, stride, out, 8);
 }
 
-void DecodeRle4(const std::uint8_t* data, std::size_t size, int width, int height,
-                std::size_t stride, std::uint8_t* out) {
-  Decode(data, size, width, height, stride, out, 4);
+RleOutcome DecodeRle4(const std::uint8_t* data, std::size_t size, int width, int height,
+                      std::size_t stride, std::uint8_t* out) {
+  return Decode(data, size, width, height, stride, out, 4);
 }
 
 }  // namespace brivo

@@ -34,20 +34,32 @@ QString Shown(const QString& path) {
 
 }  // namespace
 
-bool CBrivoView::ReadBmpFile(const QString& path, QString* why) {
+// The folder a file dialog starts in: that of the file given, else that of
+// the last file chosen this run; empty for the platform's default.
+QString CBrivoView::DialogFolder(const QString& path) const {
+  return path.isEmpty() ? m_strLastFolder : QFileInfo(path).absolutePath();
+}
+
+bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFileBytes(path, &bytes, why)) return false;
-  const BmpParseResult parsed = ParseBmp(bytes.data(), bytes.size());
+  BmpParseResult parsed = ParseBmp(bytes.data(), bytes.size());
   if (!parsed.ok) {
     if (why) *why = QString::fromStdString(parsed.error);
     return false;
   }
   if (!ImportImage(&parsed.picture.info,
-                   parsed.picture.pixels.empty() ? nullptr : parsed.picture.pixels.data(), why)) {
+                   parsed.picture.pixels.empty() ? nullptr : parsed.picture.pixels.data(), why,
+                   std::move(parsed.picture.layout))) {
     return false;
   }
   m_nFileSize = static_cast<std::int64_t>(bytes.size());
   m_bClearPending = false;  // the picture read is not to be whitened
+  if (damage) {
+    QStringList notes;
+    for (const std::string& note : parsed.damage) notes << QString::fromStdString(note);
+    *damage = notes.join(QStringLiteral("; it "));
+  }
   return true;
 }
 
@@ -58,7 +70,8 @@ bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
   }
   const BitmapInfo& info = m_pImage->Info();
   const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, m_pImage->BitsSize());
-  const std::vector<std::uint8_t> file = SerializeBmp(info, m_nColorCount, m_pImage->Bits(), bytes);
+  const std::vector<std::uint8_t> file =
+      SerializeBmp(info, m_nColorCount, m_pImage->Bits(), bytes, m_pImage->Layout());
   if (!WriteFileAtomically(path, file, why)) return false;
   host_->SetModified(false);
   return true;
@@ -66,27 +79,33 @@ bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
 
 bool CBrivoView::OpenPath(const QString& path) {
   QString why;
+  QString damage;
   bool ok = false;
   if (!HasBmpExtension(path)) {
     why = QStringLiteral("only BMP files (.bmp) can be opened");
   } else {
     WaitCursor wait;
-    ok = ReadBmpFile(path, &why);
+    ok = ReadBmpFile(path, &why, &damage);
   }
   if (ok) {
     m_strPathName = path;
+    m_strLastFolder = QFileInfo(path).absolutePath();
+    // The title names the file that Save writes.
+    host_->SetDocumentTitle(QFileInfo(path).completeBaseName());
     host_->SetModified(false);
   }
   RequestFullRefresh();
   if (!ok) ReportError(QStringLiteral("Cannot open %1: %2.").arg(Shown(path), why));
+  if (!damage.isEmpty()) ReportError(QStringLiteral("%1 %2.").arg(Shown(path), damage));
   return ok;
 }
 
 void CBrivoView::OnFileOpen() {
   if (!host_->SaveModified()) return;
-  const QString path =
-      host_->Prompts().AskOpenFileName(window(), QStringLiteral("*.BMP"), OpenFilters());
+  const QString path = host_->Prompts().AskOpenFileName(window(), DialogFolder(m_strPathName),
+                                                        QStringLiteral("*.BMP"), OpenFilters());
   if (path.isEmpty()) return;
+  m_strLastFolder = QFileInfo(path).absolutePath();
   OpenPath(path);
 }
 
@@ -106,18 +125,30 @@ void CBrivoView::OnFileSave() {
 }
 
 void CBrivoView::OnFileSaveAs() {
-  QString path = host_->Prompts().AskSaveFileName(window(), QStringLiteral("File to save as"),
-                                                  m_strPathName, SaveFilters());
-  if (path.isEmpty()) return;
-  const QFileInfo chosen(path);
-  if (chosen.suffix().isEmpty()) {
-    path += QStringLiteral(".bmp");
-  } else if (!HasBmpExtension(path)) {
-    // Taking the name without writing would look like a save that happened.
-    ReportError(QStringLiteral("Cannot save %1: Brivo saves BMP files only; choose a name ending "
-                               "in .bmp.")
-                    .arg(Shown(path)));
-    return;
+  QString initial = m_strPathName;
+  QString path;
+  for (;;) {
+    path = host_->Prompts().AskSaveFileName(window(), QStringLiteral("File to save as"),
+                                            DialogFolder(initial), initial, SaveFilters());
+    if (path.isEmpty()) return;
+    m_strLastFolder = QFileInfo(path).absolutePath();
+    const QFileInfo chosen(path);
+    if (chosen.suffix().isEmpty()) {
+      path += QStringLiteral(".bmp");
+    } else if (!HasBmpExtension(path)) {
+      // Taking the name without writing would look like a save that happened.
+      ReportError(QStringLiteral("Cannot save %1: Brivo saves BMP files only; choose a name "
+                                 "ending in .bmp.")
+                      .arg(Shown(path)));
+      return;
+    }
+    // Another file of that name is replaced only when the user says so; a
+    // "no" goes back to the dialog.
+    const QFileInfo target(path);
+    const bool own = !m_strPathName.isEmpty() &&
+                     target.canonicalFilePath() == QFileInfo(m_strPathName).canonicalFilePath();
+    if (!target.isFile() || own || host_->Prompts().AskReplaceFile(window(), path)) break;
+    initial = path;
   }
   WaitCursor wait;
   RelayoutCanvas();

@@ -31,10 +31,8 @@ bool FillWhite(DibStore& store) {
   store.TakeFrom(*white, {0, 0}, {0, 0, store.Width(), 1});
   // Rows are whole bytes and every row encodes white alike.
   const auto stride = static_cast<std::size_t>(store.Stride());
-  const std::uint8_t* first = store.Bits() + (store.Height() - 1) * stride;
-  for (int row = 0; row + 1 < store.Height(); ++row) {
-    std::memcpy(store.Bits() + row * stride, first, stride);
-  }
+  const std::uint8_t* first = store.RowBits(0);
+  for (int y = 1; y < store.Height(); ++y) std::memcpy(store.RowBits(y), first, stride);
   return true;
 }
 
@@ -45,11 +43,7 @@ void CopyTopLeft(DibStore& to, const DibStore& from) {
   const int width = std::min(to.Width(), from.Width());
   const int height = std::min(to.Height(), from.Height());
   for (int y = 0; y < height; ++y) {
-    // Rows are stored bottom-up.
-    const std::uint8_t* src =
-        from.Bits() + static_cast<std::size_t>(from.Height() - 1 - y) * from.Stride();
-    std::uint8_t* dst = to.Bits() + static_cast<std::size_t>(to.Height() - 1 - y) * to.Stride();
-    CopyLeadingBits(dst, src, std::int64_t{width} * bits);
+    CopyLeadingBits(to.RowBits(y), from.RowBits(y), std::int64_t{width} * bits);
   }
 }
 
@@ -86,21 +80,20 @@ bool CBrivoView::ResizeImage(QString* why) {
   if (width <= 0 || height <= 0) {
     return refuse(QStringLiteral("the width and the height must be at least 1 pixel"));
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      std::int64_t{width} * height > kMaxPicturePixels) {
+  if (!PictureSizeAllowed(width, height)) {
     return refuse(QStringLiteral("the picture would be too large (at most %1 pixels a side and "
-                                 "%2 pixels in all)")
+                                 "%2 Mi pixels in all)")
                       .arg(kMaxPictureSide)
-                      .arg(kMaxPicturePixels));
+                      .arg(kMaxPicturePixels / (1024 * 1024)));
   }
 
-  // The new picture keeps the depth and the colour table, with a header
-  // that describes its bytes.
+  // The new picture keeps the depth, the colour table and the file layout,
+  // with a header that describes its bytes.
   const DibStore& old = *m_pImage;
   BitmapInfo info = old.Info();
   const int bits = info.bmiHeader.biBitCount;
   const std::optional<std::int64_t> stride = CheckedRowStride(width, bits);
-  if (!stride) return refuse(QStringLiteral("the picture would be too large"));
+  if (!stride) return refuse(QString::fromStdString(PictureTooLarge(width, height)));
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = height;
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * height);
@@ -108,7 +101,7 @@ bool CBrivoView::ResizeImage(QString* why) {
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
   std::string reason;
-  auto image = DibStore::Create(info, old.ColorCount(), &reason);
+  auto image = DibStore::Create(info, old.ColorCount(), &reason, old.Layout());
   if (!image) return refuse(QString::fromStdString(reason));
   auto work = Surface::Create(4 * width, 4 * height);
   auto undo = work ? Surface::Create(4 * width, 4 * height) : nullptr;

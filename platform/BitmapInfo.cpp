@@ -2,6 +2,25 @@
 
 namespace brivo {
 
+std::uint32_t BitmapLayout::AlphaMask(const BitmapInfoHeader& header) const {
+  if (headerSize < kV4HeaderSize || header.biCompression != kBiBitfields) return 0;
+  const std::uint8_t* p = extension.data() + kExtAlphaMask;
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
+  return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
+std::string PictureTooLarge(std::int64_t width, std::int64_t height) {
+  return "the picture is too large: " + std::to_string(width) + " \u00d7 " +
+         std::to_string(height) + " pixels, where at most " + std::to_string(kMaxPictureSide) +
+         " pixels a side and " + std::to_string(kMaxPicturePixels / (1024 * 1024)) +
+         " Mi pixels in all fit";
+}
+
 int ColorTableEntries(int bitCount, std::uint32_t /*compression*/, std::uint32_t colorCount) {
   int entries = 0;
   switch (bitCount) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace brivo {
 
@@ -42,12 +45,50 @@ constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t kBiJpeg = 4;
+constexpr std::uint32_t kBiPng = 5;
+
+// Information header sizes read and written: the core header (16-bit sizes,
+// 3-byte table entries), the usual one, and the version 4 and 5 ones.
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kV4HeaderSize = 108;
+constexpr std::uint32_t kV5HeaderSize = 124;
+
+// What a picture's file layout adds to its 40-byte header, so that a save
+// writes the picture back the way it came. biHeight is always positive;
+// topDown says the rows are stored top row first (a negative height in the
+// file). The fields of a version 4 or 5 header past the first 40 bytes
+// (masks, colour space, gamma, intent, profile place) are kept as stored,
+// and so is the profile data a version 5 header points to.
+struct BitmapLayout {
+  std::uint32_t headerSize = kInfoHeaderSize;
+  bool topDown = false;
+  std::array<std::uint8_t, kV5HeaderSize - kInfoHeaderSize> extension{};
+  std::vector<std::uint8_t> profile;
+
+  bool operator==(const BitmapLayout&) const = default;
+  // The alpha channel of a bit-field picture with a version 4 or 5 header;
+  // 0 when there is none.
+  std::uint32_t AlphaMask(const BitmapInfoHeader& header) const;
+};
+
+// Offsets into BitmapLayout::extension (header offset minus 40).
+constexpr std::size_t kExtRedMask = 0;
+constexpr std::size_t kExtAlphaMask = 12;
+constexpr std::size_t kExtProfileData = 72;
+constexpr std::size_t kExtProfileSize = 76;
 
 // The largest picture accepted: each side at most 16384 pixels and at most
 // 16 Mi pixels in all. The zoom surfaces are sixteen times the picture, so
 // this keeps each of them within 1 GiB of address space.
 constexpr int kMaxPictureSide = 16384;
 constexpr std::int64_t kMaxPicturePixels = 16 * 1024 * 1024;
+
+// True when a width by height picture is within the limits above.
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
+// The refusal of a picture beyond them, with its size and the limits.
+std::string PictureTooLarge(std::int64_t width, std::int64_t height);
 
 // Colour-table entries a header carries: 2, 4, 16, 256 for 1, 2, 4, 8 bits;
 // 3 (the bit-field masks, or the first pixel words) for 16 and 32 bits; 0

@@ -40,16 +40,10 @@ Rect ClipBoth(const Rect& r, int width, int height, std::int64_t loX, std::int64
           static_cast<int>(bottom)};
 }
 
-// Rows are stored bottom-up.
-std::size_t RowOffset(const DibStore& store, int y) {
-  return static_cast<std::size_t>(store.Height() - 1 - y) *
-         static_cast<std::size_t>(store.Stride());
-}
-
 }  // namespace
 
 std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCount,
-                                           std::string* error) {
+                                           std::string* error, BitmapLayout layout) {
   const BitmapInfoHeader& header = info.bmiHeader;
   const int bits = header.biBitCount;
   if (!SupportedDepth(bits)) {
@@ -62,9 +56,8 @@ std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCoun
   if (header.biWidth <= 0 || header.biHeight <= 0) {
     return Refuse(error, "the picture size is not valid");
   }
-  if (header.biWidth > kMaxPictureSide || header.biHeight > kMaxPictureSide ||
-      std::int64_t{header.biWidth} * header.biHeight > kMaxPicturePixels) {
-    return Refuse(error, "the picture is too large");
+  if (!PictureSizeAllowed(header.biWidth, header.biHeight)) {
+    return Refuse(error, PictureTooLarge(header.biWidth, header.biHeight));
   }
   if (colorCount < 0 || colorCount > 256) return Refuse(error, "the colour table is not valid");
   if (bitFields && colorCount < 3) return Refuse(error, "the colour masks are missing");
@@ -72,7 +65,7 @@ std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCoun
   const std::optional<std::int64_t> stride = CheckedRowStride(header.biWidth, bits);
   if (!stride || *stride > INT_MAX ||
       *stride > static_cast<std::int64_t>(PTRDIFF_MAX) / header.biHeight) {
-    return Refuse(error, "the picture is too large");
+    return Refuse(error, PictureTooLarge(header.biWidth, header.biHeight));
   }
   const auto size = static_cast<std::size_t>(*stride * header.biHeight);
 
@@ -82,9 +75,11 @@ std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCoun
   std::copy_n(info.bmiColors, colorCount, store->info_.bmiColors);
   store->colorCount_ = colorCount;
   store->stride_ = static_cast<int>(*stride);
+  const std::uint32_t alpha = layout.AlphaMask(header);
   try {
+    store->layout_ = std::move(layout);
     store->bits_.assign(size, 0);
-    store->codec_ = std::make_shared<const Codec>(store->info_, colorCount);
+    store->codec_ = std::make_shared<const Codec>(store->info_, colorCount, alpha);
   } catch (const std::bad_alloc&) {
     return Refuse(error, "there is not enough memory for the picture");
   }
@@ -95,7 +90,7 @@ std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCoun
 ColorRef DibStore::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kBlack;
   std::uint32_t word = 0;
-  codec_->DecodeRow(Bits() + RowOffset(*this, y), x, 1, &word);
+  codec_->DecodeRow(RowBits(y), x, 1, &word);
   return FromPixel(word);
 }
 
@@ -103,7 +98,7 @@ void DibStore::SetPixelAt(int x, int y, ColorRef c) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
   const std::uint32_t word = ToPixel(c);
   NearestCache cache;
-  codec_->EncodeRow(&word, 1, Bits() + RowOffset(*this, y), x, 1, cache);
+  codec_->EncodeRow(&word, 1, RowBits(y), x, 1, cache);
 }
 
 void DibStore::RenderTo(Surface& dst, Point dstAt, const Rect& src) const {
@@ -113,7 +108,7 @@ void DibStore::RenderTo(Surface& dst, Point dstAt, const Rect& src) const {
   if (r.IsEmpty()) return;
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t* out = dst.Row(static_cast<int>(y + dy)) + (r.left + dx);
-    codec_->DecodeRow(Bits() + RowOffset(*this, y), r.left, r.Width(), out);
+    codec_->DecodeRow(RowBits(y), r.left, r.Width(), out);
   }
 }
 
@@ -126,7 +121,7 @@ void DibStore::TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect) {
   NearestCache cache;
   for (int y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* in = src.Row(static_cast<int>(y + dy)) + (r.left + dx);
-    codec_->EncodeRow(in, 1, Bits() + RowOffset(*this, y), r.left, r.Width(), cache);
+    codec_->EncodeRow(in, 1, RowBits(y), r.left, r.Width(), cache);
   }
 }
 
@@ -142,7 +137,7 @@ void DibStore::TakeScaledFrom(const Surface& src, int zoom, const Rect& dstRect)
   for (int y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* in =
         src.Row(static_cast<int>(y * z)) + static_cast<std::ptrdiff_t>(r.left * z);
-    codec_->EncodeRow(in, zoom, Bits() + RowOffset(*this, y), r.left, r.Width(), cache);
+    codec_->EncodeRow(in, zoom, RowBits(y), r.left, r.Width(), cache);
   }
 }
 

@@ -14,27 +14,33 @@
 
 namespace brivo {
 
-// A device-independent pixel store in exactly the BMP layout: bottom-up rows
-// of RowStride bytes, 1, 2, 4, 8, 16, 24 or 32 bits per pixel, with the
-// colour table (or masks) of its header. Writing back a pixel whose colour
-// did not change leaves its bytes as they were.
+// A device-independent pixel store in exactly the BMP layout: rows of
+// RowStride bytes (bottom-up, or top-down when its layout says so), 1, 2, 4,
+// 8, 16, 24 or 32 bits per pixel, with the colour table (or masks) of its
+// header. Writing back a pixel whose colour did not change leaves its bytes
+// as they were, alpha included; a changed pixel of a picture with an alpha
+// channel becomes opaque, as it is shown.
 class DibStore {
  public:
   // Validates the header (positive width and height within the limits above,
   // a supported bit count, uncompressed or bit fields for 16/32 bits) and
   // makes a zero-filled store. nullptr and a reason when it cannot.
   static std::unique_ptr<DibStore> Create(const BitmapInfo& info, int colorCount,
-                                          std::string* error);
+                                          std::string* error, BitmapLayout layout = {});
 
   const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
   const BitmapInfo& Info() const { return info_; }
   int ColorCount() const { return colorCount_; }
+  const BitmapLayout& Layout() const { return layout_; }
   int Width() const { return info_.bmiHeader.biWidth; }
   int Height() const { return info_.bmiHeader.biHeight; }
   int Stride() const { return stride_; }
   std::uint8_t* Bits() { return bits_.data(); }
   const std::uint8_t* Bits() const { return bits_.data(); }
   std::size_t BitsSize() const { return bits_.size(); }
+  // The bytes of picture row y (0 the top row), wherever the layout keeps it.
+  std::uint8_t* RowBits(int y) { return bits_.data() + RowOffset(y); }
+  const std::uint8_t* RowBits(int y) const { return bits_.data() + RowOffset(y); }
 
   ColorRef PixelAt(int x, int y) const;
   void SetPixelAt(int x, int y, ColorRef c);
@@ -51,7 +57,12 @@ class DibStore {
 
  private:
   DibStore() = default;
+  std::size_t RowOffset(int y) const {
+    const int stored = layout_.topDown ? y : Height() - 1 - y;
+    return static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+  }
   BitmapInfo info_{};
+  BitmapLayout layout_;
   int colorCount_ = 0;
   int stride_ = 0;
   std::vector<std::uint8_t> bits_;

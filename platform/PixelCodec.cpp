@@ -38,26 +38,35 @@ std::uint32_t MaskWord(const RgbQuad& q) {
 }  // namespace
 
 MaskChannel::MaskChannel(std::uint32_t mask) : mask_(mask) {
-  if (mask == 0) return;  // both tables stay zero: the channel reads and writes nothing
+  if (mask == 0) {
+    levels_.assign(1, 0);  // the channel reads and writes nothing
+    return;
+  }
   shift_ = std::countr_zero(mask);
   const int span = 32 - std::countl_zero(mask) - shift_;
-  drop_ = span > 8 ? span - 8 : 0;
-  const int bits = span - drop_;
-  const std::uint32_t top = (1u << bits) - 1;
-  // Bit replication, so that full scale reads as 255 and zero as 0.
-  for (std::uint32_t v = 0; v <= top; ++v) {
-    std::uint32_t wide = v << (8 - bits);
-    for (int have = bits; have < 8; have *= 2) wide |= wide >> have;
-    widen_[v] = static_cast<std::uint8_t>(wide);
+  top_ = (std::uint64_t{1} << span) - 1;
+  if (span <= 8) {
+    // Bit replication, so that full scale reads as 255 and zero as 0.
+    levels_.resize(top_ + 1);
+    for (std::uint32_t v = 0; v <= top_; ++v) {
+      std::uint32_t wide = v << (8 - span);
+      for (int have = span; have < 8; have *= 2) wide |= wide >> have;
+      levels_[v] = static_cast<std::uint8_t>(wide);
+    }
+  } else if (span <= 16) {
+    levels_.resize(top_ + 1);
+    for (std::uint32_t v = 0; v <= top_; ++v) {
+      levels_[v] = static_cast<std::uint8_t>((std::uint64_t{v} * 255 + top_ / 2) / top_);
+    }
   }
-  // Rounding to nearest maps every replicated level back to its own value.
+  // Rounding to nearest maps every level read back to its own value.
   for (std::uint32_t level = 0; level < 256; ++level) {
-    const std::uint32_t q = (level * top + 127) / 255;
-    place_[level] = ((q << drop_) << shift_) & mask;
+    const std::uint64_t q = (level * top_ + 127) / 255;
+    place_[level] = static_cast<std::uint32_t>(q << shift_) & mask;
   }
 }
 
-PixelCodec::PixelCodec(const BitmapInfo& info, int colorCount)
+PixelCodec::PixelCodec(const BitmapInfo& info, int colorCount, std::uint32_t alphaMask)
     : bitCount_(info.bmiHeader.biBitCount) {
   const int tableSize = std::clamp(colorCount, 0, 256);
   if (bitCount_ <= 8) {
@@ -84,6 +93,7 @@ PixelCodec::PixelCodec(const BitmapInfo& info, int colorCount)
   green_ = MaskChannel(masks[1]);
   blue_ = MaskChannel(masks[2]);
   fieldBits_ = masks[0] | masks[1] | masks[2];
+  alpha_ = alphaMask & ~fieldBits_ & (bitCount_ == 16 ? 0xffffu : 0xffffffffu);
   plain32_ =
       bitCount_ == 32 && masks[0] == 0xff0000u && masks[1] == 0x00ff00u && masks[2] == 0x0000ffu;
 }
@@ -129,7 +139,7 @@ void PixelCodec::DecodeRow(const std::uint8_t* row, int x, int count, std::uint3
 }
 
 std::uint32_t PixelCodec::EncodeFields(std::uint32_t old, std::uint32_t word) const {
-  return (old & ~fieldBits_) | red_.Encode(word >> 16) | green_.Encode(word >> 8) |
+  return (old & ~fieldBits_) | alpha_ | red_.Encode(word >> 16) | green_.Encode(word >> 8) |
          blue_.Encode(word);
 }
 
@@ -207,7 +217,9 @@ void PixelCodec::EncodeRow(const std::uint32_t* in, int step, std::uint8_t* row,
         std::uint8_t* p = row + 4 * (x + i);
         const std::uint32_t old = Load32(p);
         if (plain32_) {
-          Store32(p, (old & 0xff000000u) | (word & 0xffffffu));
+          if ((old & 0xffffffu) != (word & 0xffffffu)) {
+            Store32(p, (old & 0xff000000u) | alpha_ | (word & 0xffffffu));
+          }
         } else if (DecodeFields(old) != word) {
           Store32(p, EncodeFields(old, word));
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/BitmapInfo.h"
 
@@ -29,22 +30,28 @@ class NearestCache {
   std::array<Slot, kSlots> slots_{};
 };
 
-// One colour channel of a bit-field pixel.
+// One colour channel of a bit-field pixel, read as an 8-bit level: channels
+// of up to 8 bits widen by bit replication, wider ones scale rounding to
+// nearest; a level is written rounding to nearest.
 class MaskChannel {
  public:
   explicit MaskChannel(std::uint32_t mask = 0);
   std::uint32_t Mask() const { return mask_; }
   std::uint32_t Decode(std::uint32_t pixel) const {
-    return widen_[((pixel & mask_) >> shift_) >> drop_];
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    if (!levels_.empty()) return levels_[v];
+    return static_cast<std::uint32_t>((std::uint64_t{v} * 255 + top_ / 2) / top_);
   }
   // The 8-bit level quantised to the channel and placed in its mask.
   std::uint32_t Encode(std::uint32_t level) const { return place_[level & 0xffu]; }
 
  private:
   std::uint32_t mask_ = 0;
-  int shift_ = 0;  // lowest bit of the mask
-  int drop_ = 0;   // low bits beyond the top eight of a wide mask
-  std::array<std::uint8_t, 256> widen_{};
+  int shift_ = 0;          // lowest bit of the mask
+  std::uint64_t top_ = 1;  // the channel's full scale
+  // The level of every channel value, for channels of up to 16 bits; wider
+  // ones are computed.
+  std::vector<std::uint8_t> levels_;
   std::array<std::uint32_t, 256> place_{};
 };
 
@@ -53,8 +60,9 @@ class MaskChannel {
 class PixelCodec {
  public:
   // For a header the store has accepted; colorCount entries of its table
-  // are meaningful.
-  PixelCodec(const BitmapInfo& info, int colorCount);
+  // are meaningful. Pixels written with a new colour get every bit of
+  // alphaMask set (opaque); other bits outside the colour channels are kept.
+  PixelCodec(const BitmapInfo& info, int colorCount, std::uint32_t alphaMask = 0);
 
   // Decodes count pixels of a row, starting at pixel x.
   void DecodeRow(const std::uint8_t* row, int x, int count, std::uint32_t* out) const;
@@ -83,6 +91,7 @@ class PixelCodec {
   MaskChannel green_;
   MaskChannel blue_;
   std::uint32_t fieldBits_ = 0;
+  std::uint32_t alpha_ = 0;
 };
 
 }  // namespace brivo

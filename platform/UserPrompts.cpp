@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace brivo {
@@ -19,9 +20,10 @@ void UserPrompts::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::warning(parent, QStringLiteral("Brivo"), text);
 }
 
-QString UserPrompts::AskOpenFileName(QWidget* parent, const QString& initialName,
-                                     const QStringList& filters) {
+QString UserPrompts::AskOpenFileName(QWidget* parent, const QString& folder,
+                                     const QString& initialName, const QStringList& filters) {
   QFileDialog dialog(parent);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(filters);
@@ -30,17 +32,27 @@ QString UserPrompts::AskOpenFileName(QWidget* parent, const QString& initialName
   return dialog.selectedFiles().first();
 }
 
-QString UserPrompts::AskSaveFileName(QWidget* parent, const QString& title,
+QString UserPrompts::AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                      const QString& initialName, const QStringList& filters) {
   QFileDialog dialog(parent, title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
-  // Replacing a file needs no confirmation of its own: saving keeps the old
-  // file whole until the new one is complete.
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  // The caller asks before a file is replaced (AskReplaceFile), once the
+  // name is complete; the dialog's own question would come a second time.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
+}
+
+bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {
+  const auto answer =
+      QMessageBox::warning(parent, QStringLiteral("Confirm Save As"),
+                           QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                               .arg(QFileInfo(path).fileName()),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
 }
 
 bool UserPrompts::OpenUrl(const QUrl& url) {

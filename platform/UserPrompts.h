@@ -17,11 +17,14 @@ class UserPrompts {
   virtual ~UserPrompts() = default;
   virtual SaveChoice AskSaveChanges(QWidget* parent, const QString& documentTitle);
   virtual void ShowError(QWidget* parent, const QString& text);
-  // Empty when the dialog was cancelled.
-  virtual QString AskOpenFileName(QWidget* parent, const QString& initialName,
-                                  const QStringList& filters);
-  virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& initialName,
-                                  const QStringList& filters);
+  // Empty when the dialog was cancelled. The dialog starts in `folder`
+  // (the platform's default when empty) on `initialName`.
+  virtual QString AskOpenFileName(QWidget* parent, const QString& folder,
+                                  const QString& initialName, const QStringList& filters);
+  virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& initialName, const QStringList& filters);
+  // Whether the existing file at `path` may be replaced.
+  virtual bool AskReplaceFile(QWidget* parent, const QString& path);
   // False when no viewer could be started.
   virtual bool OpenUrl(const QUrl& url);
 };

@@ -27,6 +27,10 @@ class ScriptedPrompts : public UserPrompts {
   std::deque<QString> saveNames;
   QString lastSaveTitle;
   QString lastSaveInitialName;
+  QString lastOpenFolder;
+  QString lastSaveFolder;
+  std::deque<bool> replaceAnswers;  // none left: no
+  std::vector<QString> replaceQuestions;
   QStringList lastOpenFilters;
   QStringList lastSaveFilters;
   std::vector<QUrl> openedUrls;
@@ -40,16 +44,26 @@ class ScriptedPrompts : public UserPrompts {
     return c;
   }
   void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
-  QString AskOpenFileName(QWidget*, const QString&, const QStringList& filters) override {
+  QString AskOpenFileName(QWidget*, const QString& folder, const QString&,
+                          const QStringList& filters) override {
+    lastOpenFolder = folder;
     lastOpenFilters = filters;
     return Next(openNames);
   }
-  QString AskSaveFileName(QWidget*, const QString& title, const QString& initialName,
-                          const QStringList& filters) override {
+  QString AskSaveFileName(QWidget*, const QString& title, const QString& folder,
+                          const QString& initialName, const QStringList& filters) override {
     lastSaveTitle = title;
+    lastSaveFolder = folder;
     lastSaveInitialName = initialName;
     lastSaveFilters = filters;
     return Next(saveNames);
+  }
+  bool AskReplaceFile(QWidget*, const QString& path) override {
+    replaceQuestions.push_back(path);
+    if (replaceAnswers.empty()) return false;
+    const bool yes = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return yes;
   }
   bool OpenUrl(const QUrl& url) override {
     openedUrls.push_back(url);

@@ -6,6 +6,8 @@
 
 #include "files/BmpFormat.h"
 #include "platform/BitmapInfo.h"
+#include "platform/DibStore.h"
+#include "platform/Surface.h"
 
 namespace brivo {
 namespace {
@@ -25,6 +27,7 @@ struct Fields {
   std::uint16_t bits = 24;
   std::uint32_t compression = kBiRgb;
   std::uint32_t clrUsed = 0;
+  std::uint16_t planes = 1;
   int tableEntries = -1;         // -1: as many as the header calls for
   std::size_t gap = 0;           // bytes between the table and the pixels
   std::int64_t pixelBytes = -1;  // -1: one picture's worth
@@ -52,7 +55,7 @@ Bytes Build(const Fields& f) {
   Put32(b, 14, f.biSize);
   Put32(b, 18, static_cast<std::uint32_t>(f.width));
   Put32(b, 22, static_cast<std::uint32_t>(f.height));
-  b[26] = 1;
+  b[26] = static_cast<std::uint8_t>(f.planes);
   b[28] = static_cast<std::uint8_t>(f.bits);
   Put32(b, 30, f.compression);
   Put32(b, 46, f.clrUsed);
@@ -76,7 +79,7 @@ BmpParseResult Parse(const Bytes& b) {
 }
 
 Bytes Serialize(const BmpPicture& p) {
-  return SerializeBmp(p.info, p.colorCount, p.pixels.data(), p.pixels.size());
+  return SerializeBmp(p.info, p.colorCount, p.pixels.data(), p.pixels.size(), p.layout);
 }
 
 Bytes Prefix(Bytes b, std::size_t n) {
@@ -92,37 +95,49 @@ struct RefusedCase {
 
 TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
   const std::string cut = "the file is cut short";
-  const std::string large = "the picture is too large";
   const std::string kind = "compressed pictures of this kind are not supported";
   const RefusedCase cases[] = {
       {"13 bytes", Prefix(Build({}), 13), cut},
       {"empty file", {}, cut},
       {"BA", Build({.type1 = 'A'}), "it is not a BMP file"},
+      {"no header size", Prefix(Build({}), 17), cut},
       {"headers cut short", Prefix(Build({}), 53), cut},
-      {"core header", Build({.biSize = 12}), "a header of 12 bytes is not supported"},
-      {"version 4 header", Build({.biSize = 108}), "a header of 108 bytes is not supported"},
-      {"version 5 header", Build({.biSize = 124}), "a header of 124 bytes is not supported"},
-      {"top-down", Build({.height = -3}), "pictures stored top-down are not supported"},
+      {"OS/2 short header", Build({.biSize = 16}), "a header of 16 bytes is not supported"},
+      {"OS/2 2 header", Build({.biSize = 64}), "a header of 64 bytes is not supported"},
+      {"version 2 header", Build({.biSize = 52}), "a header of 52 bytes is not supported"},
+      {"version 5 header cut short", Prefix(Build({.biSize = 124}), 14 + 123), cut},
       {"top-down, negative width", Build({.width = -5, .height = -3}),
-       "pictures stored top-down are not supported"},
+       "the picture's width is negative"},
       {"negative width", Build({.width = -5}), "the picture's width is negative"},
       {"zero width", Build({.width = 0}), "the picture is empty"},
       {"zero height", Build({.height = 0}), "the picture is empty"},
-      {"wide", Build({.width = kMaxPictureSide + 1, .height = 1, .pixelBytes = 4}), large},
-      {"tall", Build({.width = 1, .height = kMaxPictureSide + 1, .pixelBytes = 4}), large},
-      {"too many pixels", Build({.width = 4200, .height = 4200, .pixelBytes = 4}), large},
+      {"wide", Build({.width = kMaxPictureSide + 1, .height = 1, .pixelBytes = 4}),
+       PictureTooLarge(kMaxPictureSide + 1, 1)},
+      {"tall", Build({.width = 1, .height = kMaxPictureSide + 1, .pixelBytes = 4}),
+       PictureTooLarge(1, kMaxPictureSide + 1)},
+      {"tall, top-down", Build({.width = 1, .height = -kMaxPictureSide - 1, .pixelBytes = 4}),
+       PictureTooLarge(1, kMaxPictureSide + 1)},
+      {"lowest height", Build({.width = 1, .height = INT32_MIN, .pixelBytes = 4}),
+       PictureTooLarge(1, std::int64_t{1} << 31)},
+      {"too many pixels", Build({.width = 4200, .height = 4200, .pixelBytes = 4}),
+       PictureTooLarge(4200, 4200)},
       {"huge width and height", Build({.width = INT32_MAX, .height = INT32_MAX, .pixelBytes = 4}),
-       large},
+       PictureTooLarge(INT32_MAX, INT32_MAX)},
       {"bfOffBits beyond the end", Build({.bfOffBits = 5000}), cut},
       {"bfOffBits at the end", Build({.bfOffBits = 54 + 48, .pixelBytes = 48}), cut},
       {"no pixel bytes", Build({.pixelBytes = 0}), cut},
       {"colour table cut short", Prefix(Build({.bits = 8}), 54 + 4 * 100), cut},
       {"bit count 7", Build({.bits = 7}), "a depth of 7 bits per pixel is not supported"},
       {"bit count 0", Build({.bits = 0}), "a depth of 0 bits per pixel is not supported"},
+      {"bit count 64", Build({.bits = 64}), "a depth of 64 bits per pixel is not supported"},
       {"run-length 24 bits", Build({.compression = kBiRle8}), kind},
       {"run-length 8 as 4", Build({.bits = 8, .compression = kBiRle4}), kind},
       {"bit fields 8 bits", Build({.bits = 8, .compression = kBiBitfields}), kind},
-      {"JPEG", Build({.compression = 4}), kind},
+      {"alpha bit fields", Build({.bits = 32, .compression = 6}), kind},
+      {"JPEG", Build({.bits = 0, .compression = kBiJpeg}),
+       "BMP files holding a JPEG picture are not supported"},
+      {"PNG", Build({.bits = 0, .compression = kBiPng}),
+       "BMP files holding a PNG picture are not supported"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,22 +145,29 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, c.error);
   }
+  // The limits are named where the size is refused.
+  EXPECT_NE(PictureTooLarge(1, 1).find("at most 16384 pixels a side and 16 Mi pixels in all"),
+            std::string::npos);
 }
 
-// Where the table and the pixels come from, and where a save puts them.
+// Where the table and the pixels come from, and where a save puts them. The
+// saved header says how many colours it holds, whatever the file claimed.
 struct LayoutCase {
   const char* name;
   Fields fields;
   int colorCount;
   std::uint32_t savedOffBits;
+  std::uint32_t savedClrUsed = 0;
 };
 
 TEST(BmpParse, KeepsTableAndPixelsAndSavesThemWithoutGap) {
   const LayoutCase cases[] = {
       {"24 bits", {}, 0, 54},
       {"24 bits, biClrUsed 5", {.clrUsed = 5}, 0, 54},
+      {"24 bits, no planes", {.planes = 0}, 0, 54},
       {"8 bits, full table", {.bits = 8}, 256, 54 + 1024},
-      {"8 bits, biClrUsed 16", {.bits = 8, .clrUsed = 16}, 16, 118},
+      {"8 bits, biClrUsed 16", {.bits = 8, .clrUsed = 16}, 16, 118, 16},
+      {"8 bits, biClrUsed 256", {.bits = 8, .clrUsed = 256}, 256, 54 + 1024, 256},
       {"8 bits, biClrUsed 300", {.bits = 8, .clrUsed = 300}, 256, 54 + 1024},
       {"1 bit", {.bits = 1}, 2, 62},
       {"2 bits", {.bits = 2}, 4, 70},
@@ -181,6 +203,9 @@ TEST(BmpParse, KeepsTableAndPixelsAndSavesThemWithoutGap) {
     EXPECT_EQ(Get32(saved, 10), c.savedOffBits);
     Bytes header(file.begin() + 14, file.begin() + 54);
     Put32(header, 20, static_cast<std::uint32_t>(expected));
+    Put32(header, 32, c.savedClrUsed);
+    header[12] = 1;  // one plane, whatever the file said
+    header[13] = 0;
     EXPECT_EQ(Bytes(saved.begin() + 14, saved.begin() + 54), header);
     EXPECT_EQ(Bytes(saved.begin() + 54, saved.begin() + c.savedOffBits),
               Bytes(file.begin() + 54, file.begin() + c.savedOffBits));
@@ -368,6 +393,386 @@ TEST(BmpParse, CutFilesNeverReadOutsideTheirBytes) {
       EXPECT_EQ(r.picture.pixels.size(),
                 static_cast<std::size_t>(RowStride(h.biWidth, h.biBitCount)) * h.biHeight);
     }
+  }
+}
+
+constexpr ColorRef kRed = Rgb(255, 0, 0);
+constexpr ColorRef kBlue = Rgb(0, 0, 255);
+
+// A file in one of the layouts other programs write, laid out as a save
+// writes it: no gap before the pixels, a version 5 profile after them.
+struct LayoutFile {
+  std::uint32_t headerSize = 40;
+  std::int32_t width = 5;
+  std::int32_t height = 3;  // negative: top row first
+  std::uint16_t bits = 24;
+  std::uint32_t compression = kBiRgb;
+  std::uint32_t clrUsed = 0;
+  int tableEntries = 0;
+  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+  std::uint32_t csType = 0x73524742;      // 'sRGB'
+  Bytes profile = {};
+  Bytes pixels = {};  // given instead of a pattern
+};
+
+void Add16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Add32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+Bytes BuildLayout(const LayoutFile& f) {
+  const bool core = f.headerSize == 12;
+  const std::size_t entrySize = core ? 3 : 4;
+  Bytes pixels = f.pixels;
+  if (pixels.empty()) {
+    const std::int64_t n = std::int64_t{RowStride(f.width, f.bits)} * std::abs(f.height);
+    for (std::int64_t i = 0; i < n; ++i) pixels.push_back(PatternByte(i));
+  }
+  const std::size_t offBits = 14 + f.headerSize + entrySize * f.tableEntries;
+  Bytes b = {'B', 'M'};
+  Add32(b, static_cast<std::uint32_t>(offBits + pixels.size() + f.profile.size()));
+  Add32(b, 0);
+  Add32(b, static_cast<std::uint32_t>(offBits));
+  Add32(b, f.headerSize);
+  if (core) {
+    Add16(b, static_cast<std::uint32_t>(f.width));
+    Add16(b, static_cast<std::uint32_t>(f.height));
+    Add16(b, 1);
+    Add16(b, f.bits);
+  } else {
+    Add32(b, static_cast<std::uint32_t>(f.width));
+    Add32(b, static_cast<std::uint32_t>(f.height));
+    Add16(b, 1);
+    Add16(b, f.bits);
+    Add32(b, f.compression);
+    Add32(b, static_cast<std::uint32_t>(pixels.size()));
+    Add32(b, 2835);
+    Add32(b, 2835);
+    Add32(b, f.clrUsed);
+    Add32(b, 0);
+  }
+  if (f.headerSize >= 108) {
+    for (std::uint32_t m : f.masks) Add32(b, m);
+    Add32(b, f.csType);
+    for (int i = 0; i < 9; ++i) Add32(b, 0x10000000u + i);        // end points
+    for (int i = 0; i < 3; ++i) Add32(b, 0x00010000u * (i + 1));  // gamma
+  }
+  if (f.headerSize == 124) {
+    Add32(b, 4);  // intent
+    const std::size_t place = f.profile.empty() ? 0 : offBits - 14 + pixels.size();
+    Add32(b, static_cast<std::uint32_t>(place));
+    Add32(b, static_cast<std::uint32_t>(f.profile.size()));
+    Add32(b, 0);
+  }
+  for (int i = 0; i < f.tableEntries; ++i) {
+    for (std::size_t k = 0; k < entrySize; ++k) {
+      b.push_back(k == 3 ? 0 : static_cast<std::uint8_t>(0x40 + 3 * i + k));
+    }
+  }
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  b.insert(b.end(), f.profile.begin(), f.profile.end());
+  return b;
+}
+
+std::unique_ptr<DibStore> StoreOf(const BmpPicture& p) {
+  std::string error;
+  auto store = DibStore::Create(p.info, p.colorCount, &error, p.layout);
+  EXPECT_NE(store, nullptr) << error;
+  if (store) std::copy(p.pixels.begin(), p.pixels.end(), store->Bits());
+  return store;
+}
+
+struct ForeignCase {
+  const char* name;
+  LayoutFile file;
+  int colorCount;
+};
+
+// Core, version 4 and version 5 headers and top-down rows are read, and an
+// untouched picture is saved back exactly as it came.
+TEST(BmpLayouts, ReadsOtherProgramsLayoutsAndSavesThemBackByteForByte) {
+  const Bytes profile = {'p', 'r', 'o', 'f', 'i', 'l', 'e', 0, 1, 2, 3};
+  const ForeignCase cases[] = {
+      {"core, 8 bits", {.headerSize = 12, .bits = 8, .tableEntries = 256}, 256},
+      {"core, 8 bits, short table",
+       {.headerSize = 12,
+        .width = 4,
+        .height = 2,
+        .bits = 8,
+        .tableEntries = 20,
+        .pixels = {0, 5, 19, 7, 1, 2, 3, 4}},
+       20},
+      {"core, 1 bit", {.headerSize = 12, .width = 17, .bits = 1, .tableEntries = 2}, 2},
+      {"core, 24 bits", {.headerSize = 12, .height = 4}, 0},
+      {"40 bytes, top-down", {.height = -3}, 0},
+      {"40 bytes, top-down 4 bits",
+       {.height = -2,
+        .bits = 4,
+        .clrUsed = 5,
+        .tableEntries = 5,
+        .pixels = {0x01, 0x23, 0x40, 0, 0x44, 0x32, 0x10, 0}},
+       5},
+      {"version 4, 24 bits", {.headerSize = 108, .masks = {0xff0000, 0xff00, 0xff, 0}}, 0},
+      {"version 4, 16 bits 5-6-5",
+       {.headerSize = 108,
+        .bits = 16,
+        .compression = kBiBitfields,
+        .masks = {0xf800, 0x07e0, 0x001f, 0}},
+       3},
+      {"version 4, 8 bits, top-down",
+       {.headerSize = 108, .height = -3, .bits = 8, .tableEntries = 256},
+       256},
+      {"version 5, 32 bits with alpha",
+       {.headerSize = 124,
+        .bits = 32,
+        .compression = kBiBitfields,
+        .masks = {0xff0000, 0xff00, 0xff, 0xff000000}},
+       3},
+      {"version 5, 32 bits, top-down",
+       {.headerSize = 124,
+        .height = -3,
+        .bits = 32,
+        .compression = kBiBitfields,
+        .masks = {0xff0000, 0xff00, 0xff, 0xff000000}},
+       3},
+      {"version 5, embedded profile",
+       {.headerSize = 124,
+        .width = 4,
+        .height = 2,
+        .bits = 8,
+        .clrUsed = 16,
+        .tableEntries = 16,
+        .csType = 0x4D424544,
+        .profile = profile,
+        .pixels = {0, 1, 2, 3, 15, 14, 13, 12}},
+       16},
+      {"version 5, linked profile",
+       {.headerSize = 124, .csType = 0x4C494E4B, .profile = profile},
+       0},
+  };
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = BuildLayout(c.file);
+    const BmpParseResult r = Parse(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.damage.empty()) << r.damage.front();
+    const BmpPicture& p = r.picture;
+    EXPECT_EQ(p.layout.headerSize, c.file.headerSize);
+    EXPECT_EQ(p.layout.topDown, c.file.height < 0);
+    EXPECT_EQ(p.info.bmiHeader.biHeight, std::abs(c.file.height));
+    EXPECT_EQ(p.colorCount, c.colorCount);
+    EXPECT_EQ(p.layout.profile, c.file.profile);
+    const std::size_t offBits = Get32(file, 10);
+    EXPECT_EQ(p.pixels, Bytes(file.begin() + offBits, file.begin() + offBits + p.pixels.size()));
+    const Bytes saved = Serialize(p);
+    EXPECT_EQ(saved, file);
+    const BmpParseResult again = Parse(saved);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.picture.pixels, p.pixels);
+    EXPECT_EQ(again.picture.layout, p.layout);
+  }
+}
+
+Bytes SerializeStore(const DibStore& store) {
+  return SerializeBmp(store.Info(), store.ColorCount(), store.Bits(), store.BitsSize(),
+                      store.Layout());
+}
+
+// Picture row 0 is the first row of a top-down file and the last of a
+// bottom-up one; the masks of a version 4 or 5 header are its own.
+TEST(BmpLayouts, RowsAndMasksAreReadAsTheHeaderSays) {
+  struct Case {
+    const char* name;
+    LayoutFile file;
+    ColorRef topLeft;
+  };
+  // Two rows of two 16-bit pixels; the top-left pixel is the first word of
+  // the first row stored (top-down) or of the second (bottom-up).
+  const Bytes pixels = {0x00, 0xf8, 0xe0, 0x07, 0x1f, 0x00, 0xff, 0xff};
+  const Case cases[] = {
+      {"5-6-5 in a version 4 header, bottom-up",
+       {.headerSize = 108,
+        .width = 2,
+        .height = 2,
+        .bits = 16,
+        .compression = kBiBitfields,
+        .masks = {0xf800, 0x07e0, 0x001f, 0},
+        .pixels = pixels},
+       kBlue},
+      {"5-6-5 in a version 4 header, top-down",
+       {.headerSize = 108,
+        .width = 2,
+        .height = -2,
+        .bits = 16,
+        .compression = kBiBitfields,
+        .masks = {0xf800, 0x07e0, 0x001f, 0},
+        .pixels = pixels},
+       kRed},
+      {"blue and red swapped in a version 5 header",
+       {.headerSize = 124,
+        .width = 2,
+        .height = -2,
+        .bits = 16,
+        .compression = kBiBitfields,
+        .masks = {0x001f, 0x07e0, 0xf800, 0},
+        .pixels = pixels},
+       kBlue},
+      {"5-5-5 without bit fields, whatever the header's masks",
+       {.headerSize = 124,
+        .width = 2,
+        .height = -2,
+        .bits = 16,
+        .masks = {0x001f, 0x07e0, 0xf800, 0},
+        .pixels = pixels},
+       Rgb(247, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BmpParseResult r = Parse(BuildLayout(c.file));
+    ASSERT_TRUE(r.ok) << r.error;
+    auto store = StoreOf(r.picture);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->PixelAt(0, 0), c.topLeft);
+    // Drawing on row 0 changes the bytes of the row it was read from.
+    const std::size_t first = c.file.height < 0 ? 0 : 4;
+    store->SetPixelAt(1, 0, kWhite);
+    EXPECT_EQ(store->RowBits(0), store->Bits() + first);
+    EXPECT_EQ(store->PixelAt(1, 0), kWhite);
+  }
+}
+
+// Untouched pixels keep every byte, alpha included; a pixel drawn on a
+// picture with an alpha channel becomes opaque, as it is shown. Without an
+// alpha channel the fourth byte is kept as it was.
+TEST(BmpLayouts, AlphaIsKeptWhereUntouchedAndOpaqueWhereDrawn) {
+  const Bytes pixels = {1, 2, 3, 0x00, 4, 5, 6, 0x80, 7, 8, 9, 0x40, 10, 11, 12, 0xff};
+  struct Case {
+    const char* name;
+    LayoutFile file;
+    std::uint8_t drawnAlpha;
+  };
+  const Case cases[] = {
+      {"version 5 with alpha",
+       {.headerSize = 124,
+        .width = 2,
+        .height = 2,
+        .bits = 32,
+        .compression = kBiBitfields,
+        .masks = {0xff0000, 0xff00, 0xff, 0xff000000},
+        .pixels = pixels},
+       0xff},
+      {"version 4 with alpha, top-down",
+       {.headerSize = 108,
+        .width = 2,
+        .height = -2,
+        .bits = 32,
+        .compression = kBiBitfields,
+        .masks = {0xff0000, 0xff00, 0xff, 0xff000000},
+        .pixels = pixels},
+       0xff},
+      {"version 5 without bit fields",
+       {.headerSize = 124,
+        .width = 2,
+        .height = 2,
+        .bits = 32,
+        .masks = {0xff0000, 0xff00, 0xff, 0xff000000},
+        .pixels = pixels},
+       0x00},
+      {"40 bytes",
+       {.width = 2, .height = 2, .bits = 32, .tableEntries = 3, .pixels = pixels},
+       0x00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = BuildLayout(c.file);
+    const BmpParseResult r = Parse(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto store = StoreOf(r.picture);
+    ASSERT_NE(store, nullptr);
+    // Every pixel written back with the colour it shows.
+    auto surface = Surface::Create(2, 2);
+    store->RenderTo(*surface, {0, 0}, {0, 0, 2, 2});
+    store->TakeFrom(*surface, {0, 0}, {0, 0, 2, 2});
+    EXPECT_EQ(SerializeStore(*store), file);
+    // The pixel stored first (alpha 0) drawn on.
+    const int y = c.file.height < 0 ? 0 : 1;
+    store->SetPixelAt(0, y, Rgb(200, 100, 50));
+    Bytes expected = pixels;
+    expected[0] = 50;
+    expected[1] = 100;
+    expected[2] = 200;
+    expected[3] = c.drawnAlpha;
+    EXPECT_EQ(Bytes(store->Bits(), store->Bits() + store->BitsSize()), expected);
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  Bytes file;
+  std::vector<std::string> damage;
+};
+
+// What was wrong with a file that opens, and what is shown instead; a sound
+// file has nothing to say.
+TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
+  // 4 x 240 at 24 bits: rows of 12 bytes.
+  const Bytes rle8 = {3, 1, 0, 0, 3, 1};                  // two rows of 3 x 3, no end
+  const Bytes rle8Wide = {5, 1, 0, 0, 3, 1, 0, 0, 3, 1};  // 2 pixels past row 0
+  const Bytes rle4Padded = {4, 0x12, 0, 0, 4, 0x12, 0, 0, 4, 0x12, 0, 1};  // width 3
+  const Bytes rle8Early = {3, 1, 0, 1};  // end of picture after one row
+  const Bytes firstColour = Build({.width = 8, .height = 10, .bits = 1, .pixelBytes = 8});
+  Bytes whiteFirst = firstColour;
+  for (int i = 54; i < 57; ++i) whiteFirst[i] = 0xff;
+  const DamageCase cases[] = {
+      {"sound", Build({.width = 4, .height = 240}), {}},
+      {"cut short",
+       Build({.width = 4, .height = 240, .pixelBytes = 28 * 12 + 5}),
+       {"is cut short: 212 of 240 rows are missing and shown black"}},
+      {"one row short",
+       Build({.width = 4, .height = 240, .pixelBytes = 239 * 12}),
+       {"is cut short: 1 of 240 rows is missing and shown black"}},
+      {"bfSize short of the pixels",
+       Build({.bfSize = 54 + 12, .width = 4, .height = 3}),
+       {"is cut short: 2 of 3 rows are missing and shown black"}},
+      {"cut short, white first entry",
+       whiteFirst,
+       {"is cut short: 8 of 10 rows are missing and shown white"}},
+      {"cut short, other first entry",
+       firstColour,
+       {"is cut short: 8 of 10 rows are missing and shown in the first colour of its table"}},
+      {"indices beyond the table",
+       Build({.width = 4, .height = 1, .bits = 8, .clrUsed = 2, .pixels = {0, 1, 2, 200}}),
+       {"has 2 pixels of colours beyond its table of 2; they are shown black"}},
+      {"run-length data broken off",
+       Build({.width = 3, .height = 3, .bits = 8, .compression = kBiRle8, .pixels = rle8}),
+       {"has broken run-length data: 1 of 3 rows is missing and shown in the first colour of its "
+        "table"}},
+      {"run-length data past the rows",
+       Build({.width = 3, .height = 2, .bits = 8, .compression = kBiRle8, .pixels = rle8Wide}),
+       {"has run-length data that puts 2 pixels beyond the ends of rows; they are left out"}},
+      {"4-bit runs filling the last byte of odd rows",
+       Build({.width = 3, .height = 3, .bits = 4, .compression = kBiRle4, .pixels = rle4Padded}),
+       {}},
+      {"end of picture before the last row",
+       Build({.width = 3, .height = 3, .bits = 8, .compression = kBiRle8, .pixels = rle8Early}),
+       {}},
+      {"profile beyond the file",
+       [] {
+         Bytes f = BuildLayout({.headerSize = 124, .csType = 0x4D424544, .profile = {1, 2, 3}});
+         f.resize(f.size() - 2);
+         return f;
+       }(),
+       {"has a colour profile that lies beyond the end of the file; it is left out"}},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BmpParseResult r = Parse(c.file);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.damage, c.damage);
   }
 }
 

@@ -156,7 +156,9 @@ TEST_F(FileCommands, OpenReplacesThePictureAtZoomOneAndSaveWritesItBack) {
   EXPECT_EQ(view->m_ptScroll, (Point{0, 0}));
   EXPECT_EQ(view->m_strPathName, path);
   EXPECT_EQ(view->m_nFileSize, static_cast<std::int64_t>(file.size()));
-  EXPECT_EQ(app.Document()->Title(), "Untitled");
+  // The title names the file that Save writes.
+  EXPECT_EQ(app.Document()->Title(), "picture");
+  EXPECT_EQ(frame->windowTitle(), "picture[*] - Brivo");
   EXPECT_FALSE(frame->IsModified());
   for (Point p : {Point{0, 0}, Point{39, 29}, Point{17, 3}}) {
     EXPECT_EQ(view->ImageSurface()->PixelAt(p.x, p.y), PatternColor(p.x, p.y));
@@ -219,8 +221,12 @@ TEST_F(FileCommands, SaveAsTakesBmpNamesInAnyCaseAndAddsTheExtensionWhenThereIsN
     ASSERT_NE(view->m_ptScroll, (Point{0, 0}));
     prompts->errors.clear();
     prompts->saveNames = {Path(c.chosen)};
+    prompts->replaceQuestions.clear();
+    prompts->replaceAnswers = {true};
     Dispatch(ids::ID_FILE_SAVE_AS);
     EXPECT_EQ(prompts->lastSaveInitialName, previousPath);
+    // Only another file that exists is asked about.
+    EXPECT_EQ(prompts->replaceQuestions.size(), std::string(c.chosen) == "old.bmp" ? 1u : 0u);
     if (c.written) {
       const QString written = Path(c.written);
       EXPECT_TRUE(prompts->errors.empty());
@@ -351,8 +357,12 @@ TEST_F(FileCommands, FilesReadAndWrittenBackKeepDepthTableAndEveryByte) {
     ASSERT_EQ(view->m_strPathName, in);
     EXPECT_EQ(view->ImageSurface()->Header().biBitCount, c.bits);
     prompts->saveNames = {out};
+    prompts->replaceAnswers = {true};
     Dispatch(ids::ID_FILE_SAVE_AS);
-    EXPECT_EQ(ReadBytes(out), original);
+    // The colours-used count describes the table written: none at 24 bits.
+    Bytes expected = original;
+    if (c.bits == 24) expected[46] = 0;
+    EXPECT_EQ(ReadBytes(out), expected);
   }
 }
 

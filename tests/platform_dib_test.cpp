@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -188,7 +189,8 @@ const FormatCase kFormats[] = {
      {{Rgb(0x11, 0x22, 0x33), kRed, kBlack}, {kWhite, kBlack, Rgb(1, 2, 3)}},
      Rgb(9, 8, 7),
      Rgb(9, 8, 7)},
-    // 10-10-10: channels wider than eight bits read their top eight.
+    // 10-10-10: channels wider than eight bits scale to eight, rounding to
+    // nearest (blue 3 of 1023 reads as 1, not as its top eight bits, 0).
     {"Bits32Masks101010",
      32,
      kBiBitfields,
@@ -197,7 +199,7 @@ const FormatCase kFormats[] = {
      12,
      {{0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0xf0, 0x3f, 0x03, 0xa8, 0x5a, 0x95},
       {0x00, 0x00, 0x00, 0x00, 0x00, 0xfc, 0x0f, 0x40, 0xff, 0x03, 0x00, 0x00}},
-     {{kWhite, kRed, Rgb(0x55, 0xaa, 0)}, {kBlack, kGreen, kBlue}},
+     {{kWhite, kRed, Rgb(0x55, 0xaa, 1)}, {kBlack, kGreen, kBlue}},
      kBlue,
      kBlue},
 };
@@ -281,7 +283,13 @@ TEST(DibStoreMasks, ChangedPixelsKeepTheBitsOutsideTheMasks) {
       {16, kBiRgb, {0, 0, 0}, 0x8000, kRed, 0xfc00},
       {16, kBiBitfields, {0x0f00, 0x00f0, 0x000f}, 0xa000, kRed, 0xaf00},
       {32, kBiRgb, {0, 0, 0}, 0xab000000, Rgb(1, 2, 3), 0xab010203},
-      {32, kBiBitfields, {0x3ff00000, 0x000ffc00, 0x000003ff}, 0xc0000000, kWhite, 0xffcff3fc},
+      {32, kBiBitfields, {0x3ff00000, 0x000ffc00, 0x000003ff}, 0xc0000000, kWhite, 0xffffffff},
+      {32,
+       kBiBitfields,
+       {0x3ff00000, 0x000ffc00, 0x000003ff},
+       0x80000000,
+       Rgb(1, 128, 254),
+       0x80000000u | (4u << 20) | (514u << 10) | 1019u},
   };
   for (const Case& c : cases) {
     auto store = MakeStore(c.bits, c.compression, 1, 1, c.masks);
@@ -313,7 +321,8 @@ TEST(DibStoreMasks, WidensChannelsByBitReplication) {
 }
 
 // Every level a channel of 1 to 8 bits can hold is written back as itself;
-// a 12-bit channel keeps its top eight bits.
+// a 12-bit value goes through the nearest 8-bit level and back to the value
+// nearest that level.
 TEST(DibStoreMasks, QuantisingRoundTripsEveryLevel) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 12}) {
     const std::uint32_t levels = 1u << n;
@@ -325,7 +334,10 @@ TEST(DibStoreMasks, QuantisingRoundTripsEveryLevel) {
     for (int x = 0; x < width; ++x) store->SetPixelAt(x, 1, store->PixelAt(x, 0));
     for (int x = 0; x < width; ++x) {
       const std::uint32_t q = x * step;
-      const std::uint32_t kept = n > 8 ? q & ~((1u << (n - 8)) - 1) : q;
+      const double top = levels - 1;
+      const std::uint32_t kept =
+          n > 8 ? static_cast<std::uint32_t>(std::lround(std::lround(q * 255 / top) * top / 255))
+                : q;
       EXPECT_EQ(Word32(*store, x, 1), kept << 4) << n << " bits, level " << q;
     }
     EXPECT_EQ(RedOf(store->PixelAt(0, 0)), 0);
@@ -420,7 +432,7 @@ TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
     const char* reason;
   };
   const char* kSize = "the picture size is not valid";
-  const char* kLarge = "the picture is too large";
+  const char* kLarge = nullptr;  // the refusal names the size and the limits
   const char* kCompressed = "compressed pictures of this kind are not supported";
   const Case cases[] = {
       {0, kBiRgb, 4, 4, 0, "a depth of 0 bits per pixel is not supported"},
@@ -451,9 +463,12 @@ TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
     std::string error;
     EXPECT_EQ(DibStore::Create(info, c.colorCount, &error), nullptr)
         << c.bits << " bits " << c.width << "x" << c.height;
-    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(error, c.reason ? std::string(c.reason) : PictureTooLarge(c.width, c.height));
     EXPECT_EQ(DibStore::Create(info, c.colorCount, nullptr), nullptr);
   }
+  EXPECT_EQ(PictureTooLarge(16385, 1),
+            "the picture is too large: 16385 \u00d7 1 pixels, where at most 16384 pixels a side "
+            "and 16 Mi pixels in all fit");
 }
 
 TEST(DibStoreCreate, KeepsHeaderAndTableAsGivenAndZeroFillsTheBits) {

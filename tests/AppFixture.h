@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "TestPictures.h"
@@ -22,7 +23,9 @@ class ScriptedPrompts : public UserPrompts {
  public:
   std::deque<SaveChoice> saveAnswers;
   int saveQuestions = 0;
+  QString lastSaveChangesTitle;
   std::vector<QString> errors;
+  std::function<void()> onError;  // runs as each message is shown
   std::deque<QString> openNames;  // empty string: the dialog is cancelled
   std::deque<QString> saveNames;
   QString lastSaveTitle;
@@ -36,14 +39,18 @@ class ScriptedPrompts : public UserPrompts {
   std::vector<QUrl> openedUrls;
   bool urlOpens = true;
 
-  SaveChoice AskSaveChanges(QWidget*, const QString&) override {
+  SaveChoice AskSaveChanges(QWidget*, const QString& documentTitle) override {
     ++saveQuestions;
+    lastSaveChangesTitle = documentTitle;
     if (saveAnswers.empty()) return SaveChoice::Cancel;
     SaveChoice c = saveAnswers.front();
     saveAnswers.pop_front();
     return c;
   }
-  void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+  void ShowError(QWidget*, const QString& text) override {
+    errors.push_back(text);
+    if (onError) onError();
+  }
   QString AskOpenFileName(QWidget*, const QString& folder, const QString&,
                           const QStringList& filters) override {
     lastOpenFolder = folder;

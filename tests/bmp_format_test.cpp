@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -773,6 +777,63 @@ TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
     const BmpParseResult r = Parse(c.file);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.damage, c.damage);
+  }
+}
+
+// Channels of 10 and 11 bits read as the nearest 8-bit level: every value
+// of a 10-10-10 and an 11-11-10 file against v * 255 / max, rounded.
+TEST(BmpBitFields, WideChannelsScaleToEightBitsRoundingToNearest) {
+  struct Case {
+    const char* name;
+    int redBits, greenBits, blueBits;
+  };
+  for (const Case& c : {Case{"10-10-10", 10, 10, 10}, Case{"11-11-10", 11, 11, 10}}) {
+    SCOPED_TRACE(c.name);
+    const int blueShift = 0;
+    const int greenShift = c.blueBits;
+    const int redShift = c.blueBits + c.greenBits;
+    const std::uint32_t redMax = (1u << c.redBits) - 1;
+    const std::uint32_t greenMax = (1u << c.greenBits) - 1;
+    const std::uint32_t blueMax = (1u << c.blueBits) - 1;
+    const int width = static_cast<int>(redMax + 1);
+    Bytes pixels;
+    std::vector<ColorRef> expected;
+    const auto level = [](std::uint32_t v, std::uint32_t max) {
+      return static_cast<int>(std::lround(v * 255.0 / max));
+    };
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t r = static_cast<std::uint32_t>(x);
+      const std::uint32_t g = greenMax - static_cast<std::uint32_t>(x) % (greenMax + 1);
+      const std::uint32_t b = static_cast<std::uint32_t>(x * 7) % (blueMax + 1);
+      const std::uint32_t word = (r << redShift) | (g << greenShift) | (b << blueShift);
+      for (int i = 0; i < 4; ++i) pixels.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+      expected.push_back(Rgb(level(r, redMax), level(g, greenMax), level(b, blueMax)));
+    }
+    Bytes file =
+        BuildLayout({.headerSize = 124,
+                     .width = width,
+                     .height = 1,
+                     .bits = 32,
+                     .compression = kBiBitfields,
+                     .masks = {redMax << redShift, greenMax << greenShift, blueMax << blueShift, 0},
+                     .pixels = pixels});
+    const BmpParseResult r = Parse(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto store = StoreOf(r.picture);
+    ASSERT_NE(store, nullptr);
+    int wrong = 0;
+    for (int x = 0; x < width; ++x) {
+      if (store->PixelAt(x, 0) != expected[x] && wrong++ < 5) {
+        ADD_FAILURE() << "pixel " << x << ": " << std::hex << store->PixelAt(x, 0) << " instead of "
+                      << expected[x];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Written back as read, every value is kept.
+    auto surface = Surface::Create(width, 1);
+    store->RenderTo(*surface, {0, 0}, {0, 0, width, 1});
+    store->TakeFrom(*surface, {0, 0}, {0, 0, width, 1});
+    EXPECT_TRUE(SerializeStore(*store) == file);
   }
 }
 

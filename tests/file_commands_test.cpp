@@ -366,6 +366,131 @@ TEST_F(FileCommands, FilesReadAndWrittenBackKeepDepthTableAndEveryByte) {
   }
 }
 
+// After Open the title, and the question before the picture is replaced,
+// name the file that Save writes; a refused Open changes neither.
+TEST_F(FileCommands, TheTitleAndTheSavePromptNameTheFileSaveWrites) {
+  StartBrivo();
+  EXPECT_EQ(frame->windowTitle(), "Untitled[*] - Brivo");
+  const QString sketch = OpenPattern("sketch.bmp");
+  EXPECT_EQ(app.Document()->Title(), "sketch");
+  EXPECT_EQ(frame->windowTitle(), "sketch[*] - Brivo");
+  Stroke();
+  prompts->saveAnswers = {SaveChoice::Cancel};
+  Dispatch(ids::ID_FILE_NEW);
+  EXPECT_EQ(prompts->lastSaveChangesTitle, "sketch");
+
+  WriteBytes(Path("broken.bmp"), Bytes{'B', 'M', 0});
+  prompts->saveAnswers = {SaveChoice::Discard};
+  prompts->openNames = {Path("broken.bmp")};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(view->m_strPathName, sketch);
+  EXPECT_EQ(app.Document()->Title(), "sketch");
+
+  prompts->saveAnswers = {SaveChoice::Save};
+  Dispatch(ids::ID_FILE_NEW);
+  EXPECT_EQ(prompts->lastSaveChangesTitle, "sketch");
+  EXPECT_EQ(FilePixel(sketch, 10, 5), kBlack) << "the file the prompt named was saved";
+  EXPECT_EQ(app.Document()->Title(), "Untitled");
+}
+
+// A damaged file opens as before; once it is shown, the user is told what
+// was wrong and what is shown instead. Sound files open without a word.
+TEST_F(FileCommands, ADamagedFileOpensAndThenSaysWhatIsShownInstead) {
+  StartBrivo();
+  const QString path = Path("cut.bmp");
+  Bytes file = MakeBmp(20, 240);
+  const std::size_t stride = static_cast<std::size_t>(RowStride(20, 24));
+  file.resize(54 + 28 * stride + 7);
+  WriteBytes(path, file);
+  Size shownWhenTold;
+  prompts->onError = [&] { shownWhenTold = view->m_sizePicture; };
+  prompts->openNames = {path};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(view->m_strPathName, path);
+  EXPECT_EQ(view->m_sizePicture, (Size{20, 240}));
+  EXPECT_EQ(shownWhenTold, (Size{20, 240}));
+  ASSERT_EQ(prompts->errors.size(), 1u);
+  EXPECT_EQ(prompts->errors[0], QDir::toNativeSeparators(path) +
+                                    " is cut short: 212 of 240 rows are missing and shown black.");
+  // The rows present at the bottom, black above them.
+  EXPECT_EQ(view->ImageSurface()->PixelAt(3, 239), PatternColor(3, 239));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(3, 212), PatternColor(3, 212));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(3, 211), kBlack);
+  EXPECT_FALSE(frame->IsModified());
+
+  prompts->errors.clear();
+  OpenPattern("sound.bmp");
+  EXPECT_TRUE(prompts->errors.empty());
+}
+
+// Save As asks before it replaces a file other than the picture's own; a
+// "no" goes back to the dialog on that name.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingAnotherFile) {
+  StartBrivo();
+  const QString own = OpenPattern("own.bmp");
+  const QString other = Path("other.bmp");
+  const Bytes otherBytes = MakeBmp(7, 3);
+  WriteBytes(other, otherBytes);
+  Stroke();
+
+  prompts->saveNames = {Path("other"), QString()};
+  prompts->replaceAnswers = {false};
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->replaceQuestions, std::vector<QString>{other});
+  EXPECT_EQ(prompts->lastSaveInitialName, other) << "the dialog again, on the name refused";
+  EXPECT_EQ(ReadBytes(other), otherBytes);
+  EXPECT_EQ(view->m_strPathName, own);
+  EXPECT_TRUE(frame->IsModified());
+
+  prompts->replaceQuestions.clear();
+  prompts->saveNames = {own};
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_TRUE(prompts->replaceQuestions.empty()) << "the picture's own file is not asked about";
+  EXPECT_EQ(FilePixel(own, 10, 5), kBlack);
+
+  prompts->saveNames = {other};
+  prompts->replaceAnswers = {true};
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->replaceQuestions, std::vector<QString>{other});
+  EXPECT_EQ(view->m_strPathName, other);
+  EXPECT_EQ(FilePixel(other, 10, 5), kBlack);
+  EXPECT_EQ(app.Document()->Title(), "other");
+}
+
+// Open starts in the folder of the picture, or of the last file opened or
+// saved; Save As on the picture's own path, or in that last folder.
+TEST_F(FileCommands, FileDialogsStartWhereTheUserWas) {
+  StartBrivo();
+  ASSERT_TRUE(QDir(dir.path()).mkpath("in"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("out"));
+  prompts->openNames = {QString()};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_TRUE(prompts->lastOpenFolder.isEmpty()) << "the platform's default at first";
+
+  const QString opened = OpenPattern("in/a.bmp");
+  prompts->openNames = {QString()};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(prompts->lastOpenFolder, Path("in"));
+  prompts->saveNames = {QString()};
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->lastSaveFolder, Path("in"));
+  EXPECT_EQ(prompts->lastSaveInitialName, opened);
+
+  Dispatch(ids::ID_FILE_NEW);
+  prompts->openNames = {QString()};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(prompts->lastOpenFolder, Path("in")) << "the last file opened";
+  prompts->saveNames = {Path("out/b.bmp")};
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->lastSaveFolder, Path("in"));
+  EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
+
+  Dispatch(ids::ID_FILE_NEW);
+  prompts->openNames = {QString()};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(prompts->lastOpenFolder, Path("out")) << "the last file saved";
+}
+
 enum class Action { New, Open, Close };
 
 struct UnsavedCase {
@@ -490,6 +615,8 @@ TEST_F(CommandLine, AFileNamedThereOpens) {
   EXPECT_TRUE(messages.empty());
   CBrivoView* v = CurrentView();
   EXPECT_EQ(v->m_strPathName, path);
+  EXPECT_EQ(app.Document()->Title(), "start");
+  EXPECT_EQ(app.MainFrame()->windowTitle(), "start[*] - Brivo");
   EXPECT_EQ(v->m_sizePicture, (Size{33, 22}));
   v->viewport()->repaint();
   EXPECT_EQ(v->ImageSurface()->PixelAt(32, 21), PatternColor(32, 21));

@@ -33,8 +33,9 @@ class RleCursor {
         std::uint8_t& byte = row[x_ / 2];
         byte = static_cast<std::uint8_t>((byte & ~(0x0f << shift)) | ((value & 0x0f) << shift));
       }
-    } else if (y_ < height_ && !(bits_ == 4 && x_ == width_ && width_ % 2 == 1)) {
-      // The nibble that pads an odd 4-bit row is written by many encoders.
+    } else if (y_ < height_ && x_ >= stride_ * 8 / static_cast<std::uint64_t>(bits_)) {
+      // Encoders often fill a row's padding bytes too; only what lies past
+      // them is lost.
       ++outside_;
     }
     ++x_;

@@ -12,7 +12,8 @@ struct RleOutcome {
   // Rows wholly decoded (or ended early by an end of line), when the
   // stream broke off before the picture's end.
   std::uint64_t rowsDone = 0;
-  // Pixels that runs put beyond the end of their row, which are dropped.
+  // Pixels that runs put beyond the end of their row and its padding; they
+  // are dropped.
   std::uint64_t outside = 0;
 };
 

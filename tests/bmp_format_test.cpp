@@ -725,8 +725,9 @@ struct DamageCase {
 TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
   // 4 x 240 at 24 bits: rows of 12 bytes.
   const Bytes rle8 = {3, 1, 0, 0, 3, 1};                  // two rows of 3 x 3, no end
-  const Bytes rle8Wide = {5, 1, 0, 0, 3, 1, 0, 0, 3, 1};  // 2 pixels past row 0
-  const Bytes rle4Padded = {4, 0x12, 0, 0, 4, 0x12, 0, 0, 4, 0x12, 0, 1};  // width 3
+  const Bytes rle8Wide = {6, 1, 0, 0, 3, 1, 0, 0, 3, 1};  // 2 pixels past row 0's padding
+  // Width 3: runs through the row's padding, as some encoders write them.
+  const Bytes rle4Padded = {8, 0x12, 0, 0, 4, 0x12, 0, 0, 4, 0x12, 0, 1};
   const Bytes rle8Early = {3, 1, 0, 1};  // end of picture after one row
   const Bytes firstColour = Build({.width = 8, .height = 10, .bits = 1, .pixelBytes = 8});
   Bytes whiteFirst = firstColour;
@@ -758,7 +759,7 @@ TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
       {"run-length data past the rows",
        Build({.width = 3, .height = 2, .bits = 8, .compression = kBiRle8, .pixels = rle8Wide}),
        {"has run-length data that puts 2 pixels beyond the ends of rows; they are left out"}},
-      {"4-bit runs filling the last byte of odd rows",
+      {"4-bit runs through the padding of rows",
        Build({.width = 3, .height = 3, .bits = 4, .compression = kBiRle4, .pixels = rle4Padded}),
        {}},
       {"end of picture before the last row",

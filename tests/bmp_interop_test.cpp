@@ -53,9 +53,18 @@ def sources(d):
             i = (x // 5 + y // 4) % 16 if y % 3 else rand(16)
             pal.putpixel((x, y), colours[i])
             mono.putpixel((x, y), (255, 255, 255) if (x * x + y) % 5 < 2 else (0, 0, 0))
+    # Transparency from clear to opaque, and a grey picture of many levels.
+    rgba = rgb.convert("RGBA")
+    grey = Image.new("L", (W, H))
+    for y in range(H):
+        for x in range(W):
+            rgba.putpixel((x, y), rgb.getpixel((x, y)) + ((x * 7 + y * 5) % 256,))
+            grey.putpixel((x, y), (x * 5 + y * 3) % 256)
     for name, im in (("rgb", rgb), ("pal16", pal), ("mono", mono)):
         im.save(f"{d}/{name}.png")
         im.save(f"{d}/{name}.ppm")
+    rgba.save(f"{d}/rgba.png")
+    grey.save(f"{d}/grey.png")
 
 def save(src, mode, out):
     im = Image.open(src)
@@ -118,24 +127,47 @@ def rle(src, bits, features, out):
     with open(out, "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", off + len(s), 0, 0, off) + head + table + s)
 
+# Rows stored top row first (a negative height), which Pillow only reads.
+def topdown(src, bits, out):
+    bits = int(bits)
+    im = Image.open(src)
+    if bits == 8:
+        im = im.convert("P", palette=Image.ADAPTIVE, colors=16)
+        pal = im.getpalette()[:48]
+        table = b"".join(bytes((pal[3 * i + 2], pal[3 * i + 1], pal[3 * i], 0)) for i in range(16))
+        stride = (W + 3) & ~3
+        rows = [bytes(im.getpixel((x, y)) for x in range(W)) for y in range(H)]
+    else:
+        im = im.convert("RGB")
+        table = b""
+        stride = (W * 3 + 3) & ~3
+        rows = [b"".join(bytes(im.getpixel((x, y))[::-1]) for x in range(W)) for y in range(H)]
+    pixels = b"".join(r + b"\0" * (stride - len(r)) for r in rows)
+    off = 54 + len(table)
+    head = struct.pack("<IiiHHIIiiII", 40, W, -H, 1, bits, 0, len(pixels), 2835, 2835,
+                       16 if bits == 8 else 0, 0)
+    with open(out, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", off + len(pixels), 0, 0, off) + head + table + pixels)
+
 def dump(src, out):
     with open(out, "wb") as f:
         f.write(Image.open(src).convert("RGB").tobytes())
 
-{"sources": sources, "save": save, "rle": rle, "dump": dump}[sys.argv[1]](*sys.argv[2:])
+{"sources": sources, "save": save, "rle": rle, "topdown": topdown, "dump": dump}[sys.argv[1]](*sys.argv[2:])
 )py";
 
 constexpr int kWidth = 37;
 constexpr int kHeight = 23;
 
-enum class Tool { kPillow, kMagick, kFfmpeg, kRleWriter };
+enum class Tool { kPillow, kMagick, kFfmpeg, kRleWriter, kTopDownWriter };
 
 struct Fixture {
   const char* name;
   Tool tool;
   const char* source;
   // Pillow: the image mode; ImageMagick: options before the output; ffmpeg:
-  // the pixel format; the run-length writer: bits and features.
+  // the pixel format; the run-length and top-down writers: bits (and
+  // features).
   std::vector<const char*> options;
   int bits;
   std::uint32_t compression;
@@ -143,6 +175,11 @@ struct Fixture {
   // same; Pillow scales (v * 255 / 31, truncated) and is one level lower in
   // places, so 16-bit files are checked against ImageMagick.
   Tool reference;
+  // ImageMagick's output format: its default writes 108- and 124-byte
+  // headers, BMP3 the 40-byte one, BMP2 the 12-byte one.
+  const char* magickFormat = "BMP3:";
+  std::uint32_t headerSize = 40;
+  bool topDown = false;
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) {
@@ -195,6 +232,77 @@ const Fixture kFixtures[] = {
     {"ffmpeg_16bit_565", Tool::kFfmpeg, "rgb.ppm", {"rgb565le"}, 16, kBiBitfields, Tool::kMagick},
     {"ffmpeg_24bit", Tool::kFfmpeg, "rgb.ppm", {"bgr24"}, 24, kBiRgb, Tool::kPillow},
     {"ffmpeg_32bit", Tool::kFfmpeg, "rgb.ppm", {"bgra"}, 32, kBiRgb, Tool::kPillow},
+    // ImageMagick as it writes by default: version 5 headers for colour,
+    // with an alpha mask for transparency, and run-length palettes (the
+    // grey one with a version 4 header).
+    {"magick_default_rgb", Tool::kMagick, "rgb.png", {}, 24, kBiRgb, Tool::kPillow, "", 124},
+    {"magick_default_rgba",
+     Tool::kMagick,
+     "rgba.png",
+     {},
+     32,
+     kBiBitfields,
+     Tool::kPillow,
+     "",
+     124},
+    {"magick_default_grey", Tool::kMagick, "grey.png", {}, 8, kBiRle8, Tool::kPillow, "", 108},
+    {"magick_default_palette16",
+     Tool::kMagick,
+     "pal16.png",
+     {"-type", "Palette"},
+     4,
+     kBiRgb,
+     Tool::kPillow,
+     "",
+     124},
+    {"magick_default_palette200",
+     Tool::kMagick,
+     "rgb.png",
+     {"-colors", "200", "-type", "Palette"},
+     8,
+     kBiRle8,
+     Tool::kPillow,
+     "",
+     124},
+    {"magick_core_4bit",
+     Tool::kMagick,
+     "pal16.png",
+     {"-type", "Palette"},
+     4,
+     kBiRgb,
+     Tool::kPillow,
+     "BMP2:",
+     12},
+    {"magick_core_8bit",
+     Tool::kMagick,
+     "rgb.png",
+     {"-colors", "200", "-type", "Palette"},
+     8,
+     kBiRgb,
+     Tool::kPillow,
+     "BMP2:",
+     12},
+    {"magick_core_24bit", Tool::kMagick, "rgb.png", {}, 24, kBiRgb, Tool::kPillow, "BMP2:", 12},
+    {"written_top_down_24bit",
+     Tool::kTopDownWriter,
+     "rgb.png",
+     {"24"},
+     24,
+     kBiRgb,
+     Tool::kPillow,
+     "",
+     40,
+     true},
+    {"written_top_down_8bit",
+     Tool::kTopDownWriter,
+     "pal16.png",
+     {"8"},
+     8,
+     kBiRgb,
+     Tool::kPillow,
+     "",
+     40,
+     true},
 };
 
 // Runs a tool to completion; false and its complaint when it fails.
@@ -264,13 +372,15 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
       case Tool::kRleWriter:
         RunOrFail(python_, {Path("helper.py"), "rle", source, f.options[0], f.options[1], out});
         break;
+      case Tool::kTopDownWriter:
+        RunOrFail(python_, {Path("helper.py"), "topdown", source, f.options[0], out});
+        break;
       case Tool::kMagick: {
         const QString convert = Need("convert", "imagemagick");
         if (convert.isEmpty()) break;
         args << source;
         for (const char* o : f.options) args << o;
-        // Only the BMP3 flavour has the 40-byte header.
-        args << "BMP3:" + out;
+        args << f.magickFormat + out;
         RunOrFail(convert, args);
         break;
       }
@@ -290,7 +400,10 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
     const QString out = bmp + ".rgb";
     if (reference == Tool::kMagick) {
       const QString convert = Need("convert", "imagemagick");
-      if (!convert.isEmpty()) RunOrFail(convert, {bmp, "-depth", "8", "rgb:" + out});
+      // The colour channels as stored, transparency left out as we show it.
+      if (!convert.isEmpty()) {
+        RunOrFail(convert, {bmp, "-alpha", "off", "-depth", "8", "rgb:" + out});
+      }
     } else {
       RunOrFail(python_, {Path("helper.py"), "dump", bmp, out});
     }
@@ -313,16 +426,32 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
     EXPECT_TRUE(r.ok) << r.error;
     if (!r.ok) return nullptr;
     // The encoder wrote what this fixture is meant to exercise.
-    EXPECT_EQ(ReadHeader(file).biBitCount, f.bits);
-    EXPECT_EQ(ReadHeader(file).biCompression, f.compression);
+    EXPECT_EQ(HeaderSize(file), f.headerSize);
+    EXPECT_EQ(r.picture.layout.headerSize, f.headerSize);
+    EXPECT_EQ(r.picture.layout.topDown, f.topDown);
+    if (f.headerSize == 12) {
+      EXPECT_EQ(file[24], f.bits);
+    } else {
+      EXPECT_EQ(ReadHeader(file).biBitCount, f.bits);
+      EXPECT_EQ(ReadHeader(file).biCompression, f.compression);
+    }
+    EXPECT_TRUE(r.damage.empty()) << r.damage.front();
     std::string error;
-    auto store = DibStore::Create(r.picture.info, r.picture.colorCount, &error);
+    auto store = DibStore::Create(r.picture.info, r.picture.colorCount, &error, r.picture.layout);
     EXPECT_NE(store, nullptr) << error;
     if (!store) return nullptr;
     EXPECT_EQ(store->BitsSize(), r.picture.pixels.size());
     if (store->BitsSize() != r.picture.pixels.size()) return nullptr;
     std::copy(r.picture.pixels.begin(), r.picture.pixels.end(), store->Bits());
     return store;
+  }
+
+  static std::uint32_t HeaderSize(const Bytes& file) { return Get32(file, 14); }
+
+  static std::uint32_t Get32(const Bytes& file, std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, file.data() + at, 4);
+    return v;
   }
 
   static BitmapInfoHeader ReadHeader(const Bytes& file) {
@@ -332,7 +461,8 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
   }
 
   static Bytes Save(const DibStore& store) {
-    return SerializeBmp(store.Info(), store.ColorCount(), store.Bits(), store.BitsSize());
+    return SerializeBmp(store.Info(), store.ColorCount(), store.Bits(), store.BitsSize(),
+                        store.Layout());
   }
 
   QTemporaryDir dir_;
@@ -391,6 +521,21 @@ TEST_P(BmpInterop, SavedFileDecodesTheSameInPillow) {
   }
 }
 
+TEST_P(BmpInterop, SavedFileDecodesTheSameInImageMagick) {
+  const Fixture& f = GetParam();
+  const QString path = Encode(f);
+  ASSERT_FALSE(HasFailure());
+  auto store = Open(ReadBytes(path), f);
+  ASSERT_NE(store, nullptr);
+  const QString saved = Path("saved.bmp");
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(saved, Save(*store), &error)) << error.toStdString();
+  ExpectPixels(*store, Decode(saved, Tool::kMagick));
+}
+
+// Saved untouched, a picture keeps its header (of whatever size), table and
+// pixel bytes; only what describes the bytes follows them: a run-length
+// file is saved uncompressed.
 TEST_P(BmpInterop, SavingUnchangedKeepsHeaderTableAndPixelBytes) {
   const Fixture& f = GetParam();
   const QString path = Encode(f);
@@ -400,18 +545,22 @@ TEST_P(BmpInterop, SavingUnchangedKeepsHeaderTableAndPixelBytes) {
   ASSERT_NE(store, nullptr);
   const Bytes saved = Save(*store);
 
-  const std::size_t tableEnd = 54 + 4 * static_cast<std::size_t>(store->ColorCount());
+  const std::size_t headerEnd = 14 + f.headerSize;
+  const std::size_t tableEnd = Get32(saved, 10);
   ASSERT_EQ(saved.size(), tableEnd + store->BitsSize());
-  BitmapInfoHeader expected = ReadHeader(file);
+  Bytes expected(file.begin() + 14, file.begin() + headerEnd);
   const bool runLength = f.compression == kBiRle8 || f.compression == kBiRle4;
-  if (runLength) expected.biCompression = kBiRgb;
-  expected.biSizeImage = static_cast<std::uint32_t>(store->BitsSize());
-  EXPECT_EQ(std::memcmp(&expected, saved.data() + 14, sizeof expected), 0);
-  EXPECT_EQ(Bytes(saved.begin() + 54, saved.begin() + tableEnd),
-            Bytes(file.begin() + 54, file.begin() + tableEnd));
+  if (f.headerSize > 12) {
+    const auto size = static_cast<std::uint32_t>(store->BitsSize());
+    if (runLength) std::memset(expected.data() + 16, 0, 4);
+    std::memcpy(expected.data() + 20, &size, 4);
+  }
+  EXPECT_TRUE(Bytes(saved.begin() + 14, saved.begin() + headerEnd) == expected);
+  ASSERT_LE(tableEnd, file.size());
+  EXPECT_TRUE(Bytes(saved.begin() + headerEnd, saved.begin() + tableEnd) ==
+              Bytes(file.begin() + headerEnd, file.begin() + tableEnd));
   if (!runLength) {
-    std::uint32_t offBits;
-    std::memcpy(&offBits, file.data() + 10, 4);
+    const std::uint32_t offBits = Get32(file, 10);
     ASSERT_LE(offBits + store->BitsSize(), file.size());
     EXPECT_TRUE(Bytes(saved.begin() + tableEnd, saved.end()) ==
                 Bytes(file.begin() + offBits, file.begin() + offBits + store->BitsSize()));
@@ -440,7 +589,7 @@ TEST_P(BmpInterop, ChangedPixelsChangeOnlyTheirOwnBytes) {
     ASSERT_NE(colour, old) << "picture of one colour";
     store->SetPixelAt(p.x, p.y, colour);
     EXPECT_EQ(store->PixelAt(p.x, p.y), colour);
-    const std::size_t row = std::size_t(kHeight - 1 - p.y) * store->Stride();
+    const auto row = static_cast<std::size_t>(store->RowBits(p.y) - store->Bits());
     const std::size_t firstBit = std::size_t(p.x) * bits;
     for (std::size_t bit = firstBit; bit < firstBit + bits; ++bit) {
       allowed[row + bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
@@ -448,7 +597,7 @@ TEST_P(BmpInterop, ChangedPixelsChangeOnlyTheirOwnBytes) {
   }
   const Bytes after = Save(*store);
   ASSERT_EQ(after.size(), before.size());
-  const std::size_t offBits = before.size() - store->BitsSize();
+  const std::size_t offBits = Get32(before, 10);
   EXPECT_TRUE(Bytes(before.begin(), before.begin() + offBits) ==
               Bytes(after.begin(), after.begin() + offBits));
   int stray = 0;

@@ -151,10 +151,11 @@ void NoteRows(std::vector<std::string>& damage, const char* what, std::uint64_t 
                    ZeroShownAs(p));
 }
 
-// The colour table, or the masks, of the header just read; false when the
-// file is too short to hold them.
-bool ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBits,
-               BmpPicture& picture) {
+// The colour table, or the masks, of the header just read; why not, when
+// the file is too short to hold them or a colours-used count leaves room
+// for fewer than three masks.
+std::string ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBits,
+                      BmpPicture& picture) {
   BitmapInfoHeader& h = picture.info.bmiHeader;
   const std::size_t tableAt = kFileHeaderSize + h.biSize;
   int entries = 0;
@@ -175,9 +176,12 @@ bool ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBi
     // A version 4 or 5 header holds its masks itself.
     std::memcpy(picture.info.bmiColors, picture.layout.extension.data() + kExtRedMask, 12);
     picture.colorCount = 3;
-    return true;
+    return {};
   }
-  if (size - tableAt < entrySize * static_cast<std::size_t>(entries)) return false;
+  if (h.biCompression == kBiBitfields && entries < 3) return "the colour masks are missing";
+  if (size - tableAt < entrySize * static_cast<std::size_t>(entries)) {
+    return "the file is cut short";
+  }
   for (int i = 0; i < entries; ++i) {
     const std::uint8_t* e = data + tableAt + entrySize * static_cast<std::size_t>(i);
     picture.info.bmiColors[i] = {e[0], e[1], e[2], entrySize == 4 ? e[3] : std::uint8_t{0}};
@@ -197,7 +201,7 @@ bool ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBi
           static_cast<std::uint8_t>(masks[i] >> 16), static_cast<std::uint8_t>(masks[i] >> 24)};
     }
   }
-  return true;
+  return {};
 }
 
 // The profile data a version 5 header points to, kept to be written back.
@@ -260,7 +264,9 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
   }
 
   if (std::string problem = HeaderProblem(h); !problem.empty()) return Refuse(problem);
-  if (!ReadTable(data, size, bfOffBits, picture)) return Refuse("the file is cut short");
+  if (std::string problem = ReadTable(data, size, bfOffBits, picture); !problem.empty()) {
+    return Refuse(problem);
+  }
 
   if (bfOffBits >= size) return Refuse("the file is cut short");
   const std::int64_t present = static_cast<std::int64_t>(size - bfOffBits);

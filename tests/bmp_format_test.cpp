@@ -137,6 +137,8 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
       {"run-length 24 bits", Build({.compression = kBiRle8}), kind},
       {"run-length 8 as 4", Build({.bits = 8, .compression = kBiRle4}), kind},
       {"bit fields 8 bits", Build({.bits = 8, .compression = kBiBitfields}), kind},
+      {"two masks", Build({.bits = 32, .compression = kBiBitfields, .clrUsed = 2}),
+       "the colour masks are missing"},
       {"alpha bit fields", Build({.bits = 32, .compression = 6}), kind},
       {"JPEG", Build({.bits = 0, .compression = kBiJpeg}),
        "BMP files holding a JPEG picture are not supported"},

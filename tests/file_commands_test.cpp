@@ -98,7 +98,8 @@ class FileCommands : public BrivoFixture {
     const BmpParseResult parsed = ParseBmp(file.data(), file.size());
     if (!parsed.ok) return kInvalidColor;
     std::string error;
-    auto store = DibStore::Create(parsed.picture.info, parsed.picture.colorCount, &error);
+    auto store = DibStore::Create(parsed.picture.info, parsed.picture.colorCount, &error,
+                                  parsed.picture.layout);
     if (!store) return kInvalidColor;
     std::memcpy(store->Bits(), parsed.picture.pixels.data(),
                 std::min(store->BitsSize(), parsed.picture.pixels.size()));
@@ -489,6 +490,83 @@ TEST_F(FileCommands, FileDialogsStartWhereTheUserWas) {
   prompts->openNames = {QString()};
   Dispatch(ids::ID_FILE_OPEN);
   EXPECT_EQ(prompts->lastOpenFolder, Path("out")) << "the last file saved";
+}
+
+// Pictures in the layouts other programs write go through Open, drawing and
+// Save in their own layout: untouched they are saved byte for byte, drawn on
+// they keep header size, row order and profile.
+TEST_F(FileCommands, OtherLayoutsAreSavedBackInTheirOwnLayout) {
+  struct Case {
+    const char* name;
+    std::uint32_t headerSize;
+    bool topDown;
+    int bits;
+    std::uint32_t compression;
+    Bytes profile;
+  };
+  StartBrivo();
+  for (const Case& c :
+       {Case{"core header, 8 bits", 12, false, 8, kBiRgb, {}},
+        Case{"version 4, top-down, 24 bits", 108, true, 24, kBiRgb, {}},
+        Case{"version 5, alpha, profile", 124, false, 32, kBiBitfields, {'I', 'C', 'C', 0, 7}},
+        Case{"version 5, top-down 4 bits", 124, true, 4, kBiRgb, {}}}) {
+    SCOPED_TRACE(c.name);
+    BitmapInfo info = NewPictureHeader(40, 30, c.bits);
+    info.bmiHeader.biCompression = c.compression;
+    info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(RowStride(40, c.bits) * 30);
+    BitmapLayout layout;
+    layout.headerSize = c.headerSize;
+    layout.topDown = c.topDown;
+    layout.profile = c.profile;
+    int entries = c.bits <= 8 ? 1 << c.bits : 0;
+    for (int i = 0; i < entries; ++i) {
+      info.bmiColors[i] = {static_cast<std::uint8_t>(i * 9), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 5), 0};
+    }
+    info.bmiColors[0] = {0, 0, 0, 0};  // black, for the stroke
+    if (c.compression == kBiBitfields) {
+      const std::uint32_t masks[4] = {0xff0000, 0xff00, 0xff, 0xff000000};
+      std::memcpy(info.bmiColors, masks, 12);
+      std::memcpy(layout.extension.data(), masks, 16);
+      const std::uint32_t embedded = 0x4D424544;
+      std::memcpy(layout.extension.data() + 16, &embedded, 4);
+      entries = 3;
+    }
+    Bytes pixels(info.bmiHeader.biSizeImage);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      pixels[i] = static_cast<std::uint8_t>(i * 13 + 1 + (i % 4 == 3 ? 0x40 : 0));
+    }
+    const Bytes original = SerializeBmp(info, entries, pixels.data(), pixels.size(), layout);
+    const QString in = Path("in.bmp");
+    const QString out = Path("out.bmp");
+    WriteBytes(in, original);
+    prompts->openNames = {in};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(view->m_strPathName, in);
+    EXPECT_TRUE(prompts->errors.empty());
+    prompts->saveNames = {out};
+    prompts->replaceAnswers = {true};
+    Dispatch(ids::ID_FILE_SAVE_AS);
+    EXPECT_TRUE(ReadBytes(out) == original);
+
+    Stroke();
+    Dispatch(ids::ID_FILE_SAVE);
+    const Bytes saved = ReadBytes(out);
+    const BmpParseResult parsed = ParseBmp(saved.data(), saved.size());
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.picture.layout.headerSize, c.headerSize);
+    EXPECT_EQ(parsed.picture.layout.topDown, c.topDown);
+    EXPECT_EQ(parsed.picture.layout.profile, c.profile);
+    EXPECT_EQ(FilePixel(out, 10, 5), kBlack);
+    EXPECT_EQ(FilePixel(out, 10, 6), view->ImageSurface()->PixelAt(10, 6));
+    if (c.compression == kBiBitfields) {
+      // The pixel drawn on is opaque; the one beside the stroke keeps its alpha.
+      const std::size_t offBits = saved[10] | (saved[11] << 8);
+      const std::size_t row = static_cast<std::size_t>(30 - 1 - 5) * RowStride(40, 32);
+      EXPECT_EQ(saved[offBits + row + 4 * 10 + 3], 0xff);
+      EXPECT_EQ(saved[offBits + row + 4 * 3 + 3], original[offBits + row + 4 * 3 + 3]);
+    }
+  }
 }
 
 enum class Action { New, Open, Close };

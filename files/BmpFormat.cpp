@@ -284,11 +284,12 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
   // The whole picture is always held, so that what is drawn in rows the file
   // lacked is saved too; those rows start out zero.
   std::vector<std::uint8_t>& pixels = picture.pixels;
-  pixels.assign(static_cast<std::size_t>(expected), 0);
+  const auto pictureBytes = static_cast<std::size_t>(expected);
   const std::uint8_t* source = data + bfOffBits;
   const std::size_t sourceBytes = static_cast<std::size_t>(count);
   const auto rowBytes = static_cast<std::size_t>(*stride);
   if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
+    pixels.assign(pictureBytes, 0);
     const RleOutcome rle =
         h.biCompression == kBiRle8
             ? DecodeRle8(source, sourceBytes, h.biWidth, h.biHeight, rowBytes, pixels.data())
@@ -303,8 +304,11 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
                               " beyond the ends of rows; they are left out");
     }
   } else {
-    std::memcpy(pixels.data(), source, std::min(sourceBytes, pixels.size()));
-    if (sourceBytes < pixels.size()) {
+    // Each byte written once: the file's, then zeros for what it lacks.
+    pixels.reserve(pictureBytes);
+    pixels.assign(source, source + std::min(sourceBytes, pictureBytes));
+    pixels.resize(pictureBytes, 0);
+    if (sourceBytes < pictureBytes) {
       NoteRows(result.damage, "is cut short: ", h.biHeight - sourceBytes / rowBytes, picture);
     }
   }

@@ -422,6 +422,51 @@ TEST(DibStoreIndexed, IndexBeyondAShortTableReadsBlack) {
   }
 }
 
+// A top-down layout keeps picture row 0 first; an alpha mask of a version 4
+// or 5 header makes drawn pixels opaque and leaves the others' alpha alone,
+// while without one (or without bit fields) the fourth byte is kept.
+TEST(DibStoreLayout, RowOrderAndAlphaFollowTheLayout) {
+  struct Case {
+    const char* name;
+    std::uint32_t headerSize;
+    bool topDown;
+    std::uint32_t compression;
+    std::uint32_t alphaMask;
+    std::uint8_t drawnAlpha;
+  };
+  const Case cases[] = {
+      {"bottom-up, 40 bytes", 40, false, kBiRgb, 0, 0x11},
+      {"top-down, 40 bytes", 40, true, kBiRgb, 0, 0x11},
+      {"version 5, alpha", 124, false, kBiBitfields, 0xff000000, 0xff},
+      {"version 4, alpha, top-down", 108, true, kBiBitfields, 0xff000000, 0xff},
+      {"version 5, alpha mask but no bit fields", 124, false, kBiRgb, 0xff000000, 0x11},
+      {"version 5, no alpha", 124, true, kBiBitfields, 0, 0x11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapLayout layout;
+    layout.headerSize = c.headerSize;
+    layout.topDown = c.topDown;
+    std::memcpy(layout.extension.data() + kExtAlphaMask, &c.alphaMask, 4);
+    std::string error;
+    auto store = DibStore::Create(
+        MakeInfo(32, c.compression, 2, 3, {0x00ff0000, 0x0000ff00, 0x000000ff}), 3, &error, layout);
+    ASSERT_NE(store, nullptr) << error;
+    std::memset(store->Bits(), 0x11, store->BitsSize());
+    const std::size_t stride = static_cast<std::size_t>(store->Stride());
+    EXPECT_EQ(store->RowBits(0), store->Bits() + (c.topDown ? 0 : 2 * stride));
+    EXPECT_EQ(store->RowBits(2), store->Bits() + (c.topDown ? 2 * stride : 0));
+    const Bytes before = Snapshot(*store);
+    store->SetPixelAt(1, 0, store->PixelAt(1, 0));
+    EXPECT_EQ(Snapshot(*store), before) << "an unchanged colour keeps its alpha";
+    store->SetPixelAt(1, 0, Rgb(1, 2, 3));
+    const std::uint8_t* p = store->RowBits(0) + 4;
+    EXPECT_EQ((Bytes{p[0], p[1], p[2], p[3]}), (Bytes{3, 2, 1, c.drawnAlpha}));
+    EXPECT_EQ(store->PixelAt(1, 0), Rgb(1, 2, 3));
+    EXPECT_EQ(store->Layout(), layout);
+  }
+}
+
 TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
   struct Case {
     int bits;

@@ -7,9 +7,10 @@ namespace brivo {
 CBrivoDoc::CBrivoDoc() : title_(QStringLiteral("Untitled")) {}
 
 bool CBrivoDoc::OnNewDocument() {
+  // A refused blank picture leaves the document as it was.
+  if (view_ && !view_->OnNewDocument()) return false;
   title_ = QStringLiteral("Untitled");
   modified_ = false;
-  if (view_) view_->OnNewDocument();
   NotifyStateChanged();
   return true;
 }

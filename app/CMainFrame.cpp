@@ -57,6 +57,11 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
       }),
       buttons_(&router_) {
   Commands().OnRange(kFirstTool, ID_TOOL_OPTIONS, [this](int id) { SelectTool(id); });
+  // No command runs in the middle of a stroke: it is finished first, so
+  // that New, Open, Save, Undo or a tool change find it whole.
+  router_.SetBeforeDispatch([this] {
+    if (view_) view_->EndPendingGesture();
+  });
   created_ = OnCreate();
   resize(800, 600);
   UpdateWindowTitle();
@@ -164,6 +169,8 @@ void CMainFrame::SetToolSelectionUi(ToolSelectionUi* ui) {
 }
 
 void CMainFrame::SelectTool(int toolId) {
+  // A stroke ends with the tool that began it.
+  if (view_) view_->EndPendingGesture();
   brivo::SelectTool(settings_, toolUi_, toolId);
   if (m_wndToolBar) m_wndToolBar->NameOptionsPicture(toolId);
 }
@@ -250,6 +257,8 @@ void CMainFrame::UpdateWindowTitle() {
 }
 
 bool CMainFrame::SaveModified() {
+  // A stroke in progress is one of the changes.
+  if (view_) view_->EndPendingGesture();
   if (!doc_->IsModified()) return true;
   switch (prompts_->AskSaveChanges(this, doc_->Title())) {
     case SaveChoice::Save:

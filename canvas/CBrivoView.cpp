@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/PictureGrid.h"
 #include "res/ResourceIds.h"
 
 namespace brivo {
@@ -58,6 +59,7 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
     if (why) *why = reason;
     return false;
   };
+  EndPendingGesture();
   if (!header) return refuse(QStringLiteral("there is no picture header"));
   const BitmapInfoHeader& h = header->bmiHeader;
   const int entries = ColorTableEntries(h.biBitCount, h.biCompression, h.biClrUsed);
@@ -109,23 +111,61 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
 }
 
 void CBrivoView::RenderWorkFromImage() {
+  RenderWorkFromImage({0, 0, m_sizePicture.cx, m_sizePicture.cy});
+}
+
+void CBrivoView::RenderWorkFromImage(const Rect& region) {
+  if (!m_pImage || !m_bmpWork) return;
   const int zoom = Zoom();
-  const Rect picture{0, 0, m_sizePicture.cx, m_sizePicture.cy};
+  const Rect picture = region.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
+  if (picture.IsEmpty()) return;
+  damage_.WorkRendered({picture.left * zoom, picture.top * zoom, picture.right * zoom,
+                        picture.bottom * zoom},
+                       m_ptScroll);
   if (zoom == 1) {
-    m_pImage->RenderTo(*m_bmpWork, {0, 0}, picture);
+    m_pImage->RenderTo(*m_bmpWork, {picture.left, picture.top}, picture);
     return;
   }
   // One picture row at a time keeps the extra memory to a row.
-  auto row = Surface::Create(m_sizePicture.cx, 1);
+  auto row = Surface::Create(picture.Width(), 1);
   if (!row) return;
-  for (int y = 0; y < m_sizePicture.cy; ++y) {
-    m_pImage->RenderTo(*row, {0, 0}, {0, y, m_sizePicture.cx, y + 1});
-    CopyBlockScaled(*m_bmpWork, {0, y * zoom, m_sizeZoomed.cx, (y + 1) * zoom}, *row,
-                    {0, 0, m_sizePicture.cx, 1});
+  for (int y = picture.top; y < picture.bottom; ++y) {
+    m_pImage->RenderTo(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
+    CopyBlockScaled(*m_bmpWork,
+                    {picture.left * zoom, y * zoom, picture.right * zoom, (y + 1) * zoom}, *row,
+                    {0, 0, picture.Width(), 1});
+  }
+}
+
+void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
+  const PictureGrid grid(Zoom());
+  const int zoom = grid.Zoom();
+  const int at = grid.SampleOffset();
+  if (at == 0) {
+    m_pImage->TakeScaledFrom(*m_bmpWork, zoom, picture);
+    return;
+  }
+  // The read pixel is not the block's top-left one: gather a row of them.
+  auto row = Surface::Create(picture.Width(), 1);
+  if (!row) return;
+  for (int y = picture.top; y < picture.bottom; ++y) {
+    CopyBlockScaled(*row, {0, 0, picture.Width(), 1}, *m_bmpWork,
+                    {picture.left * zoom + at, y * zoom + at, picture.right * zoom + at,
+                     (y + 1) * zoom + at});
+    m_pImage->TakeFrom(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
   }
 }
 
 void CBrivoView::RelayoutCanvas() {
+  if (m_bButtonDown) {
+    // A gesture's points belong to the zoom and scroll position it was
+    // drawn at: it ends there, before a new zoom in the settings applies.
+    DrawingSettings& s = Settings();
+    const unsigned zoom = s.m_nZoom;
+    if (m_sizePicture.cx > 0) s.m_nZoom = static_cast<unsigned>(m_sizeZoomed.cx / m_sizePicture.cx);
+    EndPendingGesture();
+    s.m_nZoom = zoom;
+  }
   m_ptScroll = {0, 0};
   DeriveZoomWidths(Settings());
   const int zoom = Zoom();
@@ -138,15 +178,28 @@ void CBrivoView::RelayoutCanvas() {
 }
 
 void CBrivoView::ApplyScrollBars() {
-  // The bars are shown by the rule of the whole client area, so showing one
-  // never hides the other; the limits follow the area left for the picture.
+  // Each bar is decided on the area the other one leaves, until neither
+  // changes: a bar only ever takes room, so this settles within two rounds,
+  // and the limits below then reach every pixel of the zoomed picture.
   updatingScrollBars_ = true;
   const QSize area = contentsRect().size();
-  setHorizontalScrollBarPolicy(m_sizeZoomed.cx >= area.width() ? Qt::ScrollBarAlwaysOn
-                                                               : Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(m_sizeZoomed.cy >= area.height() ? Qt::ScrollBarAlwaysOn
-                                                              : Qt::ScrollBarAlwaysOff);
-  const Size client = ClientSize();
+  const int barWidth = verticalScrollBar()->sizeHint().width();
+  const int barHeight = horizontalScrollBar()->sizeHint().height();
+  bool horizontal = false;
+  bool vertical = false;
+  for (;;) {
+    const bool h = m_sizeZoomed.cx >= area.width() - (vertical ? barWidth : 0);
+    const bool v = m_sizeZoomed.cy >= area.height() - (horizontal ? barHeight : 0);
+    if (h == horizontal && v == vertical) break;
+    horizontal = h;
+    vertical = v;
+  }
+  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // While the view is hidden its viewport is laid out only later.
+  const Size client = isVisible() ? ClientSize()
+                                  : Size{area.width() - (vertical ? barWidth : 0),
+                                         area.height() - (horizontal ? barHeight : 0)};
   const int limitX = std::max(0, m_sizeZoomed.cx - client.cx);
   const int limitY = std::max(0, m_sizeZoomed.cy - client.cy);
   horizontalScrollBar()->setRange(0, limitX);
@@ -155,7 +208,7 @@ void CBrivoView::ApplyScrollBars() {
   verticalScrollBar()->setPageStep(std::max(1, client.cy));
   horizontalScrollBar()->setSingleStep(std::max(1, client.cx / 10));
   verticalScrollBar()->setSingleStep(std::max(1, client.cy / 10));
-  m_ptScroll = {std::clamp(m_ptScroll.x, 0, limitX), std::clamp(m_ptScroll.y, 0, limitY)};
+  SetScrollPosition({std::clamp(m_ptScroll.x, 0, limitX), std::clamp(m_ptScroll.y, 0, limitY)});
   horizontalScrollBar()->setValue(m_ptScroll.x);
   verticalScrollBar()->setValue(m_ptScroll.y);
   updatingScrollBars_ = false;
@@ -169,8 +222,27 @@ void CBrivoView::OnScrollBy(int dx, int dy) {
   horizontalScrollBar()->setValue(x);
   verticalScrollBar()->setValue(y);
   updatingScrollBars_ = false;
-  m_ptScroll = {x, y};
+  SetScrollPosition({x, y});
   RequestFullRefresh();
+}
+
+void CBrivoView::SetScrollPosition(Point scroll) {
+  const Point d = scroll - m_ptScroll;
+  if (d == Point{}) return;
+  m_ptScroll = scroll;
+  if (!m_bButtonDown) return;
+  // The shapes keep their anchor in window coordinates: it moves with the
+  // picture, while the moving corner stays under the pointer. The window is
+  // composed afresh, with the preview redrawn, before anything is drawn
+  // into it again.
+  const int tool = Settings().m_nTool;
+  if (tool == ID_TOOL_LINE) {
+    m_ptStart = m_ptStart - d;
+  } else if (tool == ID_TOOL_RECT || tool == ID_TOOL_ROUNDRECT || tool == ID_TOOL_ELLIPSE) {
+    m_rcShape.left -= d.x;
+    m_rcShape.top -= d.y;
+  }
+  windowStale_ = true;
 }
 
 void CBrivoView::scrollContentsBy(int, int) {
@@ -180,22 +252,25 @@ void CBrivoView::scrollContentsBy(int, int) {
 }
 
 void CBrivoView::Commit() {
-  if (!m_pImage || !m_bmpWork) return;
-  const int zoom = Zoom();
-  Rect work = differential_ ? damage_.TakeCommit() : Rect{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
-  if (!differential_) damage_.TakeCommit();
-  work = work.Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy});
-  if (work.IsEmpty()) return;
-  // Picture pixel x reads work pixel x * zoom: the changed work columns
-  // [l, r) reach picture columns [ceil(l / zoom), ceil(r / zoom)).
-  const auto up = [zoom](int v) { return (v + zoom - 1) / zoom; };
-  const Rect picture =
-      Rect{up(work.left), up(work.top), up(work.right), up(work.bottom)}.Intersected(
-          {0, 0, m_sizePicture.cx, m_sizePicture.cy});
-  if (picture.IsEmpty()) return;
-  m_pImage->TakeScaledFrom(*m_bmpWork, zoom, picture);
-  damage_.Committed(picture);
-  MarkModified();
+  if (m_pImage && m_bmpWork) {
+    const int zoom = Zoom();
+    const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
+    Rect work = damage_.TakeCommit();
+    if (!differential_) work = zoomed;
+    work = work.Intersected(zoomed);
+    // Every block the change touched, also where it missed the pixel read:
+    // the rendering puts each whole block back as the picture holds it.
+    const auto up = [zoom](int v) { return (v + zoom - 1) / zoom; };
+    const Rect picture =
+        Rect{work.left / zoom, work.top / zoom, up(work.right), up(work.bottom)}.Intersected(
+            {0, 0, m_sizePicture.cx, m_sizePicture.cy});
+    if (!picture.IsEmpty()) {
+      TakeBlocksIntoImage(picture);
+      RenderWorkFromImage(picture);
+      MarkModified();
+    }
+  }
+  CopyWorkToWindow();
 }
 
 void CBrivoView::TakeUndoSnapshot() {
@@ -213,6 +288,22 @@ void CBrivoView::EnsureWindowImage() {
   if (m_window && m_window->Width() == client.cx && m_window->Height() == client.cy) return;
   m_window = Surface::Create(std::max(1, client.cx), std::max(1, client.cy));
   windowStale_ = true;
+}
+
+bool CBrivoView::PreviewShown() const {
+  const int tool = Settings().m_nTool;
+  return m_bButtonDown && (tool == ID_TOOL_LINE || tool == ID_TOOL_RECT ||
+                           tool == ID_TOOL_ROUNDRECT || tool == ID_TOOL_ELLIPSE);
+}
+
+void CBrivoView::RedrawPreview() {
+  if (!m_window || !PreviewShown()) return;
+  DrawContext window = WindowContext();
+  window.SetMix(Mix::NotXorPen);
+  DrawPreview(window);
+  const Rect drawn = window.TakeTouched();
+  damage_.WindowDrawn(drawn);
+  viewport()->update(drawn.ToQRect());
 }
 
 void CBrivoView::ComposeWindow(const Rect& region) {
@@ -235,10 +326,13 @@ void CBrivoView::CopyWorkToWindow() {
   EnsureWindowImage();
   if (!m_window) return;
   Rect r = damage_.TakeWindow();
-  if (!differential_ || windowStale_) r = m_window->Bounds();
+  // A preview is only whole again when the whole window is composed under it.
+  const bool preview = PreviewShown();
+  if (!differential_ || windowStale_ || preview) r = m_window->Bounds();
   windowStale_ = false;
   ComposeWindow(r);
   viewport()->update(r.ToQRect());
+  if (preview) RedrawPreview();
 }
 
 void CBrivoView::RequestFullRefresh() {
@@ -246,22 +340,35 @@ void CBrivoView::RequestFullRefresh() {
   viewport()->update();
 }
 
-void CBrivoView::BuildBlankPicture() {
+bool CBrivoView::BuildBlankPicture() {
   const Size client = ClientSize();
   // A picture needs at least one pixel, however small the window.
-  m_nNewWidth = std::max(1, client.cx * 4 / 5);
-  m_nNewHeight = std::max(1, client.cy * 4 / 5);
-  const BitmapInfo header = NewPictureHeader(m_nNewWidth, m_nNewHeight, 24);
+  const int width = std::max(1, client.cx * 4 / 5);
+  const int height = std::max(1, client.cy * 4 / 5);
+  const BitmapInfo header = NewPictureHeader(width, height, 24);
   QString why;
-  if (!ImportImage(&header, nullptr, &why))
-    ReportError(QStringLiteral("Cannot make a new picture: %1.").arg(why));
+  if (!ImportImage(&header, nullptr, &why)) {
+    ReportError(QStringLiteral("Cannot make a new picture of %1 × %2 pixels: %3.")
+                    .arg(width)
+                    .arg(height)
+                    .arg(why));
+    return false;
+  }
+  return true;
 }
 
-void CBrivoView::OnNewDocument() {
+bool CBrivoView::OnNewDocument() {
+  if (!m_bSurfacesReady) {
+    m_bClearPending = true;
+    m_strPathName.clear();
+    return true;
+  }
+  // A refused picture leaves the old one as it was, with its path: nothing
+  // may whiten it at the next paint.
+  if (!BuildBlankPicture()) return false;
   m_bClearPending = true;
   m_strPathName.clear();
-  if (!m_bSurfacesReady) return;
-  BuildBlankPicture();
+  return true;
 }
 
 void CBrivoView::OnDraw() {
@@ -278,8 +385,9 @@ void CBrivoView::OnDraw() {
       work.Rectangle(picture);
       NoteWorkChange(work);
       m_pImage->TakeFrom(*m_bmpWork, {0, 0}, picture);
-      damage_.TakeCommit();        // the picture already holds the white
-      damage_.Committed(picture);  // reduced to its depth, if not 24 bits
+      damage_.TakeCommit();  // the picture already holds the white
+      // Shown as the picture holds it: reduced to its depth, if not 24 bits.
+      RenderWorkFromImage(picture);
     }
     m_bClearPending = false;
   }
@@ -288,6 +396,22 @@ void CBrivoView::OnDraw() {
   damage_.WindowComposed();
   ComposeWindow(m_window->Bounds());
   windowStale_ = false;
+  RedrawPreview();
+}
+
+bool CBrivoView::event(QEvent* event) {
+  switch (event->type()) {
+    // Each takes the rest of the gesture away from the view: a modal dialog
+    // gets the release, another window the pointer.
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+      EndPendingGesture();
+      break;
+    default:
+      break;
+  }
+  return QAbstractScrollArea::event(event);
 }
 
 void CBrivoView::paintEvent(QPaintEvent* event) {

@@ -36,14 +36,17 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why = nullptr,
                    BitmapLayout layout = {});
   void RelayoutCanvas();
-  // WorkSurface zoomed region, scaled down, into the ImageSurface.
+  // The WorkSurface's changed blocks into the ImageSurface, one pixel of
+  // each, then those blocks rendered back from it at the zoom and shown:
+  // after a commit the window shows what Save writes.
   void Commit();
   // Copies the WorkSurface's visible block into the window (0, 0).
   void CopyWorkToWindow();
   // Asks for the whole window to be erased and painted again.
   void RequestFullRefresh();
-  // The document's new-document step for this view.
-  void OnNewDocument();
+  // The document's new-document step for this view. False when the blank
+  // picture was refused (the user is told why); everything stays as it was.
+  bool OnNewDocument();
   // Scrolls by (dx, dy) within the limits.
   void OnScrollBy(int dx, int dy);
   // The paint steps: first surfaces, clearing, the window composed whole.
@@ -53,6 +56,15 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void OnLButtonDown(Point p);
   void OnMouseMove(Point p);
   void OnLButtonUp(Point p);
+  // Ends the pending gesture, if any, as its release at the last pointer
+  // point would: drawn for good, committed, the document marked modified.
+  // Every way of learning that the button is no longer held comes here (a
+  // move or press without it, a modal dialog, the window losing activation,
+  // the view hiding), and so does everything that must not run in the middle
+  // of a gesture (commands, a tool change, a re-layout). A gesture is pending
+  // while m_bButtonDown is set and ends in its tool's release branch; a new
+  // gesture needs nothing more to obey the rule.
+  void EndPendingGesture();
 
   // Files. A file that opens despite damage fills `damage` with what was
   // wrong and what is shown instead.
@@ -92,6 +104,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<SelectionTracker> m_pTracker;
   Point m_ptStart;
   Point m_ptPrev;
+  Point m_ptLast;  // the pending gesture's last pointer point, window coordinates
   Point m_ptScroll;
   Rect m_rcShape;
   bool m_bClearPending = true;
@@ -106,6 +119,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   QString m_strLastFolder;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -118,8 +132,18 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   friend class CanvasTestAccess;
   DrawingSettings& Settings() const { return host_->Settings(); }
   int Zoom() const { return static_cast<int>(Settings().m_nZoom); }
-  void BuildBlankPicture();
+  bool BuildBlankPicture();
   void RenderWorkFromImage();
+  // The picture's pixels in `picture` rendered at the zoom onto their blocks.
+  void RenderWorkFromImage(const Rect& picture);
+  // The picture pixels of `picture` each take their block's read pixel.
+  void TakeBlocksIntoImage(const Rect& picture);
+  // Moves the scroll position; a shape's anchor stays on its picture point.
+  void SetScrollPosition(Point scroll);
+  // A shape drag's preview is in the window.
+  bool PreviewShown() const;
+  // The shape preview as it stands, drawn once more (the inverting mix).
+  void RedrawPreview();
   void ComposeWindow(const Rect& window);
   void ApplyScrollBars();
   void EnsureWindowImage();
@@ -130,6 +154,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void FreehandMove(Point p);
   void FreehandRelease(Point p);
   void ShapeMove(DrawContext& window, Point p);
+  void DrawPreview(DrawContext& window);
   void ShapeRelease(Point p);
   void PickerRelease(Point p);
   void MagnifierPress();

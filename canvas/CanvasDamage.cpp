@@ -9,9 +9,14 @@ void CanvasDamage::WorkChanged(const Rect& work, Point scroll) {
   window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
 }
 
+void CanvasDamage::WorkRendered(const Rect& work, Point scroll) {
+  if (work.IsEmpty()) return;
+  snapshot_ = snapshot_.United(work);
+  window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
+}
+
 void CanvasDamage::SurfacesRebuilt() {
   commit_ = {};
-  committed_ = {};
   snapshot_ = {};
   snapshotValid_ = false;
 }
@@ -19,12 +24,6 @@ void CanvasDamage::SurfacesRebuilt() {
 Rect CanvasDamage::TakeCommit() {
   const Rect r = commit_;
   commit_ = {};
-  return r;
-}
-
-Rect CanvasDamage::TakeCommitted() {
-  const Rect r = committed_;
-  committed_ = {};
   return r;
 }
 

@@ -13,6 +13,9 @@ class CanvasDamage {
   // A tool changed WorkSurface pixels (work coordinates) while the view was
   // scrolled to `scroll`.
   void WorkChanged(const Rect& work, Point scroll);
+  // WorkSurface pixels were rendered from the picture: the window and the
+  // next snapshot must follow, the picture already holds them.
+  void WorkRendered(const Rect& work, Point scroll);
   // A figure was drawn straight into the window (window coordinates).
   void WindowDrawn(const Rect& window) { window_ = window_.United(window); }
 
@@ -23,11 +26,6 @@ class CanvasDamage {
   void WindowComposed() { window_ = {}; }
 
   Rect TakeCommit();
-  // Picture pixels committed since the WorkSurface was last rendered from
-  // the picture: where a zoom-1 rendering may differ from the WorkSurface
-  // (colours reduced to the picture's depth).
-  void Committed(const Rect& picture) { committed_ = committed_.United(picture); }
-  Rect TakeCommitted();
   Rect TakeWindow();
   // The area the next snapshot must copy; `full` when all of it.
   Rect TakeSnapshot(int zoom, bool* full);
@@ -36,7 +34,6 @@ class CanvasDamage {
   Rect commit_;
   Rect window_;
   Rect snapshot_;
-  Rect committed_;
   bool snapshotValid_ = false;
   int snapshotZoom_ = 0;
 };

@@ -29,12 +29,14 @@ void CBrivoView::PickerRelease(Point p) {
 }
 
 void CBrivoView::MagnifierPress() {
+  // Its gesture is over before the tool change and the re-layout, which
+  // would otherwise end it as a stroke of the tool returned to.
+  m_bButtonDown = false;
   DrawingSettings& s = Settings();
   s.m_nZoom = 1;
   // After the zoom, so that widths derived from it use zoom 1.
   host_->SelectTool(s.m_nLastTool);
   RelayoutCanvas();
-  m_bButtonDown = false;
 }
 
 }  // namespace brivo

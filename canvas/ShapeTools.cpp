@@ -2,6 +2,7 @@
 // drawn into the window with the inverting mix (drawn twice it vanishes),
 // then the figure for good on the WorkSurface at the release.
 #include "canvas/CBrivoView.h"
+#include "canvas/PictureGrid.h"
 #include "canvas/ToolPens.h"
 
 namespace brivo {
@@ -28,43 +29,55 @@ void DrawClosedFigure(DrawContext& dc, int tool, const Rect& corners, int corner
 
 }  // namespace
 
-void CBrivoView::ShapeMove(DrawContext& window, Point p) {
+// The preview stands where the final figure will: line ends and corners on
+// the picture grid, shifted back into window coordinates.
+void CBrivoView::DrawPreview(DrawContext& window) {
   const DrawingSettings& s = Settings();
   const ToolPens pens = ToolPens::From(s);
+  const PictureGrid grid(Zoom());
+  const Point scroll = m_ptScroll;
   if (s.m_nTool == ID_TOOL_LINE) {
     window.SelectPen(pens.line);
-    window.MoveTo(m_ptStart);
-    window.LineTo(m_ptPrev);
-    m_ptPrev = p;
-    window.MoveTo(m_ptStart);
-    window.LineTo(m_ptPrev);
+    window.MoveTo(grid.PenPoint(m_ptStart + scroll, pens.line.width) - scroll);
+    window.LineTo(grid.PenPoint(m_ptPrev + scroll, pens.line.width) - scroll);
     return;
   }
   window.SelectPen(pens.outline);
   window.SelectFill(FillForMode(FillModeOf(s, s.m_nTool), pens));
-  DrawClosedFigure(window, s.m_nTool, m_rcShape, kPreviewCorner);
-  m_rcShape.right = p.x;
-  m_rcShape.bottom = p.y;
-  DrawClosedFigure(window, s.m_nTool, m_rcShape, kPreviewCorner);
+  const Point a = grid.BlockCorner({m_rcShape.left + scroll.x, m_rcShape.top + scroll.y}) - scroll;
+  const Point b =
+      grid.BlockCorner({m_rcShape.right + scroll.x, m_rcShape.bottom + scroll.y}) - scroll;
+  DrawClosedFigure(window, s.m_nTool, {a.x, a.y, b.x, b.y}, kPreviewCorner);
+}
+
+void CBrivoView::ShapeMove(DrawContext& window, Point p) {
+  DrawPreview(window);
+  if (Settings().m_nTool == ID_TOOL_LINE) {
+    m_ptPrev = p;
+  } else {
+    m_rcShape.right = p.x;
+    m_rcShape.bottom = p.y;
+  }
+  DrawPreview(window);
 }
 
 void CBrivoView::ShapeRelease(Point p) {
   const DrawingSettings& s = Settings();
   const ToolPens pens = ToolPens::From(s);
+  const PictureGrid grid(Zoom());
   DrawContext work = WorkContext();
   if (s.m_nTool == ID_TOOL_LINE) {
     // The line ends where the last move left it, not at the release point.
     work.SelectFill(Fill::Hollow());
     work.SelectPen(pens.line);
-    work.MoveTo(m_ptStart + m_ptScroll);
-    work.LineTo(m_ptPrev + m_ptScroll);
+    work.MoveTo(grid.PenPoint(m_ptStart + m_ptScroll, pens.line.width));
+    work.LineTo(grid.PenPoint(m_ptPrev + m_ptScroll, pens.line.width));
   } else {
     work.SelectPen(pens.outline);
     work.SelectFill(FillForMode(FillModeOf(s, s.m_nTool), pens));
-    m_rcShape.left += m_ptScroll.x;
-    m_rcShape.top += m_ptScroll.y;
-    m_rcShape.right = p.x + m_ptScroll.x;
-    m_rcShape.bottom = p.y + m_ptScroll.y;
+    const Point a = grid.BlockCorner({m_rcShape.left + m_ptScroll.x, m_rcShape.top + m_ptScroll.y});
+    const Point b = grid.BlockCorner(p + m_ptScroll);
+    m_rcShape = {a.x, a.y, b.x, b.y};
     DrawClosedFigure(work, s.m_nTool, m_rcShape, kFinalCorner);
   }
   NoteWorkChange(work);

@@ -39,6 +39,7 @@ void CBrivoView::OnLButtonDown(Point p) {
   if (!m_bmpWork) return;
   p = Reachable(p);
   m_bButtonDown = true;
+  m_ptLast = p;
   TakeUndoSnapshot();
   m_bCanUndo = true;
   m_nUndoZoom = Zoom();
@@ -75,13 +76,14 @@ void CBrivoView::OnLButtonDown(Point p) {
 void CBrivoView::OnMouseMove(Point p) {
   if (!m_bButtonDown || !m_bmpWork) return;
   p = Reachable(p);
+  m_ptLast = p;
   const int tool = Settings().m_nTool;
   if (tool == ID_TOOL_PENCIL || tool == ID_TOOL_BRUSH || tool == ID_TOOL_ERASER) {
     FreehandMove(p);
   } else if (IsShapeTool(tool)) {
     // The preview is inverted into the window as it stands: a recomposition
-    // still pending would wipe it and turn the next erasing draw into a
-    // stray figure.
+    // still pending is done first (it redraws the preview), so that the
+    // erasing draw below finds the figure it erases.
     EnsureWindowImage();
     if (windowStale_) CopyWorkToWindow();
     if (!m_window) return;
@@ -110,14 +112,24 @@ void CBrivoView::OnLButtonUp(Point p) {
   } else if (IsShapeTool(tool)) {
     ShapeRelease(p);
   } else if (tool == ID_TOOL_PICKER) {
-    PickerRelease(p);
+    // The picker holds no capture: a release away from the canvas picks
+    // nothing and leaves the picker current, yet ends the gesture.
+    if (viewport()->rect().contains(p.x, p.y)) PickerRelease(p);
   }
-  CopyWorkToWindow();
+  // The commit shows the window as it ends (the last preview wiped).
   Commit();
 }
 
+void CBrivoView::EndPendingGesture() {
+  if (m_bButtonDown) OnLButtonUp(m_ptLast);
+}
+
 void CBrivoView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) OnLButtonDown(EventPoint(event));
+  const bool left = event->button() == Qt::LeftButton;
+  // A press while a gesture is pending means its release went elsewhere,
+  // unless another button joins the one still held: that press does nothing.
+  if (m_bButtonDown && (left || !(event->buttons() & Qt::LeftButton))) EndPendingGesture();
+  if (left) OnLButtonDown(EventPoint(event));
 }
 
 // The second press of a quick double tap arrives as a double click; it
@@ -127,16 +139,20 @@ void CBrivoView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
+  // A move without the button: its release never came.
+  if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) {
+    EndPendingGesture();
+    return;
+  }
   OnMouseMove(EventPoint(event));
 }
 
 void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const Point p = EventPoint(event);
-  // The picker holds no capture: a release away from the canvas never
-  // reaches it, and the picker stays current.
-  if (Settings().m_nTool == ID_TOOL_PICKER && !viewport()->rect().contains(p.x, p.y)) return;
-  OnLButtonUp(p);
+  if (event->button() == Qt::LeftButton) {
+    OnLButtonUp(EventPoint(event));
+  } else if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) {
+    EndPendingGesture();
+  }
 }
 
 }  // namespace brivo

@@ -55,6 +55,7 @@ bool CommandRouter::IsEnabled(int id) const {
 bool CommandRouter::Dispatch(int id) const {
   CommandTarget* t = HandlerOf(id);
   if (!t || !t->Commands().IsEnabled(id)) return false;
+  if (before_) before_();
   return t->Commands().Execute(id);
 }
 

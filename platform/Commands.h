@@ -66,10 +66,14 @@ class CommandRouter {
   // loop, unless `guard` (which must own or outlive this router) is gone by
   // then.
   void Post(int id, QObject* guard) const;
+  // Runs before every command Dispatch runs, e.g. to finish what the user
+  // was doing with the pointer.
+  void SetBeforeDispatch(std::function<void()> hook) { before_ = std::move(hook); }
 
  private:
   CommandTarget* HandlerOf(int id) const;
   Chain chain_;
+  std::function<void()> before_;
 };
 
 }  // namespace brivo

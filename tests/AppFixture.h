@@ -7,6 +7,7 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "TestPictures.h"
@@ -163,9 +164,30 @@ class BrivoFixture : public ::testing::Test {
   }
   Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
   Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
+  std::optional<Point> AgainstPicture(const Surface& s, const Rect& area, Point offset) const {
+    const DibStore& pic = *view->ImageSurface();
+    const int z = static_cast<int>(frame->Settings().m_nZoom);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (s.PixelAt(x, y) != pic.PixelAt((x + offset.x) / z, (y + offset.y) / z))
+          return Point{x, y};
+    return std::nullopt;
+  }
   Rect WindowInk(ColorRef base) {
     const Surface& w = Window();
     return Ink(w, Zoomed().Intersected(w.Bounds()), base);
+  }
+
+  // The first pixel where the window, over the zoomed picture, or the
+  // WorkSurface's zoomed region is not the picture rendered at the zoom.
+  std::optional<Point> WindowAgainstPicture() {
+    const Surface& w = Window();
+    const Point s = view->m_ptScroll;
+    const Rect shown = Zoomed().Offset(-s.x, -s.y).Intersected(w.Bounds());
+    return AgainstPicture(w, shown, s);
+  }
+  std::optional<Point> WorkAgainstPicture() const {
+    return AgainstPicture(*view->WorkSurface(), Zoomed(), {0, 0});
   }
 
   CBrivoApp app;

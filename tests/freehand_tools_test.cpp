@@ -1,5 +1,6 @@
 // Pencil, brush and eraser, driven by simulated mouse events on the canvas.
 #include <map>
+#include <vector>
 #include <ostream>
 #include <utility>
 
@@ -34,14 +35,12 @@ class FreehandTools : public BrivoFixture {
   }
 };
 
-// A tap sets the picture pixel under the press point; at zoom 2 and 4 the
-// window shows it as a block at the work point itself, off the block grid,
-// until the next re-layout puts it on the grid.
+// A tap sets the picture pixel under the press point, and the window shows
+// it as that pixel's block, at every place in the block. It stays there when
+// the next stroke is committed.
 struct PencilTap {
   unsigned zoom;
   Point press;
-  Point picturePixel;
-  Rect windowBlock;
 };
 void PrintTo(const PencilTap& c, std::ostream* os) {
   *os << "zoom " << c.zoom << " at " << c.press.x << "," << c.press.y;
@@ -49,31 +48,49 @@ void PrintTo(const PencilTap& c, std::ostream* os) {
 
 class PencilTaps : public FreehandTools, public ::testing::WithParamInterface<PencilTap> {};
 
-TEST_P(PencilTaps, SetOnePicturePixelAndShowItAtThePressPoint) {
+TEST_P(PencilTaps, SetThePicturePixelUnderThePointerAndKeepIt) {
   const PencilTap& c = GetParam();
+  const int z = static_cast<int>(c.zoom);
   frame->SelectTool(ID_TOOL_PENCIL);
   SetZoom(c.zoom);
   Settings().m_crColor = kRed;
   Press(c.press.x, c.press.y);
   Release(c.press.x, c.press.y);
 
-  const Rect pixel{c.picturePixel.x, c.picturePixel.y, c.picturePixel.x + 1, c.picturePixel.y + 1};
-  EXPECT_EQ(PictureInk(kWhite), pixel);
-  EXPECT_EQ(view->ImageSurface()->PixelAt(c.picturePixel.x, c.picturePixel.y), kRed);
-  EXPECT_EQ(WindowInk(kWhite), c.windowBlock);
-  EXPECT_TRUE(AllOf(Window(), c.windowBlock, kRed));
+  const Point pixel{c.press.x / z, c.press.y / z};
+  const Rect block = Rect::FromSize(pixel.x * z, pixel.y * z, z, z);
+  EXPECT_EQ(PictureInk(kWhite), Rect::FromSize(pixel.x, pixel.y, 1, 1));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(pixel.x, pixel.y), kRed);
+  EXPECT_EQ(WindowInk(kWhite), block);
+  EXPECT_TRUE(AllOf(Window(), block, kRed));
 
-  view->RelayoutCanvas();
-  const int z = static_cast<int>(c.zoom);
-  const Rect onGrid = Rect::FromSize(c.picturePixel.x * z, c.picturePixel.y * z, z, z);
-  EXPECT_EQ(WindowInk(kWhite), onGrid);
-  EXPECT_TRUE(AllOf(Window(), onGrid, kRed));
+  // A stroke far from it, committed at each move.
+  Settings().m_crColor = kBlue;
+  Press(100, 120);
+  Move(140, 120);
+  Release(140, 120);
+  EXPECT_EQ(view->ImageSurface()->PixelAt(pixel.x, pixel.y), kRed);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      EXPECT_EQ(view->ImageSurface()->PixelAt(pixel.x + dx, pixel.y + dy), kWhite) << dx << dy;
+    }
+  }
+  EXPECT_TRUE(AllOf(Window(), block, kRed));
+  EXPECT_FALSE(WindowAgainstPicture());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, PencilTaps,
-                         ::testing::Values(PencilTap{1, {7, 9}, {7, 9}, {7, 9, 8, 10}},
-                                           PencilTap{2, {7, 9}, {3, 4}, {7, 9, 9, 11}},
-                                           PencilTap{4, {9, 14}, {2, 3}, {9, 14, 13, 18}}));
+std::vector<PencilTap> EveryPlaceInABlock() {
+  std::vector<PencilTap> taps{{1, {7, 9}}};
+  for (unsigned zoom : {2u, 4u}) {
+    const int z = static_cast<int>(zoom);
+    for (int dy = 0; dy < z; ++dy)
+      for (int dx = 0; dx < z; ++dx) taps.push_back({zoom, {3 * z + dx, 5 * z + dy}});
+  }
+  return taps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PencilTaps, ::testing::ValuesIn(EveryPlaceInABlock()));
 
 TEST_F(FreehandTools, AOnePixelPencilStrokeColoursTheMovePointsButNotThePressPoint) {
   frame->SelectTool(ID_TOOL_PENCIL);
@@ -117,7 +134,8 @@ TEST_F(FreehandTools, ThePencilKeepsTheWidthOfTheZoomItWasSelectedAt) {
 }
 
 // A brush tap is a one-pixel diagonal step with the brush pen: a dot a pixel
-// wider than the pen in each direction, around the press point.
+// wider than the pen in each direction, around the press point. At zoom 2
+// and 4 the dot is whole picture pixels about the one under the pointer.
 TEST_F(FreehandTools, ABrushTapLeavesADotOfThePenWidth) {
   const Point p{40, 50};
   for (unsigned zoom : {1u, 2u, 4u}) {
@@ -131,12 +149,26 @@ TEST_F(FreehandTools, ABrushTapLeavesADotOfThePenWidth) {
       ASSERT_EQ(Settings().m_nBrushSize, w);
       Press(p.x, p.y);
       Release(p.x, p.y);
-      const int left = p.x - w / 2;
-      const int top = p.y - w / 2;
-      EXPECT_EQ(WorkInk(kWhite), (Rect{left, top, left + w + 1, top + w + 1}));
-      EXPECT_TRUE(AllOf(*view->WorkSurface(), {left + 1, p.y, left + w, p.y + 1}, kBlack));
-      EXPECT_TRUE(AllOf(*view->WorkSurface(), {p.x, top + 1, p.x + 1, top + w}, kBlack));
       EXPECT_EQ(WindowInk(kWhite), WorkInk(kWhite));
+      EXPECT_FALSE(WindowAgainstPicture());
+      if (zoom == 1) {
+        const int left = p.x - w / 2;
+        const int top = p.y - w / 2;
+        EXPECT_EQ(WorkInk(kWhite), (Rect{left, top, left + w + 1, top + w + 1}));
+        EXPECT_TRUE(AllOf(*view->WorkSurface(), {left + 1, p.y, left + w, p.y + 1}, kBlack));
+        EXPECT_TRUE(AllOf(*view->WorkSurface(), {p.x, top + 1, p.x + 1, top + w}, kBlack));
+        continue;
+      }
+      // k = tip + 3 picture pixels from k / 2 before the pointer's one, and
+      // the step's extra one where the commit reads it (zoom 2).
+      const int z = static_cast<int>(zoom);
+      const int k = tip + 3;
+      const int left = p.x / z - k / 2;
+      const int top = p.y / z - k / 2;
+      const int across = zoom == 2 ? k + 1 : k;
+      EXPECT_EQ(PictureInk(kWhite), (Rect{left, top, left + across, top + across}));
+      EXPECT_TRUE(PictureAllOf({left, p.y / z, left + across, p.y / z + 1}, kBlack));
+      EXPECT_TRUE(PictureAllOf({p.x / z, top, p.x / z + 1, top + across}, kBlack));
     }
   }
 }
@@ -189,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EraserCase{3, 1, kBlue, {5, 7}, {5, 7, 37, 39}, {5, 7, 37, 39}},
                       // 8 by 8 work pixels on the grid are 2 by 2 picture pixels.
                       EraserCase{1, 4, kRed, {16, 16}, {16, 16, 24, 24}, {4, 4, 6, 6}},
-                      // Off the grid the commit keeps the blocks whose top-left
-                      // work pixel was not whitened.
-                      EraserCase{1, 2, kWhite, {11, 11}, {11, 11, 19, 19}, {6, 6, 10, 10}}));
+                      // Off the grid the square starts at the pointer's block.
+                      EraserCase{1, 2, kWhite, {11, 11}, {10, 10, 18, 18}, {5, 5, 9, 9}},
+                      EraserCase{1, 4, kRed, {19, 22}, {16, 20, 24, 28}, {4, 5, 6, 7}}));
 
 // Moves far apart: the pencil and the brush join them with straight
 // segments, the eraser does not. Only the pencil reaches the picture before

@@ -44,6 +44,8 @@ class Program : public BrivoFixture {
   using BrivoFixture::Press;
   using BrivoFixture::Release;
   using BrivoFixture::SetZoom;
+  using BrivoFixture::WindowAgainstPicture;
+  using BrivoFixture::WorkAgainstPicture;
   using BrivoFixture::Zoomed;
   // A fresh w by h picture of one colour at zoom 1.
   void FillPicture(ColorRef c, int w = 150, int h = 150) { BrivoFixture::FillPicture(c, w, h); }
@@ -315,20 +317,22 @@ TEST_P(ScrolledDrags, LandUnderThePointer) {
 INSTANTIATE_TEST_SUITE_P(
     Tools, ScrolledDrags,
     ::testing::Values(
-        // The tap's picture pixel, shown as a block at the work point.
+        // The tap's picture pixel, shown as its block.
         ScrolledCase{
             ID_TOOL_PENCIL, false, {40, 52, 42, 54}, {10, 12, 12, 14}, {20, 26, 21, 27}, {}},
-        // A dot 12 + 1 wide about the work point (40, 52).
-        ScrolledCase{ID_TOOL_BRUSH, false, {34, 46, 47, 59}, {4, 6, 17, 19}, {17, 23, 24, 30}, {}},
-        // Squares at the work points (60, 60) and (80, 71).
+        // A dot 12 + 1 wide about the work point (40, 52), in whole blocks.
+        ScrolledCase{ID_TOOL_BRUSH, false, {34, 46, 48, 60}, {4, 6, 18, 20}, {17, 23, 24, 30}, {}},
+        // Squares at the blocks of the work points (60, 60) and (80, 71).
         ScrolledCase{
-            ID_TOOL_ERASER, true, {60, 60, 88, 79}, {30, 20, 58, 39}, {30, 30, 44, 40}, {}},
+            ID_TOOL_ERASER, true, {60, 60, 88, 78}, {30, 20, 58, 38}, {30, 30, 44, 39}, {}},
+        // From the block of the work point (40, 52) to that of (80, 71),
+        // which the right and bottom edges leave out, as at zoom 1.
         ScrolledCase{ID_TOOL_RECT,
                      true,
-                     {40, 52, 80, 71},
-                     {10, 12, 50, 31},
-                     {20, 26, 40, 36},
-                     {10, 12, 50, 31}}),
+                     {40, 52, 80, 70},
+                     {10, 12, 50, 30},
+                     {20, 26, 40, 35},
+                     {10, 12, 50, 30}}),
     [](const auto& info) { return ToolName(info.param.tool) + "_" + std::to_string(info.index); });
 
 // Captured strokes go on far outside the view, up to the ends of the int
@@ -638,13 +642,17 @@ TEST_F(TwoPrograms, StayAlikeWhenTheClearingPaintFindsAnIndexedPicture) {
 
 // The same random steps on both programs: strokes of every tool with points
 // inside, around and far outside the view, changes of tool, colour, options
-// and zoom, and scrolling, compared after every step.
+// and zoom, and scrolling, compared after every step. Whenever no stroke is
+// pending, the window and the WorkSurface show the picture rendered at the
+// zoom: what Save writes.
 struct RandomCase {
   unsigned seed;
   bool indexed;
+  unsigned zoom;  // at the start
 };
 void PrintTo(const RandomCase& c, std::ostream* os) {
-  *os << "seed " << c.seed << (c.indexed ? ", 8-bit picture" : ", 24-bit picture");
+  *os << "seed " << c.seed << (c.indexed ? ", 8-bit picture" : ", 24-bit picture") << ", zoom "
+      << c.zoom;
 }
 
 class RandomSteps : public TwoPrograms, public ::testing::WithParamInterface<RandomCase> {};
@@ -655,9 +663,12 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
     ImportIndexed(view);
     ImportIndexed(whole.View());
   }
+  SetZoom(c.zoom);
+  whole.SetZoom(c.zoom);
   ASSERT_FALSE(Difference(*this, whole));
   StepMaker steps(c.seed, view->ClientSize());
   int strokes = 0;
+  int compared[5] = {};
   for (int i = 0; i < 1500; ++i) {
     const Step s = steps.Next();
     const bool wasDown = view->m_bButtonDown;
@@ -666,14 +677,25 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
     strokes += wasDown && !view->m_bButtonDown;
     const auto why = Difference(*this, whole);
     ASSERT_FALSE(why) << "after step " << i << ", " << s.Describe() << ": " << *why;
+    if (view->m_bButtonDown || (!wasDown && s.kind != Step::kZoom && s.kind != Step::kScroll))
+      continue;
+    const auto shown = WindowAgainstPicture();
+    ASSERT_FALSE(shown) << "after step " << i << ", " << s.Describe() << ": window at "
+                        << shown->x << "," << shown->y;
+    const auto work = WorkAgainstPicture();
+    ASSERT_FALSE(work) << "after step " << i << ", " << s.Describe() << ": WorkSurface at "
+                       << work->x << "," << work->y;
+    ++compared[S().m_nZoom];
   }
   EXPECT_GT(strokes, 40) << "the steps end strokes";
+  EXPECT_GT(compared[c.zoom], 10) << "the picture was compared at the starting zoom";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSteps,
-                         ::testing::Values(RandomCase{1, false}, RandomCase{2, true},
-                                           RandomCase{3, false}, RandomCase{4, true},
-                                           RandomCase{5, false}, RandomCase{6, true}));
+                         ::testing::Values(RandomCase{1, false, 1}, RandomCase{2, true, 1},
+                                           RandomCase{3, false, 2}, RandomCase{4, true, 2},
+                                           RandomCase{5, false, 4}, RandomCase{6, true, 4},
+                                           RandomCase{7, false, 2}, RandomCase{8, false, 4}));
 
 }  // namespace
 }  // namespace brivo::testing

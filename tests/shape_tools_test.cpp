@@ -192,6 +192,17 @@ TEST_F(ShapeTools, ADragUpLeftGivesTheFigureOfTheDragDownRight) {
   }
 }
 
+// What a commit at `zoom` leaves of a figure drawn on s: each block the
+// colour of the pixel the commit reads, (z - 1) / 2 from its top-left corner.
+std::unique_ptr<Surface> AsCommitted(const Surface& s, int zoom, const Rect& zoomed) {
+  auto out = Copy(s);
+  const int at = (zoom - 1) / 2;
+  for (int y = zoomed.top; y < zoomed.bottom; ++y)
+    for (int x = zoomed.left; x < zoomed.right; ++x)
+      out->SetPixelAt(x, y, s.PixelAt(x / zoom * zoom + at, y / zoom * zoom + at));
+  return out;
+}
+
 // The rounded rectangle rounds its corners with a 10 by 10 ellipse in the
 // preview and a 15 by 15 one in the figure, in work pixels at every zoom.
 TEST_F(ShapeTools, RoundedCornersAreTenInThePreviewAndFifteenInTheFigure) {
@@ -202,7 +213,7 @@ TEST_F(ShapeTools, RoundedCornersAreTenInThePreviewAndFifteenInTheFigure) {
     SelectShape(ID_TOOL_ROUNDRECT, kFillOutline);
     Settings().m_crColor = kRed;
     const Pen pen{PenStyle::Solid, static_cast<int>(zoom), kRed};
-    const Rect figure{20, 25, 90, 75};
+    const Rect figure{20, 24, 90, 74};  // on the zoom-2 grid
 
     auto drawn = [&](const Surface& before, int corner, Mix mix) {
       auto s = Copy(before);
@@ -222,8 +233,11 @@ TEST_F(ShapeTools, RoundedCornersAreTenInThePreviewAndFifteenInTheFigure) {
     EXPECT_TRUE(FirstDifference(Window(), *drawn(*window, 15, Mix::NotXorPen), shown));
     Release(figure.right, figure.bottom);
     const Rect zoomed{0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy};
-    EXPECT_FALSE(FirstDifference(*view->WorkSurface(), *drawn(*work, 15, Mix::Copy), zoomed));
-    EXPECT_TRUE(FirstDifference(*view->WorkSurface(), *drawn(*work, 10, Mix::Copy), zoomed));
+    const int z = static_cast<int>(zoom);
+    EXPECT_FALSE(FirstDifference(*view->WorkSurface(),
+                                 *AsCommitted(*drawn(*work, 15, Mix::Copy), z, zoomed), zoomed));
+    EXPECT_TRUE(FirstDifference(*view->WorkSurface(),
+                                *AsCommitted(*drawn(*work, 10, Mix::Copy), z, zoomed), zoomed));
   }
 }
 
@@ -236,14 +250,15 @@ TEST_F(ShapeTools, TheOutlineIsTheLineWidthInWorkPixels) {
       Settings().m_nLineWidthIndex = index;
       SetZoom(zoom);
       SelectShape(ID_TOOL_RECT, kFillOutline);
-      Press(10, 10);
-      Release(200, 150);
+      // Corners on the zoom-4 grid.
+      Press(12, 12);
+      Release(200, 148);
       const int w = static_cast<int>(zoom) * (2 * index + 1);
       const Surface& work = *view->WorkSurface();
-      EXPECT_EQ(work.PixelAt(60, 10 + w - 1), kBlack);
-      EXPECT_EQ(work.PixelAt(60, 10 + w), kBase);
-      EXPECT_EQ(work.PixelAt(10 + w - 1, 60), kBlack);
-      EXPECT_EQ(work.PixelAt(10 + w, 60), kBase);
+      EXPECT_EQ(work.PixelAt(60, 12 + w - 1), kBlack);
+      EXPECT_EQ(work.PixelAt(60, 12 + w), kBase);
+      EXPECT_EQ(work.PixelAt(12 + w - 1, 60), kBlack);
+      EXPECT_EQ(work.PixelAt(12 + w, 60), kBase);
     }
   }
 }

@@ -25,6 +25,9 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   // Pen and touch input arrive as the mouse events the pointer handlers read.
   viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
   viewport()->setCursor(Qt::CrossCursor);
+  // Moves without a button arrive too: one during a stroke means its
+  // release went elsewhere.
+  viewport()->setMouseTracking(true);
   Commands().On(ids::ID_FILE_OPEN, [this] { OnFileOpen(); });
   Commands().On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
   Commands().On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });

@@ -60,7 +60,7 @@ bool CommandRouter::Dispatch(int id) const {
 }
 
 CommandRouter CommandRouter::Prepended(CommandTarget* first, const CommandRouter* rest) {
-  return CommandRouter([first, rest] {
+  CommandRouter router([first, rest] {
     std::vector<CommandTarget*> chain{first};
     if (rest) {
       const std::vector<CommandTarget*> more = rest->chain_();
@@ -68,6 +68,13 @@ CommandRouter CommandRouter::Prepended(CommandTarget* first, const CommandRouter
     }
     return chain;
   });
+  // The hook of the router it extends, as that one has it when a command runs.
+  if (rest) {
+    router.before_ = [rest] {
+      if (rest->before_) rest->before_();
+    };
+  }
+  return router;
 }
 
 void CommandRouter::Post(int id, QObject* guard) const {

@@ -56,7 +56,7 @@ class CommandRouter {
   explicit CommandRouter(Chain chain) : chain_(std::move(chain)) {}
   // A target outside the usual chain (a bar, a dialog) that answers its own
   // commands first and hands every other one on to `rest`, which must
-  // outlive the result.
+  // outlive the result; `rest`'s before-dispatch hook runs for all of them.
   static CommandRouter Prepended(CommandTarget* first, const CommandRouter* rest);
 
   bool IsEnabled(int id) const;

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/CommandMenus.h"
 #include "platform/Resources.h"
@@ -92,6 +94,31 @@ TEST(CommandRouter, APostedCommandRunsFromTheEventLoopOnlyWhileItsGuardLives) {
   gone.reset();
   QCoreApplication::processEvents();
   EXPECT_EQ(ran, (std::vector<int>{20, 21}));
+}
+
+// The hook runs before each command that runs, and only then.
+TEST(CommandRouter, TheBeforeDispatchHookRunsFirstAndOnlyForCommandsThatRun) {
+  Target view;
+  bool enabled = false;
+  std::vector<std::string> order;
+  view.Commands().On(5, [&] { order.push_back("command"); });
+  view.Commands().OnUpdate(5, [&] { return enabled; });
+  CommandRouter router([&] { return std::vector<CommandTarget*>{&view}; });
+  router.SetBeforeDispatch([&] { order.push_back("hook"); });
+  EXPECT_FALSE(router.Dispatch(5));
+  EXPECT_FALSE(router.Dispatch(6)) << "no handler";
+  EXPECT_TRUE(order.empty());
+  enabled = true;
+  EXPECT_TRUE(router.Dispatch(5));
+  EXPECT_EQ(order, (std::vector<std::string>{"hook", "command"}));
+
+  // A router put in front of this one runs its hook too, set before or after.
+  Target bar;
+  bar.Commands().On(7, [&] { order.push_back("bar"); });
+  const CommandRouter barRouter = CommandRouter::Prepended(&bar, &router);
+  router.SetBeforeDispatch([&] { order.push_back("later hook"); });
+  EXPECT_TRUE(barRouter.Dispatch(7));
+  EXPECT_EQ(order, (std::vector<std::string>{"hook", "command", "later hook", "bar"}));
 }
 
 TEST(Resources, StringTableAndDocumentString) {

@@ -1,6 +1,9 @@
 #include <QScrollBar>
+#include <algorithm>
+#include <ostream>
 
 #include "AppFixture.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -75,6 +78,76 @@ TEST_F(CanvasView, AZoomedWidthEqualToTheClientWidthShowsABarWithNothingToScroll
   EXPECT_FALSE(view->horizontalScrollBar()->isVisibleTo(frame));
 }
 
+// Each bar is decided on the area the other one leaves: every pixel of the
+// zoomed picture can be scrolled into view. Sizes are given about the canvas
+// (w by h, no bars) and the bar's thickness e.
+struct BarCase {
+  Size client;
+  Size fromEdge;  // picture = client + fromEdge, where -1000 means "minus e"
+  int zoom;
+  bool horizontal;
+  bool vertical;
+};
+void PrintTo(const BarCase& c, std::ostream* os) {
+  *os << c.client.cx << "x" << c.client.cy << " + " << c.fromEdge.cx << "," << c.fromEdge.cy
+      << " zoom " << c.zoom;
+}
+
+class ScrollBars : public CanvasView, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(ScrollBars, ReachEveryPixelOfTheZoomedPicture) {
+  const BarCase& c = GetParam();
+  StartBrivo(c.client.cx, c.client.cy);
+  const int e = view->verticalScrollBar()->sizeHint().width();
+  ASSERT_EQ(e, view->horizontalScrollBar()->sizeHint().height());
+  auto side = [e](int client, int from) { return client + (from <= -1000 ? from + 1000 - e : from); };
+  const int z = c.zoom;
+  const Size zoomed{side(c.client.cx, c.fromEdge.cx), side(c.client.cy, c.fromEdge.cy)};
+  ASSERT_EQ(zoomed.cx % z, 0);
+  ASSERT_EQ(zoomed.cy % z, 0);
+  ImportPicture(zoomed.cx / z, zoomed.cy / z, PatternColor);
+  SetZoom(static_cast<unsigned>(z));
+  EXPECT_EQ(view->horizontalScrollBar()->isVisibleTo(frame), c.horizontal);
+  EXPECT_EQ(view->verticalScrollBar()->isVisibleTo(frame), c.vertical);
+
+  // The rule holds on the area left: a bar is shown exactly when the zoomed
+  // picture is at least as long as the canvas beside the other bar.
+  const Size client = view->ClientSize();
+  EXPECT_EQ(c.horizontal, zoomed.cx >= client.cx);
+  EXPECT_EQ(c.vertical, zoomed.cy >= client.cy);
+  EXPECT_EQ(client.cx, c.client.cx - (c.vertical ? e : 0));
+  EXPECT_EQ(client.cy, c.client.cy - (c.horizontal ? e : 0));
+
+  // Scrolled to the end, the last picture pixel is in the window's corner.
+  view->OnScrollBy(1 << 20, 1 << 20);
+  const Surface& w = Window();
+  const Point last{std::min(zoomed.cx, client.cx) - 1, std::min(zoomed.cy, client.cy) - 1};
+  EXPECT_EQ(w.PixelAt(last.x, last.y), PatternColor(zoomed.cx / z - 1, zoomed.cy / z - 1));
+  EXPECT_EQ(view->m_ptScroll, (Point{std::max(0, zoomed.cx - client.cx),
+                                     std::max(0, zoomed.cy - client.cy)}));
+}
+
+constexpr int kMinusE = -1000;
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheEdges, ScrollBars,
+    ::testing::Values(
+        // 250 by 260 in 240 by 268: the horizontal bar leaves too little height.
+        BarCase{{240, 268}, {10, -8}, 1, true, true},
+        BarCase{{800, 580}, {20, -10}, 1, true, true},
+        BarCase{{240, 268}, {-1, -1}, 1, false, false},
+        BarCase{{240, 268}, {0, -1}, 1, true, true},
+        BarCase{{240, 268}, {-1, 0}, 1, true, true},
+        BarCase{{240, 268}, {0, kMinusE - 1}, 1, true, false},
+        BarCase{{240, 268}, {kMinusE - 1, 0}, 1, false, true},
+        BarCase{{240, 268}, {kMinusE, 0}, 1, true, true},
+        BarCase{{240, 268}, {0, kMinusE}, 1, true, true},
+        BarCase{{240, 268}, {kMinusE - 1, kMinusE - 1}, 1, false, false},
+        BarCase{{240, 268}, {0, 0}, 1, true, true},
+        BarCase{{240, 268}, {10, -8}, 2, true, true},
+        BarCase{{240, 268}, {-40, 4}, 4, false, true},
+        BarCase{{240, 268}, {-40, -40}, 4, false, false}));
+
 TEST_F(CanvasView, ZoomingOutLeavesTheOldRenderingBeyondTheNewRegion) {
   StartBrivo();
   ImportPicture(10, 10, PatternColor);
@@ -116,6 +189,43 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
     EXPECT_EQ(std::vector<std::uint8_t>(image->Bits(), image->Bits() + image->BitsSize()), bytes);
   }
   EXPECT_FALSE(view->ImportImage(nullptr, nullptr));
+}
+
+// New in a window so wide that four fifths of it are more than a picture
+// may be: the refusal is told, and the picture, its zoom, surfaces, path and
+// modified flag stay as they were; no later paint whitens the old picture.
+TEST_F(CanvasView, ARefusedNewPictureLeavesEverythingAsItWas) {
+  StartBrivo();
+  ImportPicture(30, 20, PatternColor);
+  SetZoom(2);
+  frame->SelectTool(ID_TOOL_BRUSH);
+  Press(10, 10);
+  Release(10, 10);
+  view->m_strPathName = QStringLiteral("/pictures/kept.bmp");
+  frame->SetDocumentTitle(QStringLiteral("kept"));
+  ASSERT_TRUE(frame->IsModified());
+  const Surface* work = view->WorkSurface();
+  const DibStore* image = view->ImageSurface();
+  const std::vector<std::uint8_t> bytes(image->Bits(), image->Bits() + image->BitsSize());
+  const QString title = frame->windowTitle();
+
+  SetClientSize(5 * kMaxPictureSide / 4 + 10, 120);
+  prompts->saveAnswers = {SaveChoice::Discard};
+  frame->Router().Dispatch(ids::ID_FILE_NEW);
+  ASSERT_EQ(prompts->errors.size(), 1u);
+  EXPECT_TRUE(prompts->errors[0].startsWith(QStringLiteral("Cannot make a new picture")))
+      << prompts->errors[0].toStdString();
+  Window();  // the next paint
+  EXPECT_EQ(view->WorkSurface(), work);
+  EXPECT_EQ(view->ImageSurface(), image);
+  EXPECT_EQ(view->m_sizePicture, (Size{30, 20}));
+  EXPECT_EQ(Settings().m_nZoom, 2u);
+  EXPECT_EQ(std::vector<std::uint8_t>(image->Bits(), image->Bits() + image->BitsSize()), bytes);
+  EXPECT_FALSE(WorkAgainstPicture());
+  EXPECT_EQ(view->m_strPathName, QStringLiteral("/pictures/kept.bmp"));
+  EXPECT_TRUE(frame->IsModified());
+  EXPECT_EQ(frame->windowTitle(), title);
+  EXPECT_FALSE(view->m_bClearPending);
 }
 
 TEST_F(CanvasView, ImportKeepsDepthAndColourTable) {

@@ -92,6 +92,71 @@ TEST_P(EachShape, ClosedFiguresEndAtTheReleaseAndTheLineAtTheLastMove) {
             tool == ID_TOOL_LINE || tool == ID_TOOL_RECT ? kRed : kBase);
 }
 
+// A wheel scroll or a window resize in the middle of a drag composes the
+// window afresh: the preview is drawn again on it, so no stray figure is
+// ever seen, and the anchor stays on the picture point where it was pressed.
+TEST_P(EachShape, ARebuildInTheMiddleOfADragRedrawsThePreview) {
+  const int tool = GetParam();
+  BrivoFixture::FillPicture(kBase, 300, 300);
+  SelectShape(tool, kFillOutline);
+  Settings().m_crColor = kRed;
+  // The window as the picture alone shows it after each rebuild.
+  view->OnScrollBy(10, 6);
+  const auto scrolled = Copy(Window());
+  view->OnScrollBy(-10, -6);
+  SetClientSize(200, 230);
+  const auto resized = Copy(Window());
+  SetClientSize(240, 268);
+
+  auto withPreview = [&](const Surface& clean, Point from, Point to) {
+    auto s = Copy(clean);
+    DrawContext dc(s.get());
+    dc.SetMix(Mix::NotXorPen);
+    dc.SelectPen({PenStyle::Solid, Settings().m_nLineWidth, kRed});
+    dc.SelectFill(Fill::Hollow());
+    const Rect r{from.x, from.y, to.x, to.y};
+    if (tool == ID_TOOL_LINE) {
+      dc.MoveTo(from);
+      dc.LineTo(to);
+    } else if (tool == ID_TOOL_RECT) {
+      dc.Rectangle(r);
+    } else if (tool == ID_TOOL_ROUNDRECT) {
+      dc.RoundRect(r, 10, 10);
+    } else {
+      dc.Ellipse(r);
+    }
+    return s;
+  };
+
+  Press(30, 30);
+  Move(80, 70);
+  view->OnScrollBy(10, 6);
+  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {80, 70}),
+                               scrolled->Bounds()))
+      << "the preview is redrawn, its anchor scrolled with the picture";
+  Move(90, 60);
+  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {90, 60}),
+                               scrolled->Bounds()))
+      << "the next move erases the preview it finds";
+  Release(90, 60);
+  EXPECT_FALSE(WindowAgainstPicture());
+  const Rect ink = PictureInk(kBase);
+  EXPECT_EQ(ink.left, 30);
+  EXPECT_EQ(ink.top, 30);
+
+  BrivoFixture::FillPicture(kBase, 300, 300);
+  Press(30, 30);
+  Move(80, 70);
+  SetClientSize(200, 230);
+  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*resized, {30, 30}, {80, 70}),
+                               resized->Bounds()));
+  Move(90, 60);
+  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*resized, {30, 30}, {90, 60}),
+                               resized->Bounds()));
+  Release(90, 60);
+  EXPECT_FALSE(WindowAgainstPicture());
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, EachShape,
                          ::testing::Values(ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_ROUNDRECT,
                                            ID_TOOL_ELLIPSE),

@@ -122,9 +122,9 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
   const int zoom = Zoom();
   const Rect picture = region.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
   if (picture.IsEmpty()) return;
-  damage_.WorkRendered({picture.left * zoom, picture.top * zoom, picture.right * zoom,
-                        picture.bottom * zoom},
-                       m_ptScroll);
+  damage_.WorkRendered(
+      {picture.left * zoom, picture.top * zoom, picture.right * zoom, picture.bottom * zoom},
+      m_ptScroll);
   if (zoom == 1) {
     m_pImage->RenderTo(*m_bmpWork, {picture.left, picture.top}, picture);
     return;
@@ -152,9 +152,9 @@ void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
   auto row = Surface::Create(picture.Width(), 1);
   if (!row) return;
   for (int y = picture.top; y < picture.bottom; ++y) {
-    CopyBlockScaled(*row, {0, 0, picture.Width(), 1}, *m_bmpWork,
-                    {picture.left * zoom + at, y * zoom + at, picture.right * zoom + at,
-                     (y + 1) * zoom + at});
+    CopyBlockScaled(
+        *row, {0, 0, picture.Width(), 1}, *m_bmpWork,
+        {picture.left * zoom + at, y * zoom + at, picture.right * zoom + at, (y + 1) * zoom + at});
     m_pImage->TakeFrom(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
   }
 }

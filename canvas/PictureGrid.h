@@ -21,14 +21,14 @@ class PictureGrid {
   // The picture coordinate of a work coordinate, rounding down below 0 too.
   int Cell(int work) const { return work >= 0 ? work / zoom_ : -((zoom_ - 1 - work) / zoom_); }
   // Top-left corner of the block under a work point.
-  Point BlockCorner(Point work) const {
-    return {Cell(work.x) * zoom_, Cell(work.y) * zoom_};
-  }
+  Point BlockCorner(Point work) const { return {Cell(work.x) * zoom_, Cell(work.y) * zoom_}; }
   // Where to put a pen `width` work pixels wide for a stroke through a work
   // point: a width of k blocks covers k whole blocks centred on the one under
   // the point (one more before it than after it when k is even, as a pen of
   // k pixels does at zoom 1); a narrower pen covers the block's read pixel.
-  Point PenPoint(Point work, int width) const { return {PenAxis(work.x, width), PenAxis(work.y, width)}; }
+  Point PenPoint(Point work, int width) const {
+    return {PenAxis(work.x, width), PenAxis(work.y, width)};
+  }
 
  private:
   int PenAxis(int work, int width) const {

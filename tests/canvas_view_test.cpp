@@ -100,7 +100,9 @@ TEST_P(ScrollBars, ReachEveryPixelOfTheZoomedPicture) {
   StartBrivo(c.client.cx, c.client.cy);
   const int e = view->verticalScrollBar()->sizeHint().width();
   ASSERT_EQ(e, view->horizontalScrollBar()->sizeHint().height());
-  auto side = [e](int client, int from) { return client + (from <= -1000 ? from + 1000 - e : from); };
+  auto side = [e](int client, int from) {
+    return client + (from <= -1000 ? from + 1000 - e : from);
+  };
   const int z = c.zoom;
   const Size zoomed{side(c.client.cx, c.fromEdge.cx), side(c.client.cy, c.fromEdge.cy)};
   ASSERT_EQ(zoomed.cx % z, 0);
@@ -123,8 +125,8 @@ TEST_P(ScrollBars, ReachEveryPixelOfTheZoomedPicture) {
   const Surface& w = Window();
   const Point last{std::min(zoomed.cx, client.cx) - 1, std::min(zoomed.cy, client.cy) - 1};
   EXPECT_EQ(w.PixelAt(last.x, last.y), PatternColor(zoomed.cx / z - 1, zoomed.cy / z - 1));
-  EXPECT_EQ(view->m_ptScroll, (Point{std::max(0, zoomed.cx - client.cx),
-                                     std::max(0, zoomed.cy - client.cy)}));
+  EXPECT_EQ(view->m_ptScroll,
+            (Point{std::max(0, zoomed.cx - client.cx), std::max(0, zoomed.cy - client.cy)}));
 }
 
 constexpr int kMinusE = -1000;
@@ -133,18 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
     AroundTheEdges, ScrollBars,
     ::testing::Values(
         // 250 by 260 in 240 by 268: the horizontal bar leaves too little height.
-        BarCase{{240, 268}, {10, -8}, 1, true, true},
-        BarCase{{800, 580}, {20, -10}, 1, true, true},
-        BarCase{{240, 268}, {-1, -1}, 1, false, false},
-        BarCase{{240, 268}, {0, -1}, 1, true, true},
+        BarCase{{240, 268}, {10, -8}, 1, true, true}, BarCase{{800, 580}, {20, -10}, 1, true, true},
+        BarCase{{240, 268}, {-1, -1}, 1, false, false}, BarCase{{240, 268}, {0, -1}, 1, true, true},
         BarCase{{240, 268}, {-1, 0}, 1, true, true},
         BarCase{{240, 268}, {0, kMinusE - 1}, 1, true, false},
         BarCase{{240, 268}, {kMinusE - 1, 0}, 1, false, true},
         BarCase{{240, 268}, {kMinusE, 0}, 1, true, true},
         BarCase{{240, 268}, {0, kMinusE}, 1, true, true},
         BarCase{{240, 268}, {kMinusE - 1, kMinusE - 1}, 1, false, false},
-        BarCase{{240, 268}, {0, 0}, 1, true, true},
-        BarCase{{240, 268}, {10, -8}, 2, true, true},
+        BarCase{{240, 268}, {0, 0}, 1, true, true}, BarCase{{240, 268}, {10, -8}, 2, true, true},
         BarCase{{240, 268}, {-40, 4}, 4, false, true},
         BarCase{{240, 268}, {-40, -40}, 4, false, false}));
 

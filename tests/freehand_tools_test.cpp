@@ -1,8 +1,8 @@
 // Pencil, brush and eraser, driven by simulated mouse events on the canvas.
 #include <map>
-#include <vector>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "AppFixture.h"
 

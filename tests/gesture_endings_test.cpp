@@ -71,8 +71,7 @@ const Ending kEndings[] = {
      }},
     {"move_with_another_button",
      [](GestureEndings& t) {
-       static_cast<EachEnding&>(t).Send(QEvent::MouseMove, {90, 90}, Qt::NoButton,
-                                        Qt::RightButton);
+       static_cast<EachEnding&>(t).Send(QEvent::MouseMove, {90, 90}, Qt::NoButton, Qt::RightButton);
      }},
     {"press_of_another_button",
      [](GestureEndings& t) {

@@ -680,8 +680,8 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
     if (view->m_bButtonDown || (!wasDown && s.kind != Step::kZoom && s.kind != Step::kScroll))
       continue;
     const auto shown = WindowAgainstPicture();
-    ASSERT_FALSE(shown) << "after step " << i << ", " << s.Describe() << ": window at "
-                        << shown->x << "," << shown->y;
+    ASSERT_FALSE(shown) << "after step " << i << ", " << s.Describe() << ": window at " << shown->x
+                        << "," << shown->y;
     const auto work = WorkAgainstPicture();
     ASSERT_FALSE(work) << "after step " << i << ", " << s.Describe() << ": WorkSurface at "
                        << work->x << "," << work->y;

@@ -7,6 +7,10 @@
 # Then picks the line tool and its widest width on the bars and draws a
 # line 7 pixels wide.
 #
+# Last, a key opens a dialog in the middle of a line drag, which takes the
+# release away from the canvas: the line must be finished all the same,
+# marked as a change, and in the file saved.
+#
 # Usage: real_mouse_xvfb.sh [BRIVO_BINARY]   (default: build/bin/brivo)
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or Python's
 # PIL is missing.
@@ -52,7 +56,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" >"$work/brivo.log" 2>&1 &
+# The file dialogs keep their state in the home folder: a scratch one.
+env -u QT_QPA_PLATFORM HOME="$work" ASAN_OPTIONS=detect_leaks=0 "$BRIVO" >"$work/brivo.log" 2>&1 &
 brivo_pid=$!
 
 # The canvas's top-left corner on the screen: the grey around the white
@@ -211,4 +216,66 @@ if len(column) != 7:
     print(f"the line at x 60 covers rows {column}, not 7 rows")
     sys.exit(1)
 print("the line tool, its widest width and the line drew under the real pointer")
+EOF
+
+# The first save names the picture, so that Save later writes without asking.
+win="$(xdotool search --name ' - Brivo$' | head -n1)"
+[ -n "$win" ] || { echo "no main window" >&2; exit 1; }
+# The dialog whose title matches, once it shows.
+dialog() {
+  for _ in $(seq 50); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^$win\$" | head -n1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no dialog titled $1 showed" >&2
+  return 1
+}
+saved="$work/saved.bmp"
+xdotool mousemove $(at 150 150) key ctrl+s
+box="$(dialog '^File to save as$')"
+xdotool windowfocus --sync "$box" type --delay 20 "$saved"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+[ -s "$saved" ] || { echo "the first save wrote nothing" >&2; exit 1; }
+sleep 0.3
+case "$(xdotool getwindowname "$win")" in
+  *'*'*) echo "saved, yet the title shows a change: $(xdotool getwindowname "$win")" >&2; exit 1 ;;
+esac
+
+# A line dragged across, and Ctrl+O while the button is still held.
+xdotool mousemove $(at 20 150) mousedown 1
+for x in $(seq 24 4 120); do xdotool mousemove $(at "$x" 150); done
+xdotool key ctrl+o
+question="$(dialog '^Brivo$')"
+title="$(xdotool getwindowname "$win")"
+case "$title" in
+  *'*'*) ;;
+  *) echo "the stroke under the dialog is no change: the title is \"$title\"" >&2; exit 1 ;;
+esac
+# Save the change, then cancel the Open dialog; only now the button comes up.
+xdotool windowfocus --sync "$question" key Return
+open="$(dialog '^Open$')"
+xdotool windowfocus --sync "$open" key Escape
+xdotool mouseup 1
+sleep 0.5
+
+"$PYTHON" - "$saved" <<'EOF'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+px = img.load()
+BLACK, WHITE = (0, 0, 0), (255, 255, 255)
+checks = [
+    ("the dragged line", (70, 150), BLACK),
+    ("its start", (22, 150), BLACK),
+    ("above it", (70, 140), WHITE),
+    ("the first line", (60, 160), BLACK),
+    ("the first stroke", (70, 30), BLACK),
+]
+failed = [f"{name} at {p}: {px[p]}, not {want}" for name, p, want in checks if px[p] != want]
+if failed:
+    print("the file saved under the dialog:\n" + "\n".join(failed))
+    sys.exit(1)
+print(f"a dialog opened by a key during a drag: the stroke was saved ({len(checks)} points checked)")
 EOF

@@ -131,12 +131,12 @@ TEST_P(EachShape, ARebuildInTheMiddleOfADragRedrawsThePreview) {
   Press(30, 30);
   Move(80, 70);
   view->OnScrollBy(10, 6);
-  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {80, 70}),
-                               scrolled->Bounds()))
+  EXPECT_FALSE(
+      FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {80, 70}), scrolled->Bounds()))
       << "the preview is redrawn, its anchor scrolled with the picture";
   Move(90, 60);
-  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {90, 60}),
-                               scrolled->Bounds()))
+  EXPECT_FALSE(
+      FirstDifference(Window(), *withPreview(*scrolled, {20, 24}, {90, 60}), scrolled->Bounds()))
       << "the next move erases the preview it finds";
   Release(90, 60);
   EXPECT_FALSE(WindowAgainstPicture());
@@ -148,11 +148,11 @@ TEST_P(EachShape, ARebuildInTheMiddleOfADragRedrawsThePreview) {
   Press(30, 30);
   Move(80, 70);
   SetClientSize(200, 230);
-  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*resized, {30, 30}, {80, 70}),
-                               resized->Bounds()));
+  EXPECT_FALSE(
+      FirstDifference(Window(), *withPreview(*resized, {30, 30}, {80, 70}), resized->Bounds()));
   Move(90, 60);
-  EXPECT_FALSE(FirstDifference(Window(), *withPreview(*resized, {30, 30}, {90, 60}),
-                               resized->Bounds()));
+  EXPECT_FALSE(
+      FirstDifference(Window(), *withPreview(*resized, {30, 30}, {90, 60}), resized->Bounds()));
   Release(90, 60);
   EXPECT_FALSE(WindowAgainstPicture());
 }

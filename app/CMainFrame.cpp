@@ -68,6 +68,9 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
 }
 
 CMainFrame::~CMainFrame() {
+  // The closing window deactivates and hides the view, which would end a
+  // stroke through this half-destroyed frame.
+  if (view_) view_->CancelPendingGesture();
   doc_->onStateChanged = nullptr;
   view_->viewport()->removeEventFilter(this);
 }

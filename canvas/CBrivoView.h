@@ -65,8 +65,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // while m_bButtonDown is set and ends in its tool's release branch; a new
   // gesture needs nothing more to obey the rule.
   void EndPendingGesture();
-  // Drops the pending gesture without drawing it, for a view whose frame is
-  // going away: nothing may reach the host any more.
+  // Drops the pending gesture without drawing it: a picker's release off the
+  // canvas, or a frame going away (nothing may reach the host any more).
   void CancelPendingGesture() { m_bButtonDown = false; }
 
   // Files. A file that opens despite damage fills `damage` with what was

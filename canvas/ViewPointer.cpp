@@ -112,9 +112,7 @@ void CBrivoView::OnLButtonUp(Point p) {
   } else if (IsShapeTool(tool)) {
     ShapeRelease(p);
   } else if (tool == ID_TOOL_PICKER) {
-    // The picker holds no capture: a release away from the canvas picks
-    // nothing and leaves the picker current, yet ends the gesture.
-    if (viewport()->rect().contains(p.x, p.y)) PickerRelease(p);
+    PickerRelease(p);
   }
   // The commit shows the window as it ends (the last preview wiped).
   Commit();
@@ -148,11 +146,19 @@ void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    OnLButtonUp(EventPoint(event));
-  } else if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) {
-    EndPendingGesture();
+  if (event->button() != Qt::LeftButton) {
+    if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) EndPendingGesture();
+    return;
   }
+  const Point p = EventPoint(event);
+  // The picker holds no capture: a release away from the canvas is none of
+  // its own. It picks nothing and the picker stays current, but the
+  // protocol goes idle.
+  if (Settings().m_nTool == ID_TOOL_PICKER && !viewport()->rect().contains(p.x, p.y)) {
+    CancelPendingGesture();
+    return;
+  }
+  OnLButtonUp(p);
 }
 
 }  // namespace brivo

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# brivo --help and --version answer with no display and no Qt platform
+# chosen, without opening a window.
+# Usage: cli_without_display.sh BRIVO_BINARY
+set -uo pipefail
+BRIVO="$1"
+failed=0
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BRIVO" "$@" >"$out" 2>"$err"
+}
+out="$(mktemp)"
+err="$(mktemp)"
+trap 'rm -f "$out" "$err"' EXIT
+
+expect() {  # expect NAME WANTED_RC STREAM PATTERN -- ARGS...
+  local name="$1" want="$2" stream="$3" pattern="$4"
+  shift 5
+  run "$@"
+  local rc=$?
+  if [ "$rc" -ne "$want" ]; then
+    echo "FAIL $name: exit $rc, wanted $want"; cat "$out" "$err"; failed=1; return
+  fi
+  if ! grep -Eq -- "$pattern" "$stream"; then
+    echo "FAIL $name: no '$pattern' in its output"; cat "$out" "$err"; failed=1; return
+  fi
+  echo "ok   $name"
+}
+
+expect help 0 "$out" '^Usage: .*brivo \[options\] \[file\]' -- --help
+expect short-help 0 "$out" '^Usage: ' -- -h
+expect version 0 "$out" '^Brivo [0-9]+\.[0-9]+\.[0-9]+$' -- --version
+expect short-version 0 "$out" '^Brivo [0-9]' -- -v
+exit "$failed"

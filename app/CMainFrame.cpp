@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -276,14 +277,26 @@ bool CMainFrame::SaveModified() {
 
 QString CMainFrame::HelpDocumentPath() {
   // Installed beside the program as <prefix>/share/brivo/brivo.htm; the
-  // build tree has the same layout.
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/../share/brivo/brivo.htm"));
+  // build tree has the same layout. A program moved away from its data
+  // still finds an installed copy in the desktop's data folders.
+  const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/../share/brivo/brivo.htm"));
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                   QStringLiteral("brivo/brivo.htm"));
+  return installed.isEmpty() ? beside : installed;
 }
 
 void CMainFrame::OnHelp() {
-  // Nothing is reported when no viewer can be started.
-  prompts_->OpenUrl(QUrl::fromLocalFile(HelpDocumentPath()));
+  const QString path = HelpDocumentPath();
+  const QString shown = QDir::toNativeSeparators(path);
+  if (!QFileInfo::exists(path)) {
+    prompts_->ShowError(this, QStringLiteral("Cannot show the help: %1 is missing.").arg(shown));
+  } else if (!prompts_->OpenUrl(QUrl::fromLocalFile(path))) {
+    prompts_->ShowError(this, QStringLiteral("Cannot show the help: no program to view it could "
+                                             "be started. The help is in %1.")
+                                  .arg(shown));
+  }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -123,10 +123,22 @@ TEST_F(AppShell, HelpOpensTheInstalledHelpDocument) {
   const QString path = prompts->openedUrls[0].toLocalFile();
   EXPECT_TRUE(path.endsWith("/share/brivo/brivo.htm")) << path.toStdString();
   EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-  // No viewer: nothing is reported.
+  EXPECT_TRUE(prompts->errors.empty());
+}
+
+TEST_F(AppShell, HelpWithoutAViewerSaysWhereTheHelpDocumentIs) {
+  StartBrivo();
   prompts->urlOpens = false;
   QTest::keyClick(frame, Qt::Key_F1);
-  EXPECT_TRUE(prompts->errors.empty());
+  ASSERT_EQ(prompts->openedUrls.size(), 1u);
+  ASSERT_EQ(prompts->errors.size(), 1u);
+  const QString path = prompts->openedUrls[0].toLocalFile();
+  EXPECT_TRUE(prompts->errors[0].contains("no program to view it could be started"))
+      << prompts->errors[0].toStdString();
+  EXPECT_TRUE(prompts->errors[0].contains(path)) << prompts->errors[0].toStdString();
+  // The window carries on as before.
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(AppShell, TitleCarriesTheDocumentNameAndTheModifiedMark) {

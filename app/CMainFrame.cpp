@@ -80,6 +80,7 @@ int CMainFrame::OnCreate() {
   // The frame itself: the view in the client area.
   view_ = new CBrivoView(this, this);
   setCentralWidget(view_);
+  setAcceptDrops(true);
   doc_->SetView(view_);
   doc_->onStateChanged = [this] { UpdateWindowTitle(); };
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -77,6 +77,8 @@ class CMainFrame : public QMainWindow,
   // The help request: the help document in the desktop's viewer.
   void OnHelp();
   static QString HelpDocumentPath();
+  // Files dropped on the window: one BMP file opens as Open opens it.
+  void OpenDroppedFiles(const QList<QUrl>& urls);
 
   // ViewHost and ToolOptionsOwner.
   DrawingSettings& Settings() override { return settings_; }
@@ -95,6 +97,8 @@ class CMainFrame : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   int OnCreate();

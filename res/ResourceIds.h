@@ -18,4 +18,6 @@ constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_APP_ABOUT = 57664;
 
+constexpr int IDB_LOGO = 172;  // the About box's picture
+
 }  // namespace brivo::ids

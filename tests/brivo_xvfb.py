@@ -1,0 +1,194 @@
+"""Brivo in a real X server: Xvfb on a display number it picks itself, the
+program started on it, screenshots, and the canvas found in them.
+
+Shared by the real-window test and the README screenshot script.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+GREY = (128, 128, 128)
+WHITE = (255, 255, 255)
+
+
+def missing_tools():
+    """The programs a session needs that are not installed."""
+    return [t for t in ("Xvfb", "xdotool", "import") if shutil.which(t) is None]
+
+
+class Session:
+    """An Xvfb server and, once started, brivo on it. Use as a context
+    manager: both are stopped on leaving."""
+
+    def __init__(self, size=(1024, 768)):
+        self.size = size
+        self.xvfb = None
+        self.app = None
+        self.env = None
+        self.tmp = tempfile.mkdtemp(prefix="brivo-xvfb-")
+        self.log_path = os.path.join(self.tmp, "brivo.log")
+
+    def __enter__(self):
+        r, w = os.pipe()
+        screen = f"{self.size[0]}x{self.size[1]}x24"
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=f":{number}", ASAN_OPTIONS="detect_leaks=0")
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        for _ in range(50):
+            if self.xdo("getmouselocation", check=False).returncode == 0:
+                break
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            try:
+                self.app.wait(5)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(5)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def start(self, brivo, *args):
+        self.log = open(self.log_path, "wb")
+        self.app = subprocess.Popen([brivo, *args], env=self.env, stdout=self.log,
+                                    stderr=subprocess.STDOUT)
+
+    def log_text(self):
+        self.log.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def xdo(self, *args, check=True):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def screenshot(self):
+        """The whole screen, or None when it cannot be taken yet."""
+        path = os.path.join(self.tmp, "screen.png")
+        r = subprocess.run(["import", "-window", "root", path], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if r.returncode != 0:
+            return None
+        return Image.open(path).convert("RGB")
+
+    def wait_for_canvas(self, tries=60):
+        """Screenshots until the canvas shows; returns (canvas, screenshot)."""
+        for _ in range(tries):
+            time.sleep(0.5)
+            if self.app.poll() is not None:
+                raise SystemExit(f"brivo exited early:\n{self.log_text()}")
+            img = self.screenshot()
+            canvas = find_canvas(img) if img else None
+            if canvas:
+                return canvas, img
+        raise SystemExit("the canvas never showed")
+
+    def window_id(self):
+        r = self.xdo("search", "--sync", "--onlyvisible", "--pid", self.app.pid)
+        return r.stdout.split()[0]
+
+    def focus(self):
+        """Keyboard focus to brivo's window (there is no window manager)."""
+        self.xdo("windowfocus", "--sync", self.window_id())
+
+    def drag(self, points, step=4):
+        """A press at the first point, moves in small steps through the
+        others, as a hand would make them, and the release at the last."""
+        x, y = points[0]
+        self.xdo("mousemove", x, y, "mousedown", 1)
+        for nx, ny in points[1:]:
+            n = max(1, max(abs(nx - x), abs(ny - y)) // step)
+            for i in range(1, n + 1):
+                self.xdo("mousemove", x + (nx - x) * i // n, y + (ny - y) * i // n)
+            x, y = nx, ny
+        self.xdo("mouseup", 1)
+
+    def wait_for_exit(self, seconds=15):
+        try:
+            return self.app.wait(seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+def grey_components(img):
+    """Connected regions of canvas grey, each as (area, (left, top, right,
+    bottom)) with right and bottom excluded; largest first."""
+    w, h = img.size
+    data = list(img.getdata())
+    parent = []
+
+    def find(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+
+    runs = []  # (y, x0, x1) per run, index = run id
+    previous = []  # run ids of the row above
+    for y in range(h):
+        row = data[y * w:(y + 1) * w]
+        current = []
+        x = 0
+        while x < w:
+            if row[x] != GREY:
+                x += 1
+                continue
+            x0 = x
+            while x < w and row[x] == GREY:
+                x += 1
+            rid = len(runs)
+            runs.append((y, x0, x))
+            parent.append(rid)
+            for p in previous:
+                _, px0, px1 = runs[p]
+                if px0 < x and x0 < px1:
+                    a, b = find(p), find(rid)
+                    if a != b:
+                        parent[b] = a
+            current.append(rid)
+        previous = current
+    regions = {}
+    for rid, (y, x0, x1) in enumerate(runs):
+        root = find(rid)
+        area, (l, t, r, b) = regions.get(root, (0, (x0, y, x1, y + 1)))
+        regions[root] = (area + x1 - x0, (min(l, x0), min(t, y), max(r, x1), max(b, y + 1)))
+    return sorted(regions.values(), key=lambda v: -v[0])
+
+
+def find_canvas(img):
+    """The canvas: the largest grey region, with the white picture at its
+    top-left corner. Returns (left, top, right, bottom) of the canvas on the
+    screen, or None."""
+    regions = grey_components(img)
+    if not regions:
+        return None
+    _, (left, top, right, bottom) = regions[0]
+    if img.getpixel((left, top)) != WHITE:
+        return None
+    return left, top, right, bottom
+
+
+def picture_size(img, canvas):
+    """Width and height of the picture at the canvas's top-left corner: up to
+    the first grey along the canvas's top row and left column."""
+    left, top, right, bottom = canvas
+    w = next((x for x in range(left, right) if img.getpixel((x, top)) == GREY), right) - left
+    h = next((y for y in range(top, bottom) if img.getpixel((left, y)) == GREY), bottom) - top
+    return w, h

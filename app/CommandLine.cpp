@@ -9,7 +9,10 @@ CommandLine::CommandLine() {
   // Qt's own options are single-dash words (-platform, -stylesheet); read
   // them whole, so their letters are never taken for -h or -v.
   parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser_.addHelpOption();
+  // Not addHelpOption(): its --help-all lists Qt's options only once a GUI
+  // application exists, which help must not need.
+  parser_.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                       QStringLiteral("Displays help on the command line.")));
   parser_.addVersionOption();
   parser_.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A BMP picture to open."),
                                 QStringLiteral("[file]"));
@@ -19,9 +22,7 @@ CommandLine::Request CommandLine::Parse(const QStringList& arguments) {
   const bool parsed = parser_.parse(arguments);
   file_.clear();
   error_.clear();
-  if (parser_.isSet(QStringLiteral("help")) || parser_.isSet(QStringLiteral("help-all"))) {
-    return request_ = Request::Help;
-  }
+  if (parser_.isSet(QStringLiteral("help"))) return request_ = Request::Help;
   if (parser_.isSet(QStringLiteral("version"))) return request_ = Request::Version;
   const QStringList files = parser_.positionalArguments();
   if (!parsed) {

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"AFileNamedLikeAnOption", {"--", "--help.bmp"}, Request::Run, "--help.bmp"},
         CommandLineCase{"LongHelp", {"--help"}, Request::Help, ""},
         CommandLineCase{"ShortHelp", {"-h"}, Request::Help, ""},
-        CommandLineCase{"HelpAll", {"--help-all"}, Request::Help, ""},
+        CommandLineCase{"QtsHelpAllIsNotOffered", {"--help-all"}, Request::Error, ""},
         CommandLineCase{"HelpBesideAFile", {"picture.bmp", "--help"}, Request::Help, ""},
         CommandLineCase{"HelpBesideAMistake", {"--bogus", "--help"}, Request::Help, ""},
         CommandLineCase{"LongVersion", {"--version"}, Request::Version, ""},

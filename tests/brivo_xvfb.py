@@ -45,7 +45,10 @@ class Session:
             raise RuntimeError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=f":{number}", ASAN_OPTIONS="detect_leaks=0")
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.env.pop("WAYLAND_DISPLAY", None)
+        # No desktop session: Qt opens documents with xdg-open from the path.
+        for name in ("WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                     "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"):
+            self.env.pop(name, None)
         for _ in range(50):
             if self.xdo("getmouselocation", check=False).returncode == 0:
                 break
@@ -65,10 +68,11 @@ class Session:
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
-    def start(self, brivo, *args):
+    def start(self, brivo, *args, extra_env=None):
+        """Starts brivo; `extra_env` is added to its environment only."""
         self.log = open(self.log_path, "wb")
-        self.app = subprocess.Popen([brivo, *args], env=self.env, stdout=self.log,
-                                    stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([brivo, *args], env=dict(self.env, **(extra_env or {})),
+                                    stdout=self.log, stderr=subprocess.STDOUT)
 
     def log_text(self):
         self.log.flush()

@@ -183,7 +183,15 @@ def find_canvas(img):
     regions = grey_components(img)
     if not regions:
         return None
-    _, (left, top, right, bottom) = regions[0]
+    _, (_, _, right, bottom) = regions[0]
+    # From the region's bottom-right corner up its right column and along its
+    # bottom row, so that grey touching the canvas elsewhere (a swatch in a
+    # bar above it) cannot move the edges.
+    top, left = bottom - 1, right - 1
+    while top > 0 and img.getpixel((right - 1, top - 1)) == GREY:
+        top -= 1
+    while left > 0 and img.getpixel((left - 1, bottom - 1)) == GREY:
+        left -= 1
     if img.getpixel((left, top)) != WHITE:
         return None
     return left, top, right, bottom

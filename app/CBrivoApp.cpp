@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "app/CAboutDlg.h"
 #include "app/CBrivoDoc.h"
+#include "app/CHotStatic.h"
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
 #include "res/ResourceIds.h"
@@ -11,6 +13,7 @@ namespace brivo {
 
 CBrivoApp::CBrivoApp() {
   Commands().On(ids::ID_FILE_NEW, [this] { OnFileNew(); });
+  Commands().On(ids::ID_APP_ABOUT, [this] { OnAppAbout(); });
   Commands().On(ids::ID_APP_EXIT, [this] {
     if (frame_) frame_->close();
   });
@@ -35,6 +38,19 @@ bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
   }
   if (!arguments.isEmpty()) frame_->ActiveView()->OpenPath(arguments.first());
   return true;
+}
+
+const QString& CBrivoApp::MakerPage() {
+  static const QString page = QStringLiteral("http://www.example.com/about");
+  return page;
+}
+
+void CBrivoApp::OnAppAbout() {
+  if (!frame_) return;
+  CAboutDlg dlg(&frame_->Prompts(), frame_.get());
+  if (dlg.m_wndLink) dlg.m_wndLink->SetURL(MakerPage());
+  if (onAboutShown) onAboutShown(dlg);
+  dlg.DoModal();
 }
 
 void CBrivoApp::OnFileNew() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/Commands.h"
@@ -8,6 +9,7 @@
 
 namespace brivo {
 
+class CAboutDlg;
 class CBrivoDoc;
 class CMainFrame;
 
@@ -24,6 +26,11 @@ class CBrivoApp : public CommandTarget {
   bool InitInstance(const QStringList& arguments, bool show = true);
 
   void OnFileNew();
+  // The About box, its link set to the maker's page.
+  void OnAppAbout();
+  static const QString& MakerPage();
+  // Called with the About box just before its modal run (tests look in).
+  std::function<void(CAboutDlg&)> onAboutShown;
   CMainFrame* MainFrame() const { return frame_.get(); }
   CBrivoDoc* Document() const { return doc_.get(); }
 

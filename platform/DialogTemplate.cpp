@@ -36,6 +36,7 @@ QWidget* MakeStandard(QWidget* parent, const DialogControl& c) {
     case ControlKind::Label: {
       auto* l = new QLabel(c.text, parent);
       l->setTextFormat(Qt::PlainText);
+      if (c.centered) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
       return l;
     }
     case ControlKind::Edit: {

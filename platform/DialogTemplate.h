@@ -30,7 +30,8 @@ struct DialogControl {
   QString text;
   Rect units;  // left, top, right, bottom
   bool clientEdge = false;
-  int bitmap = 0;  // the picture's bitmap resource
+  int bitmap = 0;         // the picture's bitmap resource
+  bool centered = false;  // a label's text centred in its rectangle
 };
 
 // A dialog or dialog bar laid out in dialog units of its own font.

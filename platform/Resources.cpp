@@ -98,6 +98,7 @@ std::optional<DialogTemplate> Resources::LoadDialog(int id) {
                                    c[QLatin1String("w")].toInt(), c[QLatin1String("h")].toInt());
     control.clientEdge = c[QLatin1String("clientEdge")].toBool();
     control.bitmap = c[QLatin1String("bitmap")].toInt();
+    control.centered = c[QLatin1String("align")].toString() == QLatin1String("center");
     t.controls.push_back(control);
   }
   return t;

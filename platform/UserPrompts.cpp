@@ -1,5 +1,6 @@
 #include "platform/UserPrompts.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,6 +58,10 @@ bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {
 
 bool UserPrompts::OpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
+}
+
+void UserPrompts::Beep() {
+  QApplication::beep();
 }
 
 }  // namespace brivo

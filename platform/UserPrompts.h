@@ -27,6 +27,8 @@ class UserPrompts {
   virtual bool AskReplaceFile(QWidget* parent, const QString& path);
   // False when no viewer could be started.
   virtual bool OpenUrl(const QUrl& url);
+  // The desktop's default beep.
+  virtual void Beep();
 };
 
 }  // namespace brivo

@@ -77,6 +77,8 @@ class ScriptedPrompts : public UserPrompts {
     openedUrls.push_back(url);
     return urlOpens;
   }
+  int beeps = 0;
+  void Beep() override { ++beeps; }
 
  private:
   static QString Next(std::deque<QString>& q) {

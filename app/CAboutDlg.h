@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+namespace brivo {
+
+class CHotStatic;
+class UserPrompts;
+
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDC_LINK = 1003;
+
+// The About box: logo, name, copyright, maker, build label and the link to
+// the maker's page.
+class CAboutDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  CAboutDlg(UserPrompts* prompts, QWidget* parent = nullptr);
+
+  // Centres the dialog over its owner.
+  bool OnInitDialog();
+  int DoModal();
+
+  CHotStatic* m_wndLink = nullptr;
+};
+
+}  // namespace brivo

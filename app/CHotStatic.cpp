@@ -1,0 +1,49 @@
+#include "app/CHotStatic.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "platform/TextDraw.h"
+#include "platform/UserPrompts.h"
+#include "platform/WebAddress.h"
+
+namespace brivo {
+
+CHotStatic::CHotStatic(UserPrompts* prompts, const QString& text, QWidget* parent)
+    : SurfaceWidget(parent), prompts_(prompts), text_(text) {
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(text);
+}
+
+void CHotStatic::OnPaint(DrawContext& dc, const Rect& client) {
+  if (!m_fontLink) {
+    QFont f = font();
+    f.setItalic(false);
+    f.setUnderline(true);
+    m_fontLink = f;
+  }
+  // The background static texts have in this dialog.
+  const QColor back = palette().color(QPalette::Window);
+  DrawTextOpaque(*dc.Target(), client, text_, *m_fontLink, m_bVisited ? m_crVisited : m_crLink,
+                 Rgb(back.red(), back.green(), back.blue()));
+}
+
+void CHotStatic::OnClicked() {
+  // Only a web address reaches the browser: never a program or a file.
+  const std::optional<QUrl> url = WebAddress(m_strURL);
+  if (!url || !prompts_ || !prompts_->OpenUrl(*url)) {
+    if (prompts_) prompts_->Beep();
+    return;
+  }
+  m_bVisited = true;
+  Invalidate();
+  update();
+}
+
+void CHotStatic::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    OnClicked();
+  }
+}
+
+}  // namespace brivo

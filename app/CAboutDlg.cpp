@@ -1,6 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "app/CHotStatic.h"
 #include "platform/DialogTemplate.h"
@@ -19,12 +20,25 @@ CAboutDlg::CAboutDlg(UserPrompts* prompts, QWidget* parent) : QDialog(parent) {
         m_wndLink = new CHotStatic(prompts, c.text, this);
         return m_wndLink;
       });
-  setFixedSize(built.size);
-  // A picture control takes the size of its picture.
+  QSize size = built.size;
+  const int margin = built.units.ToPixelsX(7);
   for (const auto& [control, widget] : built.items) {
-    if (control.kind != ControlKind::Picture) continue;
-    if (auto* picture = qobject_cast<QLabel*>(widget)) picture->resize(picture->pixmap().size());
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (!label) continue;
+    if (control.kind == ControlKind::Picture) {
+      // A picture control takes the size of its picture.
+      label->resize(label->pixmap().size());
+      continue;
+    }
+    // The desktop's fonts are wider than the template's: a text that would be
+    // cut widens its label to the right, and the dialog with it.
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    if (need > label->width()) {
+      label->resize(need, label->height());
+      size.setWidth(std::max(size.width(), label->geometry().right() + 1 + margin));
+    }
   }
+  setFixedSize(size);
 }
 
 bool CAboutDlg::OnInitDialog() {

@@ -82,6 +82,13 @@ TEST_F(AboutBox, TheCommandIsOfferedAndShowsTheTexts) {
     for (const char* t :
          {"Brivo", "Copyright (C) 2026 Quorvel Ltd.", "Quorvel Ltd.", "Build:", "V1_0_D025"})
       EXPECT_TRUE(texts.contains(t)) << t;
+    // Every text shows whole, inside the dialog.
+    for (const QLabel* l : dlg.findChildren<QLabel*>()) {
+      if (!l->pixmap().isNull()) continue;
+      EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+          << l->text().toStdString();
+      EXPECT_TRUE(dlg.rect().contains(l->geometry())) << l->text().toStdString();
+    }
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(91, 110));
     ASSERT_NE(dlg.m_wndLink, nullptr);

@@ -32,6 +32,8 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   Commands().On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
   Commands().On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   Commands().On(ids::ID_ATTRIBUTES, [this] { OnAttributes(); });
+  Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
+  Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -108,6 +110,7 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
   const Rect picture{0, 0, w, hgt};
   m_pImage->RenderTo(*m_bmpWork, {0, 0}, picture);
   CopyBlock(*m_bmpUndo, {0, 0}, {w, hgt}, *m_bmpWork, {0, 0});
+  ForgetUndoAndSelection();
   Settings().m_nZoom = 1;
   RelayoutCanvas();
   return true;
@@ -169,12 +172,20 @@ void CBrivoView::RelayoutCanvas() {
     EndPendingGesture();
     s.m_nZoom = zoom;
   }
+  LayOutForZoom();
+  if (m_pImage && m_bmpWork) RenderWorkFromImage();
+  damage_.SurfacesRebuilt();
+  ShowLayout();
+}
+
+void CBrivoView::LayOutForZoom() {
   m_ptScroll = {0, 0};
   DeriveZoomWidths(Settings());
   const int zoom = Zoom();
   m_sizeZoomed = {m_sizePicture.cx * zoom, m_sizePicture.cy * zoom};
-  if (m_pImage && m_bmpWork) RenderWorkFromImage();
-  damage_.SurfacesRebuilt();
+}
+
+void CBrivoView::ShowLayout() {
   host_->RecalcLayout();
   ApplyScrollBars();
   RequestFullRefresh();
@@ -316,25 +327,37 @@ void CBrivoView::ComposeWindow(const Rect& region) {
   if (r.IsEmpty()) return;
   for (int y = r.top; y < r.bottom; ++y)
     std::fill_n(m_window->Row(y) + r.left, r.Width(), kBackgroundPixel);
-  if (!m_bmpWork) return;
   // The visible block: the WorkSurface from the scroll position, the zoomed
   // picture's size, at the window's top-left corner.
   const Rect block = Rect{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}.Intersected(r);
-  if (block.IsEmpty()) return;
-  CopyBlock(*m_window, {block.left, block.top}, {block.Width(), block.Height()}, *m_bmpWork,
-            {block.left + m_ptScroll.x, block.top + m_ptScroll.y});
+  if (m_bmpWork && !block.IsEmpty()) {
+    CopyBlock(*m_window, {block.left, block.top}, {block.Width(), block.Height()}, *m_bmpWork,
+              {block.left + m_ptScroll.x, block.top + m_ptScroll.y});
+  }
+  ComposeTrackerBorder(r);
 }
 
 void CBrivoView::CopyWorkToWindow() {
   EnsureWindowImage();
   if (!m_window) return;
+  // A full refresh still due is this composition: it shows what a paint
+  // would.
+  if (windowStale_) ApplyTrackerPaintRule();
   Rect r = damage_.TakeWindow();
+  std::vector<Rect> border = damage_.TakeBorder();
   // A preview is only whole again when the whole window is composed under it.
   const bool preview = PreviewShown();
-  if (!differential_ || windowStale_ || preview) r = m_window->Bounds();
+  if (!differential_ || windowStale_ || preview) {
+    r = m_window->Bounds();
+    border.clear();
+  }
   windowStale_ = false;
   ComposeWindow(r);
   viewport()->update(r.ToQRect());
+  for (const Rect& strip : border) {
+    ComposeWindow(strip);
+    viewport()->update(strip.ToQRect());
+  }
   if (preview) RedrawPreview();
 }
 
@@ -396,6 +419,7 @@ void CBrivoView::OnDraw() {
   }
   EnsureWindowImage();
   if (!m_window) return;
+  ApplyTrackerPaintRule();
   damage_.WindowComposed();
   ComposeWindow(m_window->Bounds());
   windowStale_ = false;

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "canvas/CanvasDamage.h"
-#include "canvas/SelectionTracker.h"
+#include "canvas/SelectionGesture.h"
 #include "canvas/ViewHost.h"
 #include "platform/Commands.h"
 #include "platform/DibStore.h"
 #include "platform/DrawContext.h"
+#include "platform/RectTracker.h"
 #include "platform/Surface.h"
 
 namespace brivo {
@@ -67,7 +68,22 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void EndPendingGesture();
   // Drops the pending gesture without drawing it: a picker's release off the
   // canvas, or a frame going away (nothing may reach the host any more).
-  void CancelPendingGesture() { m_bButtonDown = false; }
+  void CancelPendingGesture() {
+    DropSelectionGesture();
+    m_bButtonDown = false;
+  }
+
+  // The selection gesture whose release never came ends: a move is put
+  // down at the last pointer position, a rubber band is cancelled.
+  void EndSelectionGesture();
+  // As Escape does: the gesture ends without changing anything.
+  void CancelSelectionGesture();
+  bool SelectionGestureActive() const { return selection_.kind != SelectionGesture::Kind::kNone; }
+
+  // Undo: the picture, its zoom and the selection rectangle as they were at
+  // the last press; then disabled until the next press.
+  void OnEditUndo();
+  bool CanUndo() const { return m_bCanUndo && m_bmpWork && m_bmpUndo; }
 
   // Files. A file that opens despite damage fills `damage` with what was
   // wrong and what is shown instead.
@@ -104,7 +120,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   int m_nUndoZoom = 1;
   int m_nColorCount = 0;
   Rect m_rcUndoTracker;
-  std::unique_ptr<SelectionTracker> m_pTracker;
+  std::unique_ptr<RectTracker> m_pTracker;
   Point m_ptStart;
   Point m_ptPrev;
   Point m_ptLast;  // the pending gesture's last pointer point, window coordinates
@@ -161,6 +177,24 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ShapeRelease(Point p);
   void PickerRelease(Point p);
   void MagnifierPress();
+  void SelectionPress(Point p);
+  void SelectionMove(Point p);
+  void SelectionRelease(Point p);
+  void EndRubberBand(Point p);
+  void EndMove(Point p);
+  void OnSelectionCancelled();
+  // The selection is gone: tracker, gesture and border.
+  void DestroyTracker();
+  // Tracker border in the window: what a full paint shows, a change of it,
+  // and its drawing into a region being composed.
+  void ApplyTrackerPaintRule();
+  void ShowTrackerBorder(SelectionGesture::Border kind, const Rect& rect);
+  void ComposeTrackerBorder(const Rect& region);
+  // A fresh picture or size: the old undo step and selection no longer fit.
+  void ForgetUndoAndSelection();
+  // RelayoutCanvas in parts: the layout for the zoom, and showing it.
+  void LayOutForZoom();
+  void ShowLayout();
   DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
   DrawContext WindowContext() { return DrawContext(m_window.get()); }
   // Notes what a context changed on the WorkSurface.
@@ -176,6 +210,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
+  SelectionGesture selection_;
   bool differential_ = true;
   bool windowStale_ = true;
   bool updatingScrollBars_ = false;

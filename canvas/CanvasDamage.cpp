@@ -1,5 +1,9 @@
 #include "canvas/CanvasDamage.h"
 
+#include <utility>
+
+#include "platform/RectTracker.h"
+
 namespace brivo {
 
 void CanvasDamage::WorkChanged(const Rect& work, Point scroll) {
@@ -27,10 +31,40 @@ Rect CanvasDamage::TakeCommit() {
   return r;
 }
 
+void CanvasDamage::BorderMoved(const Rect& from, const Rect& to) {
+  // A long run of moves between compositions is folded into one area.
+  constexpr std::size_t kMaxStrips = 32;
+  for (const Rect& r : {from, to}) {
+    for (const Rect& strip : RectTracker::BorderStrips(r)) {
+      if (strip.IsEmpty()) continue;
+      if (border_.size() < kMaxStrips) {
+        border_.push_back(strip);
+      } else {
+        window_ = window_.United(strip);
+      }
+    }
+  }
+}
+
+std::vector<Rect> CanvasDamage::TakeBorder() {
+  return std::exchange(border_, {});
+}
+
 Rect CanvasDamage::TakeWindow() {
   const Rect r = window_;
   window_ = {};
   return r;
+}
+
+Rect CanvasDamage::UndoArea(int zoom, bool* full) const {
+  *full = !snapshotValid_ || snapshotZoom_ != zoom;
+  return snapshot_;
+}
+
+void CanvasDamage::UndoRestored(int zoom) {
+  snapshot_ = {};
+  snapshotValid_ = true;
+  snapshotZoom_ = zoom;
 }
 
 Rect CanvasDamage::TakeSnapshot(int zoom, bool* full) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Geometry.h"
 
 namespace brivo {
@@ -22,18 +24,35 @@ class CanvasDamage {
   // The WorkSurface was rendered afresh and the window will be redrawn
   // whole: nothing is left to commit, and the next snapshot copies all.
   void SurfacesRebuilt();
+  // The selection tracker's border in the window moved from around one
+  // rectangle to around another (window coordinates; an empty rectangle has
+  // no border). The composition draws the border, so only the pixels of the
+  // two borders are composed again, not the area between them.
+  void BorderMoved(const Rect& from, const Rect& to);
   // The window was composed whole.
-  void WindowComposed() { window_ = {}; }
+  void WindowComposed() {
+    window_ = {};
+    border_.clear();
+  }
 
   Rect TakeCommit();
   Rect TakeWindow();
+  // The border strips due for composition.
+  std::vector<Rect> TakeBorder();
   // The area the next snapshot must copy; `full` when all of it.
   Rect TakeSnapshot(int zoom, bool* full);
+  // Where the WorkSurface may differ from the undo copy taken at `zoom`;
+  // `full` when anywhere.
+  Rect UndoArea(int zoom, bool* full) const;
+  // The undo copy was put back into the WorkSurface, laid out at `zoom`:
+  // the two are equal.
+  void UndoRestored(int zoom);
 
  private:
   Rect commit_;
   Rect window_;
   Rect snapshot_;
+  std::vector<Rect> border_;
   bool snapshotValid_ = false;
   int snapshotZoom_ = 0;
 };

@@ -38,17 +38,18 @@ bool IsShapeTool(int tool) {
 void CBrivoView::OnLButtonDown(Point p) {
   if (!m_bmpWork) return;
   p = Reachable(p);
+  // A new press means the button was lifted since the last one.
+  if (SelectionGestureActive()) EndSelectionGesture();
   m_bButtonDown = true;
   m_ptLast = p;
   TakeUndoSnapshot();
   m_bCanUndo = true;
   m_nUndoZoom = Zoom();
   DrawingSettings& s = Settings();
-  if (s.m_nTool != ID_TOOL_SELECT) m_pTracker.reset();
+  if (s.m_nTool != ID_TOOL_SELECT) DestroyTracker();
   switch (s.m_nTool) {
     case ID_TOOL_SELECT:
-      // The selection gesture runs and ends inside the press.
-      m_bButtonDown = false;
+      SelectionPress(p);
       break;
     case ID_TOOL_ERASER:
     case ID_TOOL_LINE:
@@ -77,6 +78,11 @@ void CBrivoView::OnMouseMove(Point p) {
   if (!m_bButtonDown || !m_bmpWork) return;
   p = Reachable(p);
   m_ptLast = p;
+  // The gesture, not the tool current now, owns the moves.
+  if (SelectionGestureActive()) {
+    SelectionMove(p);
+    return;
+  }
   const int tool = Settings().m_nTool;
   if (tool == ID_TOOL_PENCIL || tool == ID_TOOL_BRUSH || tool == ID_TOOL_ERASER) {
     FreehandMove(p);
@@ -98,6 +104,10 @@ void CBrivoView::OnMouseMove(Point p) {
 
 void CBrivoView::OnLButtonUp(Point p) {
   if (!m_bButtonDown) return;
+  if (SelectionGestureActive()) {
+    SelectionRelease(Reachable(p));
+    return;
+  }
   m_bButtonDown = false;
   if (!m_bmpWork) return;
   p = Reachable(p);
@@ -119,7 +129,12 @@ void CBrivoView::OnLButtonUp(Point p) {
 }
 
 void CBrivoView::EndPendingGesture() {
-  if (m_bButtonDown) OnLButtonUp(m_ptLast);
+  // A selection drag is put down where it was; a rubber band is cancelled.
+  if (SelectionGestureActive()) {
+    EndSelectionGesture();
+  } else if (m_bButtonDown) {
+    OnLButtonUp(m_ptLast);
+  }
 }
 
 void CBrivoView::mousePressEvent(QMouseEvent* event) {

@@ -130,6 +130,7 @@ bool CBrivoView::ResizeImage(QString* why) {
   m_bmpUndo = std::move(undo);
   m_bmpSelection = std::move(selection);
   m_sizePicture = {width, height};
+  ForgetUndoAndSelection();
   RelayoutCanvas();
   if (sizeChanged) MarkModified();
   return true;

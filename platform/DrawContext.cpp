@@ -17,9 +17,12 @@ int PenWidth(const Pen& pen) {
   return std::clamp(pen.width, 1, kMaxPenWidth);
 }
 
-void PaintThinLine(SpanPainter& painter, Point from, Point to, ColorRef color) {
+void PaintThinLine(SpanPainter& painter, Point from, Point to, ColorRef color, bool dotted) {
   ThinLine(from, to).ForEachPixel(painter.Clip(), [&](std::int64_t x, std::int64_t y) {
-    painter.Paint(y, {x, x + 1}, color);
+    // A dotted line paints the even steps from its start.
+    const std::int64_t step =
+        std::max(x > from.x ? x - from.x : from.x - x, y > from.y ? y - from.y : from.y - y);
+    if (!dotted || step % 2 == 0) painter.Paint(y, {x, x + 1}, color);
   });
 }
 
@@ -57,6 +60,7 @@ void PaintClosedFigure(DrawContext& context, const Rect& corners, Corners kind,
   const Fill& fill = context.CurrentFill();
   const bool outlined = pen.style != PenStyle::Null;
   const bool filled = fill.kind == FillKind::Solid;
+  const bool dotted = pen.style == PenStyle::Dot && PenWidth(pen) == 1;
   const Rect n = corners.Normalized();
   Box box{n.left, n.top, n.right, n.bottom};
   if (!outlined) {
@@ -85,11 +89,18 @@ void PaintClosedFigure(DrawContext& context, const Rect& corners, Corners kind,
     const Span below = outer.SpanAt(y + 1);
     const Span interior = outlined ? InteriorSpan(inner.SpanAt(y), above, here, below) : here;
     if (outlined) {
+      const auto outline = [&](Span s) {
+        if (dotted) {
+          painter.PaintDotted(y, s, pen.color);
+        } else {
+          painter.Paint(y, s, pen.color);
+        }
+      };
       if (interior.IsEmpty()) {
-        painter.Paint(y, here, pen.color);
+        outline(here);
       } else {
-        painter.Paint(y, {here.left, interior.left}, pen.color);
-        painter.Paint(y, {interior.right, here.right}, pen.color);
+        outline({here.left, interior.left});
+        outline({interior.right, here.right});
       }
     }
     if (filled) painter.Paint(y, interior, fill.color);
@@ -114,13 +125,20 @@ Mix DrawContext::SetMix(Mix mix) {
   return std::exchange(mix_, mix);
 }
 
+Rect DrawContext::SetClip(const Rect& clip) {
+  const Rect previous = clipped_ ? clip_ : (target_ ? target_->Bounds() : Rect{});
+  clip_ = clip;
+  clipped_ = true;
+  return previous;
+}
+
 void DrawContext::LineTo(Point p) {
   const Point from = std::exchange(position_, p);
   if (!target_ || pen_.style == PenStyle::Null || from == p) return;
   SpanPainter painter(*this);
   const int width = PenWidth(pen_);
   if (width == 1) {
-    PaintThinLine(painter, from, p, pen_.color);
+    PaintThinLine(painter, from, p, pen_.color, pen_.style == PenStyle::Dot);
   } else {
     PaintWideLine(painter, from, p, width, pen_.color);
   }
@@ -140,7 +158,7 @@ void DrawContext::Ellipse(const Rect& corners) {
 
 void DrawContext::SetPixel(Point p, ColorRef c) {
   // Like the platform's pixel write, this ignores the mix.
-  if (!target_ || !target_->Bounds().Contains(p)) return;
+  if (!target_ || !target_->Bounds().Contains(p) || (clipped_ && !clip_.Contains(p))) return;
   target_->SetPixelAt(p.x, p.y, c);
   touched_ = touched_.United({p.x, p.y, p.x + 1, p.y + 1});
 }

@@ -6,7 +6,9 @@
 
 namespace brivo {
 
-enum class PenStyle { Solid = 0, Null = 5 };
+// Dot paints every other pixel of a one-pixel outline or line; a wider dotted
+// pen draws solid, as styled pens do on common platforms.
+enum class PenStyle { Solid = 0, Dot = 2, Null = 5 };
 
 struct Pen {
   PenStyle style = PenStyle::Solid;
@@ -32,8 +34,9 @@ struct Fill {
 
 // Copy puts the figure colour; NotXorPen makes each touched pixel
 // NOT(old XOR figure colour) over the 24-bit value, so drawing the same figure
-// twice restores what was there.
-enum class Mix { Copy, NotXorPen };
+// twice restores what was there. Invert makes each touched pixel NOT old,
+// whatever the figure colour: feedback that shows on any picture.
+enum class Mix { Copy, NotXorPen, Invert };
 
 // Read from outside a surface.
 constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
@@ -49,6 +52,9 @@ class DrawContext {
   Pen SelectPen(const Pen& pen);
   Fill SelectFill(const Fill& fill);
   Mix SetMix(Mix mix);
+  // Figures paint only inside the clip rectangle (and the surface); the
+  // default is the whole surface. Returns the previous clip.
+  Rect SetClip(const Rect& clip);
   const Pen& CurrentPen() const { return pen_; }
   const Fill& CurrentFill() const { return fill_; }
   Mix CurrentMix() const { return mix_; }
@@ -79,6 +85,8 @@ class DrawContext {
   Pen pen_;
   Fill fill_;
   Mix mix_ = Mix::Copy;
+  Rect clip_;
+  bool clipped_ = false;
   Point position_;
   Rect touched_;
   friend class SpanPainter;

@@ -20,12 +20,19 @@ class SpanPainter {
   // The surface's pixels as a box; nothing outside it is painted.
   Box Clip() const;
   void Paint(std::int64_t y, Span span, ColorRef color);
+  // Only the pixels of the span whose x + y is even: a dotted row that
+  // lines up with dotted columns.
+  void PaintDotted(std::int64_t y, Span span, ColorRef color);
 
  private:
   DrawContext& context_;
   Surface* surface_;
   Mix mix_;
+  Box clip_;
   Rect painted_;
+  // The span's columns inside the clip on row y, or false.
+  bool ClipRow(std::int64_t y, Span span, int* left, int* right) const;
+  void PaintPixels(int row, int left, int count, int step, ColorRef color);
 };
 
 }  // namespace brivo

@@ -177,7 +177,7 @@ TEST_P(EveryTool, APressTakesTheUndoSnapshotAndRemovesTheTrackerOfAnotherTool) {
   const Rect zoomed = Zoomed();
   ASSERT_TRUE(FirstDifference(*view->UndoSurface(), *before, zoomed)) << "the stroke is new";
 
-  view->m_pTracker = std::make_unique<SelectionTracker>();
+  view->m_pTracker = std::make_unique<RectTracker>();
   frame->SelectTool(tool);
   Press(100, 100);
   EXPECT_FALSE(FirstDifference(*view->UndoSurface(), *before, zoomed));

@@ -575,6 +575,89 @@ TEST(DrawMixTest, WhiteNotXorPenLeavesSurfaceUnchanged) {
 
 // ---------------------------------------------------------------- clipping
 
+// A dotted pen paints every other pixel of what the solid pen paints: on
+// the x + y grid for figures, so rows and columns line up at the corners;
+// by steps from the start for lines, so a diagonal is dotted too. Wider
+// dotted pens draw solid.
+TEST(DrawDotTest, DottedPenPaintsEveryOtherPixelOfTheSolidFigure) {
+  const Figure figures[] = {{Kind::Rectangle, {3, 2, 17, 12}},
+                            {Kind::Ellipse, {1, 1, 19, 14}},
+                            {Kind::RoundRect, {2, 3, 18, 15}}};
+  for (const Figure& f : figures) {
+    Canvas solid(20, 16), dotted(20, 16);
+    solid.Use(SolidPen(1), Fill::SolidColor(kFillColor));
+    dotted.Use({PenStyle::Dot, 1, kInk}, Fill::SolidColor(kFillColor));
+    Draw(solid.dc, f);
+    Draw(dotted.dc, f);
+    const Mask outline = solid.Where(kInk);
+    EXPECT_EQ(dotted.Where(kInk),
+              MaskOf(20, 16, [&](int x, int y) { return outline.At(x, y) && (x + y) % 2 == 0; }));
+    EXPECT_EQ(dotted.Where(kFillColor), solid.Where(kFillColor)) << "the interior is whole";
+  }
+  const Rect lines[] = {{2, 5, 17, 5}, {4, 1, 4, 14}, {1, 1, 13, 13}, {18, 2, 3, 9}};
+  for (const Rect& l : lines) {
+    Canvas solid(20, 16), dotted(20, 16);
+    solid.Use(SolidPen(1));
+    dotted.Use({PenStyle::Dot, 1, kInk});
+    solid.Line({l.left, l.top}, {l.right, l.bottom});
+    dotted.Line({l.left, l.top}, {l.right, l.bottom});
+    const Mask line = solid.Drawn();
+    EXPECT_EQ(dotted.Drawn(), MaskOf(20, 16, [&](int x, int y) {
+                return line.At(x, y) &&
+                       std::max(std::abs(x - l.left), std::abs(y - l.top)) % 2 == 0;
+              }));
+  }
+  Canvas solid(20, 16), wide(20, 16);
+  solid.Use(SolidPen(3));
+  wide.Use({PenStyle::Dot, 3, kInk});
+  solid.dc.Rectangle({2, 2, 15, 12});
+  wide.dc.Rectangle({2, 2, 15, 12});
+  EXPECT_EQ(wide.Drawn(), solid.Drawn());
+}
+
+TEST(DrawMixTest, InvertFlipsEveryTouchedPixelWhateverThePenColour) {
+  Canvas c(12, 10);
+  for (int x = 0; x < 12; ++x) c.surface->SetPixelAt(x, 4, Rgb(x * 20, 255 - x, 7));
+  const Words before = c.Snapshot();
+  c.Use(SolidPen(1, Rgb(90, 0, 200)), Fill::SolidColor(kFillColor), Mix::Invert);
+  c.dc.Rectangle({1, 2, 11, 8});
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const std::uint32_t was = before[static_cast<std::size_t>(y) * 12 + x];
+      const std::uint32_t want = Rect{1, 2, 11, 8}.Contains({x, y}) ? (~was | 0xff000000u) : was;
+      ASSERT_EQ(c.surface->Row(y)[x], want) << x << "," << y;
+    }
+  }
+  c.dc.Rectangle({1, 2, 11, 8});
+  EXPECT_EQ(c.Snapshot(), before) << "inverting twice restores";
+}
+
+TEST(DrawClipTest, AClipRectangleKeepsEveryFigureInside) {
+  const Rect clip{4, 3, 13, 9};
+  for (Kind kind : kAllKinds) {
+    Canvas whole(18, 14), clipped(18, 14);
+    for (Canvas* c : {&whole, &clipped})
+      c->Use(SolidPen(kind == Kind::Line ? 3 : 1), Fill::SolidColor(kFillColor));
+    EXPECT_EQ(clipped.dc.SetClip(clip), (Rect{0, 0, 18, 14})) << "the surface before";
+    const Figure f{kind, {1, 1, 16, 12}};
+    Draw(whole.dc, f);
+    Draw(clipped.dc, f);
+    clipped.dc.SetPixel({2, 2}, kInk);
+    clipped.dc.SetPixel({5, 5}, kInk);
+    whole.dc.SetPixel({5, 5}, kInk);
+    const Mask inside = whole.Drawn();
+    EXPECT_EQ(clipped.Drawn(), MaskOf(18, 14, [&](int x, int y) {
+                return inside.At(x, y) && clip.Contains({x, y});
+              }));
+    EXPECT_EQ(clipped.dc.TakeTouched(), clipped.Drawn().Bounds()) << "nothing outside is noted";
+  }
+  Canvas empty(8, 8);
+  empty.Use(SolidPen(1), Fill::SolidColor(kFillColor));
+  empty.dc.SetClip({5, 5, 5, 9});
+  empty.dc.Rectangle({0, 0, 8, 8});
+  EXPECT_EQ(empty.Drawn().Count(), 0);
+}
+
 TEST(DrawClipTest, FarCoordinatesDrawOnlyWhatFallsInside) {
   constexpr int kFar = 1000000;
   const auto drawn = [](Pen pen, Fill fill, Figure f) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -415,14 +416,25 @@ void ImportIndexed(CBrivoView* view) {
 
 // One random step, applied alike to both programs.
 struct Step {
-  enum Kind { kPress, kMove, kRelease, kTool, kColor, kOption, kZoom, kScroll } kind;
+  enum Kind {
+    kPress,
+    kMove,
+    kRelease,
+    kTool,
+    kColor,
+    kOption,
+    kZoom,
+    kScroll,
+    kUndo,
+    kEscape
+  } kind;
   Point p;
   int a = 0;
   int b = 0;
   std::string Describe() const {
     std::ostringstream s;
-    static const char* const kKinds[] = {"press",  "move",   "release", "tool",
-                                         "colour", "option", "zoom",    "scroll"};
+    static const char* const kKinds[] = {"press",  "move", "release", "tool", "colour",
+                                         "option", "zoom", "scroll",  "undo", "escape"};
     s << kKinds[kind] << " (" << p.x << ", " << p.y << ") " << a << " " << b;
     if (kind == kTool) s << " " << ToolName(a);
     return s.str();
@@ -431,9 +443,54 @@ struct Step {
 
 class StepMaker {
  public:
-  StepMaker(unsigned seed, Size client) : rng_(seed), client_(client) {}
+  StepMaker(unsigned seed, Size client, bool selection = false)
+      : rng_(seed), client_(client), selection_(selection) {}
 
-  Step Next() {
+  // `selection`: the selection's rectangle in the window, which presses
+  // aim at half the time when the steps are mostly the selection tool's.
+  Step Next(const Rect& selection = {}) {
+    return selection_ ? NextForSelection(selection) : NextOfAnyKind();
+  }
+
+ private:
+  // Mostly the selection tool: bands, grabs and moves, with Undo, Escape
+  // and the lost releases that other tools' presses and zoom changes make.
+  Step NextForSelection(const Rect& selection) {
+    const int r = Uniform(0, 99);
+    if (r < 18) {
+      if (selection.IsEmpty() || Uniform(0, 9) < 3) return {Step::kPress, NearPoint()};
+      return {Step::kPress,
+              {Uniform(selection.left, selection.right - 1),
+               Uniform(selection.top, selection.bottom - 1)}};
+    }
+    if (r < 62) return {Step::kMove, AnyPoint()};
+    if (r < 80) return {Step::kRelease, AnyPoint()};
+    if (r < 86) return {Step::kUndo, Point()};
+    if (r < 88) return {Step::kEscape, Point()};
+    if (r < 93) {
+      static const int kToolMix[] = {ID_TOOL_SELECT, ID_TOOL_SELECT, ID_TOOL_SELECT, ID_TOOL_SELECT,
+                                     ID_TOOL_BRUSH,  ID_TOOL_PENCIL, ID_TOOL_ZOOM,   ID_TOOL_RECT};
+      Step s{Step::kTool, Point()};
+      s.a = kToolMix[Uniform(0, static_cast<int>(std::size(kToolMix)) - 1)];
+      return s;
+    }
+    if (r < 96) {
+      Step s{Step::kZoom, Point()};
+      s.a = 1 << Uniform(0, 2);
+      return s;
+    }
+    if (r < 98) {
+      Step s{Step::kColor, Point()};
+      s.a = static_cast<int>(Uniform(0, 1) ? kRed : kBlue);
+      return s;
+    }
+    Step s{Step::kScroll, Point()};
+    s.a = Uniform(-80, 80);
+    s.b = Uniform(-80, 80);
+    return s;
+  }
+
+  Step NextOfAnyKind() {
     const int r = Uniform(0, 99);
     Step s{Step::kMove, Point(), 0, 0};
     if (r < 12) {
@@ -471,7 +528,6 @@ class StepMaker {
     return s;
   }
 
- private:
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   Point NearPoint() { return {Uniform(-20, client_.cx + 20), Uniform(-20, client_.cy + 20)}; }
   Point AnyPoint() {
@@ -485,6 +541,7 @@ class StepMaker {
   }
   std::mt19937 rng_;
   Size client_;
+  bool selection_;
 };
 
 void Apply(Program& program, const Step& s) {
@@ -548,6 +605,12 @@ void Apply(Program& program, const Step& s) {
     case Step::kScroll:
       view->OnScrollBy(s.a, s.b);
       break;
+    case Step::kUndo:
+      program.Frame()->Router().Dispatch(ids::ID_EDIT_UNDO);
+      break;
+    case Step::kEscape:
+      QTest::keyClick(view->viewport(), Qt::Key_Escape);
+      break;
   }
 }
 
@@ -559,6 +622,14 @@ std::optional<std::string> Difference(Program& a, Program& b) {
   if (va->m_sizeZoomed != vb->m_sizeZoomed || va->m_ptScroll != vb->m_ptScroll ||
       va->m_bButtonDown != vb->m_bButtonDown) {
     return std::string("the layout or the stroke state");
+  }
+  const auto tracker = [](CBrivoView* v) {
+    return v->m_pTracker ? v->m_pTracker->m_rect : Rect{-1, -1, -1, -1};
+  };
+  if (tracker(va) != tracker(vb) || va->m_bRubberBand != vb->m_bRubberBand ||
+      va->m_bCanUndo != vb->m_bCanUndo || va->m_rcUndoTracker != vb->m_rcUndoTracker ||
+      a.S().m_nZoom != b.S().m_nZoom) {
+    return std::string("the selection, the zoom or the undo state");
   }
   const Rect zoomed = a.Zoomed();
   const struct {
@@ -648,11 +719,12 @@ TEST_F(TwoPrograms, StayAlikeWhenTheClearingPaintFindsAnIndexedPicture) {
 struct RandomCase {
   unsigned seed;
   bool indexed;
-  unsigned zoom;  // at the start
+  unsigned zoom;           // at the start
+  bool selection = false;  // mostly selection moves and Undo
 };
 void PrintTo(const RandomCase& c, std::ostream* os) {
   *os << "seed " << c.seed << (c.indexed ? ", 8-bit picture" : ", 24-bit picture") << ", zoom "
-      << c.zoom;
+      << c.zoom << (c.selection ? ", selection and Undo" : "");
 }
 
 class RandomSteps : public TwoPrograms, public ::testing::WithParamInterface<RandomCase> {};
@@ -666,15 +738,23 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
   SetZoom(c.zoom);
   whole.SetZoom(c.zoom);
   ASSERT_FALSE(Difference(*this, whole));
-  StepMaker steps(c.seed, view->ClientSize());
+  StepMaker steps(c.seed, view->ClientSize(), c.selection);
+  int undos = 0;
+  int moves = 0;
   int strokes = 0;
   int compared[5] = {};
   for (int i = 0; i < 1500; ++i) {
-    const Step s = steps.Next();
+    const Rect selected = view->m_pTracker ? view->m_pTracker->m_rect : Rect{};
+    const Step s =
+        steps.Next(selected.Normalized().Offset(-view->m_ptScroll.x, -view->m_ptScroll.y));
     const bool wasDown = view->m_bButtonDown;
+    const bool couldUndo = view->m_bCanUndo;
     Apply(*this, s);
+    moves += s.kind != Step::kUndo && view->m_pTracker && !view->m_bRubberBand &&
+             view->m_pTracker->m_rect != selected;
     Apply(whole, s);
     strokes += wasDown && !view->m_bButtonDown;
+    undos += s.kind == Step::kUndo && couldUndo;
     const auto why = Difference(*this, whole);
     ASSERT_FALSE(why) << "after step " << i << ", " << s.Describe() << ": " << *why;
     if (view->m_bButtonDown || (!wasDown && s.kind != Step::kZoom && s.kind != Step::kScroll))
@@ -689,13 +769,19 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
   }
   EXPECT_GT(strokes, 40) << "the steps end strokes";
   EXPECT_GT(compared[c.zoom], 10) << "the picture was compared at the starting zoom";
+  if (c.selection) {
+    EXPECT_GT(undos, 20) << "the steps undo";
+    EXPECT_GT(moves, 15) << "the steps move selections";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSteps,
-                         ::testing::Values(RandomCase{1, false, 1}, RandomCase{2, true, 1},
-                                           RandomCase{3, false, 2}, RandomCase{4, true, 2},
-                                           RandomCase{5, false, 4}, RandomCase{6, true, 4},
-                                           RandomCase{7, false, 2}, RandomCase{8, false, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RandomSteps,
+    ::testing::Values(RandomCase{1, false, 1}, RandomCase{2, true, 1}, RandomCase{3, false, 2},
+                      RandomCase{4, true, 2}, RandomCase{5, false, 4}, RandomCase{6, true, 4},
+                      RandomCase{7, false, 2}, RandomCase{8, false, 4},
+                      RandomCase{9, false, 1, true}, RandomCase{10, true, 1, true},
+                      RandomCase{11, false, 2, true}, RandomCase{12, true, 4, true}));
 
 }  // namespace
 }  // namespace brivo::testing

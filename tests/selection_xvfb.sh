@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# Moves a block with the selection tool under a real pointer: starts the
+# program in Xvfb on a picture with a red block fenced by green pixels, marks
+# the block with a rubber band and drags it with xdotool, then checks the
+# screen (the block moved, its old place white, the fence whole), Undo
+# (Ctrl+Z), a drag cancelled with Escape, and the file Ctrl+S writes.
+#
+# Usage: selection_xvfb.sh [BRIVO_WITH_TOOL_BINARY]   (default: build/bin/brivo_with_tool)
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or Python's
+# PIL is missing.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BRIVO="${1:-$ROOT/build/bin/brivo_with_tool}"
+PYTHON=/usr/bin/python3
+SELECT_TOOL=32771
+
+for tool in Xvfb xdotool import "$PYTHON"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+if ! "$PYTHON" -c 'import PIL' 2>/dev/null; then
+  echo "skipped: Python's PIL is not installed"
+  exit 77
+fi
+[ -x "$BRIVO" ] || { echo "no brivo_with_tool binary at $BRIVO" >&2; exit 1; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+brivo_pid=""
+cleanup() {
+  [ -n "$brivo_pid" ] && kill "$brivo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The picture: white, a red block (20, 20)-(60, 50) and green pixels in the
+# column and the row just beyond its right and bottom edges.
+"$PYTHON" - "$work/block.bmp" <<'PY'
+import sys
+from PIL import Image
+img = Image.new("RGB", (200, 150), (255, 255, 255))
+px = img.load()
+for y in range(20, 50):
+    for x in range(20, 60):
+        px[x, y] = (255, 0, 0)
+for y in range(20, 51):
+    px[60, y] = (0, 255, 0)
+for x in range(20, 61):
+    px[x, 50] = (0, 255, 0)
+img.save(sys.argv[1])
+PY
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 50); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$SELECT_TOOL" "$work/block.bmp" \
+  >"$work/brivo.log" 2>&1 &
+brivo_pid=$!
+
+# The canvas's top-left corner: the grey around the picture gives it away.
+locate_canvas() {
+  "$PYTHON" - "$1" <<'PY'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+px = img.load()
+w, h = img.size
+GREY, WHITE = (128, 128, 128), (255, 255, 255)
+for y in range(h - 1, -1, -1):
+    xs = [x for x in range(w) if px[x, y] == GREY]
+    if xs:
+        right, bottom = xs[-1], y
+        break
+else:
+    sys.exit(1)
+top = next(y for y in range(bottom + 1) if px[right, y] == GREY)
+left = next(x for x in range(right + 1) if px[x, bottom] == GREY)
+if px[left, top] != WHITE or px[left + 30, top + 30] != (255, 0, 0):
+    sys.exit(1)
+print(left, top)
+PY
+}
+
+canvas=""
+for _ in $(seq 60); do
+  sleep 0.5
+  kill -0 "$brivo_pid" 2>/dev/null || { echo "brivo exited early:"; cat "$work/brivo.log"; exit 1; }
+  if import -window root "$work/start.png" 2>/dev/null && canvas="$(locate_canvas "$work/start.png")"; then
+    break
+  fi
+  canvas=""
+done
+[ -n "$canvas" ] || { echo "the canvas never showed the picture" >&2; exit 1; }
+read -r left top <<<"$canvas"
+at() { echo "$((left + $1)) $((top + $2))"; }
+# From (x0, y0) to (x1, y1) in ten moves, as a hand drags.
+drag_steps() {
+  for i in $(seq 1 10); do
+    xdotool mousemove $(at "$(($1 + ($3 - $1) * i / 10))" "$(($2 + ($4 - $2) * i / 10))")
+  done
+}
+shot() {
+  sleep 0.4
+  import -window root "$work/$1.png"
+}
+
+# Checks the image $1 against "name x y r g b" lines on stdin; with
+# "screen" as $2 the points are canvas coordinates.
+check() {
+  "$PYTHON" - "$work/$1" "$left" "$top" "$2" <<'PY'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+px = img.load()
+dx, dy = (int(sys.argv[2]), int(sys.argv[3])) if sys.argv[4] == "screen" else (0, 0)
+name_of_image = sys.argv[1].rsplit("/", 1)[-1]
+failed = []
+for line in sys.stdin:
+    if not line.strip():
+        continue
+    name, x, y, r, g, b = line.rsplit(None, 5)
+    want = (int(r), int(g), int(b))
+    got = px[int(x) + dx, int(y) + dy]
+    if got != want:
+        failed.append(f"{name_of_image}: {name} at ({x}, {y}): {got}, not {want}")
+print("\n".join(failed) if failed else f"{name_of_image}: all points as expected")
+sys.exit(1 if failed else 0)
+PY
+}
+
+# The rubber band around the red block: its dotted border shows one pixel
+# outside it, the picture unchanged.
+xdotool mousemove $(at 20 20) mousedown 1
+drag_steps 20 20 60 50
+xdotool mouseup 1
+shot marked
+check marked.png screen <<'PTS'
+border dot above the block 19 19 0 0 0
+no dot between 20 19 255 255 255
+border dot left of the block 19 21 0 0 0
+block 30 30 255 0 0
+fence column 60 30 0 255 0
+PTS
+
+# The drag: from inside the block, 100 right and 60 down.
+xdotool mousemove $(at 40 35) mousedown 1
+drag_steps 40 35 140 95
+xdotool mouseup 1
+shot moved
+check moved.png screen <<'PTS'
+moved block top-left 120 80 255 0 0
+moved block bottom-right 159 109 255 0 0
+old place 20 20 255 255 255
+old place 59 49 255 255 255
+fence column kept 60 30 0 255 0
+fence row kept 30 50 0 255 0
+right of the new place 165 95 255 255 255
+PTS
+
+# Ctrl+Z puts it back.
+xdotool key ctrl+z
+shot undone
+check undone.png screen <<'PTS'
+block back 20 20 255 0 0
+block back 59 49 255 0 0
+moved block gone 140 95 255 255 255
+fence column 60 30 0 255 0
+PTS
+
+# Moved again; then a drag cancelled with Escape changes nothing.
+xdotool mousemove $(at 40 35) mousedown 1
+drag_steps 40 35 140 95
+xdotool mouseup 1
+xdotool mousemove $(at 130 90) mousedown 1
+drag_steps 130 90 30 30
+xdotool key Escape
+xdotool mouseup 1
+shot cancelled
+check cancelled.png screen <<'PTS'
+block stays 125 85 255 0 0
+old place stays white 25 25 255 255 255
+PTS
+
+# Ctrl+S writes the moved block into the file.
+xdotool key ctrl+s
+for _ in $(seq 40); do
+  sleep 0.25
+  cp "$work/block.bmp" "$work/saved.bmp"
+  if check saved.bmp file >/dev/null 2>&1 <<<"moved 120 80 255 0 0"; then break; fi
+done
+check saved.bmp file <<'PTS'
+moved block top-left 120 80 255 0 0
+moved block bottom-right 159 109 255 0 0
+old place 20 20 255 255 255
+old place 59 49 255 255 255
+fence column kept 60 30 0 255 0
+fence row kept 30 50 0 255 0
+below the new place 140 110 255 255 255
+PTS
+echo "the selection moved under the real pointer"

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Moves a block with the selection tool under a real pointer: starts the
-# program in Xvfb on a picture with a red block fenced by green pixels, marks
-# the block with a rubber band and drags it with xdotool, then checks the
-# screen (the block moved, its old place white, the fence whole), Undo
+# program in Xvfb on a picture with a red block fenced by green pixels (the
+# file named on the command line), picks the selection tool on the tool bar,
+# marks the block with a rubber band and drags it with xdotool, then checks
+# the screen (the block moved, its old place white, the fence whole), Undo
 # (Ctrl+Z), a drag cancelled with Escape, and the file Ctrl+S writes.
 #
-# Usage: selection_xvfb.sh [BRIVO_WITH_TOOL_BINARY]   (default: build/bin/brivo_with_tool)
+# Usage: selection_xvfb.sh [BRIVO_BINARY]   (default: build/bin/brivo)
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or Python's
 # PIL is missing.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BRIVO="${1:-$ROOT/build/bin/brivo_with_tool}"
+BRIVO="${1:-$ROOT/build/bin/brivo}"
 PYTHON=/usr/bin/python3
-SELECT_TOOL=32771
 
 for tool in Xvfb xdotool import "$PYTHON"; do
   if ! command -v "$tool" >/dev/null; then
@@ -24,7 +24,7 @@ if ! "$PYTHON" -c 'import PIL' 2>/dev/null; then
   echo "skipped: Python's PIL is not installed"
   exit 77
 fi
-[ -x "$BRIVO" ] || { echo "no brivo_with_tool binary at $BRIVO" >&2; exit 1; }
+[ -x "$BRIVO" ] || { echo "no brivo binary at $BRIVO" >&2; exit 1; }
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -67,11 +67,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$SELECT_TOOL" "$work/block.bmp" \
-  >"$work/brivo.log" 2>&1 &
+env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$work/block.bmp" >"$work/brivo.log" 2>&1 &
 brivo_pid=$!
 
 # The canvas's top-left corner: the grey around the picture gives it away.
+# The right end of the lowest run of 40 grey pixels is its bottom-right
+# corner (grey text of the status bar makes no such run).
 locate_canvas() {
   "$PYTHON" - "$1" <<'PY'
 import sys
@@ -80,18 +81,50 @@ img = Image.open(sys.argv[1]).convert("RGB")
 px = img.load()
 w, h = img.size
 GREY, WHITE = (128, 128, 128), (255, 255, 255)
+right = bottom = None
 for y in range(h - 1, -1, -1):
-    xs = [x for x in range(w) if px[x, y] == GREY]
-    if xs:
-        right, bottom = xs[-1], y
+    run = 0
+    for x in range(w - 1, -1, -1):
+        run = run + 1 if px[x, y] == GREY else 0
+        if run == 40:
+            right, bottom = x + 39, y
+            break
+    if right is not None:
         break
-else:
+if right is None:
     sys.exit(1)
-top = next(y for y in range(bottom + 1) if px[right, y] == GREY)
-left = next(x for x in range(right + 1) if px[x, bottom] == GREY)
+top = bottom
+while top > 0 and px[right, top - 1] == GREY:
+    top -= 1
+left = right
+while left > 0 and px[left - 1, bottom] == GREY:
+    left -= 1
 if px[left, top] != WHITE or px[left + 30, top + 30] != (255, 0, 0):
     sys.exit(1)
 print(left, top)
+PY
+}
+
+# The centre of the selection tool's button: its image, the first of the
+# tool strip, found by its black pixels left of the canvas.
+find_select_button() {
+  "$PYTHON" - "$1" "$ROOT/res/bitmaps/106.bmp" "$2" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+strip = Image.open(sys.argv[2]).convert("RGB")
+canvas_left = int(sys.argv[3])
+px, sp = shot.load(), strip.load()
+BLACK = (0, 0, 0)
+ink = [(x, y) for y in range(15) for x in range(16) if sp[x, y] == BLACK]
+others = [(x, y) for y in range(15) for x in range(16) if sp[x, y] != BLACK]
+for y in range(0, shot.size[1] - 15):
+    for x in range(0, canvas_left - 16):
+        if all(px[x + dx, y + dy] == BLACK for dx, dy in ink) and \
+           not all(px[x + dx, y + dy] == BLACK for dx, dy in others):
+            print(x + 8, y + 7)
+            sys.exit(0)
+sys.exit(1)
 PY
 }
 
@@ -107,6 +140,12 @@ done
 [ -n "$canvas" ] || { echo "the canvas never showed the picture" >&2; exit 1; }
 read -r left top <<<"$canvas"
 at() { echo "$((left + $1)) $((top + $2))"; }
+
+button="$(find_select_button "$work/start.png" "$left")" || {
+  echo "the selection tool's button was not found" >&2; exit 1; }
+read -r button_x button_y <<<"$button"
+xdotool mousemove "$button_x" "$button_y" click 1
+sleep 0.3
 # From (x0, y0) to (x1, y1) in ten moves, as a hand drags.
 drag_steps() {
   for i in $(seq 1 10); do

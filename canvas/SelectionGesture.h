@@ -15,6 +15,8 @@ struct SelectionGesture {
 
   Kind kind = Kind::kNone;
   Point last;  // the last pointer position, window coordinates
+  // The part of the SelectionSurface the last lift filled, from (0, 0).
+  Size lifted;
   // The border in the window: around this rectangle, window coordinates.
   Border border = Border::kNone;
   Rect borderRect;

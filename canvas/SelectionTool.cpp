@@ -84,6 +84,9 @@ void CBrivoView::EndRubberBand(Point p) {
   // The lift. Outside the zoomed picture the WorkSurface holds no picture:
   // the block is white there. What does not fit is not lifted.
   FillWhite(*m_bmpSelection, Rect{0, 0, block.Width(), block.Height()});
+  const Rect filled =
+      Rect{0, 0, block.Width(), block.Height()}.Intersected(m_bmpSelection->Bounds());
+  selection_.lifted = {filled.Width(), filled.Height()};
   const Rect inside = block.Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy});
   if (!inside.IsEmpty()) {
     CopyBlock(*m_bmpSelection, {inside.left - block.left, inside.top - block.top},
@@ -113,12 +116,13 @@ void CBrivoView::EndMove(Point p) {
   // The place the block left becomes white: exactly the block's own pixels.
   FillWhite(*m_bmpWork, from.Intersected(zoomed));
   NoteWorkChange(from.Intersected(zoomed));
-  // The paste reads only the SelectionSurface; what lies beyond it is
-  // white. Only the zoomed picture can be committed, so nothing beyond it
-  // is written.
+  // The paste reads only what the lift put into the SelectionSurface; the
+  // rest of the rectangle (beyond the surface, or beyond a smaller block
+  // lifted after Undo gave back an older rectangle) is white. Only the
+  // zoomed picture can be committed, so nothing beyond it is written.
   const Rect put = to.Intersected(zoomed);
-  const Rect lifted = put.Intersected(
-      Rect::FromSize(to.left, to.top, m_bmpSelection->Width(), m_bmpSelection->Height()));
+  const Rect lifted =
+      put.Intersected(Rect::FromSize(to.left, to.top, selection_.lifted.cx, selection_.lifted.cy));
   if (!lifted.IsEmpty()) {
     CopyBlock(*m_bmpWork, {lifted.left, lifted.top}, {lifted.Width(), lifted.Height()},
               *m_bmpSelection, {lifted.left - to.left, lifted.top - to.top});
@@ -175,6 +179,7 @@ void CBrivoView::DestroyTracker() {
 void CBrivoView::ForgetUndoAndSelection() {
   m_bCanUndo = false;
   DestroyTracker();
+  selection_.lifted = {};
 }
 
 void CBrivoView::ApplyTrackerPaintRule() {

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "SelectionModel.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -214,6 +215,25 @@ TEST_F(SelectionTool, WhatDoesNotFitTheSelectionSurfaceIsPastedWhite) {
   EXPECT_EQ(picture.PixelAt(40, 71), kWhite) << "block row 100 and beyond";
   EXPECT_EQ(picture.PixelAt(85, 75), kWhite) << "outside the old place too";
   EXPECT_EQ(picture.PixelAt(95, 20), PatternColor(95, 20)) << "right of the new place";
+}
+
+// Undo after a new band gives back the rectangle of the last grab, which
+// can be larger than the block lifted since: the rest of it is put down
+// white, never what the SelectionSurface held before (on a new picture,
+// nothing at all).
+TEST_F(SelectionTool, OnlyTheLiftedBlockIsPastedWhateverTheRectangle) {
+  Drag({20, 20}, {60, 50});
+  Drag({30, 30}, {30, 31});               // grabbed: (20, 21)-(60, 51) is the rectangle saved
+  ImportPicture(120, 100, PatternColor);  // a fresh SelectionSurface
+  Drag({25, 26}, {35, 36});               // a 10 by 10 block
+  frame->Router().Dispatch(ids::ID_EDIT_UNDO);
+  ASSERT_EQ(TrackerRect(), (Rect{20, 20, 60, 50}));
+  Drag({40, 40}, {80, 60});  // to (60, 40)
+  const DibStore& picture = *view->ImageSurface();
+  EXPECT_EQ(picture.PixelAt(60, 40), PatternColor(25, 26)) << "the lifted block";
+  EXPECT_EQ(picture.PixelAt(69, 49), PatternColor(34, 35));
+  for (Point p : {Point{70, 40}, Point{99, 69}, Point{60, 50}})
+    EXPECT_EQ(picture.PixelAt(p.x, p.y), kWhite) << p.x << "," << p.y;
 }
 
 TEST_F(SelectionTool, AClickOfAnotherToolDestroysTheSelection) {

@@ -79,6 +79,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // As Escape does: the gesture ends without changing anything.
   void CancelSelectionGesture();
   bool SelectionGestureActive() const { return selection_.kind != SelectionGesture::Kind::kNone; }
+  // Forgets the gesture at once, touching neither the picture nor the
+  // window: for a view whose frame is going away.
+  void DropSelectionGesture();
 
   // Undo: the picture, its zoom and the selection rectangle as they were at
   // the last press; then disabled until the next press.

@@ -166,12 +166,15 @@ void CBrivoView::EndSelectionGesture() {
   }
 }
 
+void CBrivoView::DropSelectionGesture() {
+  if (!SelectionGestureActive()) return;
+  if (m_pTracker) m_pTracker->Cancel();
+  selection_.kind = Kind::kNone;
+  m_bButtonDown = false;
+}
+
 void CBrivoView::DestroyTracker() {
-  if (SelectionGestureActive()) {
-    if (m_pTracker) m_pTracker->Cancel();
-    selection_.kind = Kind::kNone;
-    m_bButtonDown = false;
-  }
+  DropSelectionGesture();
   m_pTracker.reset();
   ShowTrackerBorder(Border::kNone, {});
 }

@@ -79,6 +79,12 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // As Escape does: the gesture ends without changing anything.
   void CancelSelectionGesture();
   bool SelectionGestureActive() const { return selection_.kind != SelectionGesture::Kind::kNone; }
+  // The rectangle whose tracker border the window shows (window
+  // coordinates), or an empty one: the only pixels where the window differs
+  // from the picture it shows.
+  Rect TrackerBorder() const {
+    return selection_.border == SelectionGesture::Border::kNone ? Rect{} : selection_.borderRect;
+  }
   // Forgets the gesture at once, touching neither the picture nor the
   // window: for a view whose frame is going away.
   void DropSelectionGesture();

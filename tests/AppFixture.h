@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -166,13 +168,20 @@ class BrivoFixture : public ::testing::Test {
   }
   Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
   Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
-  std::optional<Point> AgainstPicture(const Surface& s, const Rect& area, Point offset) const {
+  // `skip`: pixels left out (the selection's border in the window).
+  std::optional<Point> AgainstPicture(const Surface& s, const Rect& area, Point offset,
+                                      const std::array<Rect, 4>& skip = {}) const {
     const DibStore& pic = *view->ImageSurface();
     const int z = static_cast<int>(frame->Settings().m_nZoom);
     for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x)
+      for (int x = area.left; x < area.right; ++x) {
+        if (std::any_of(skip.begin(), skip.end(), [&](const Rect& r) {
+              return r.Contains({x, y});
+            }))
+          continue;
         if (s.PixelAt(x, y) != pic.PixelAt((x + offset.x) / z, (y + offset.y) / z))
           return Point{x, y};
+      }
     return std::nullopt;
   }
   Rect WindowInk(ColorRef base) {
@@ -186,7 +195,7 @@ class BrivoFixture : public ::testing::Test {
     const Surface& w = Window();
     const Point s = view->m_ptScroll;
     const Rect shown = Zoomed().Offset(-s.x, -s.y).Intersected(w.Bounds());
-    return AgainstPicture(w, shown, s);
+    return AgainstPicture(w, shown, s, RectTracker::BorderStrips(view->TrackerBorder()));
   }
   std::optional<Point> WorkAgainstPicture() const {
     return AgainstPicture(*view->WorkSurface(), Zoomed(), {0, 0});

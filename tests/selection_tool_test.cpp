@@ -1,6 +1,8 @@
 // The selection tool: marking a block with a rubber band, moving it, the
 // tracker's border in the window, and how a gesture ends.
+#include <QMouseEvent>
 #include <QTest>
+#include <functional>
 
 #include "AppFixture.h"
 #include "SelectionModel.h"
@@ -369,6 +371,46 @@ TEST_F(SelectionTool, AGestureWhoseReleaseNeverCameEndsAtTheLastPoint) {
   EXPECT_TRUE(TrackerRect().IsEmpty()) << "a band is cancelled";
   EXPECT_TRUE(Marks().IsEmpty());
   ExpectPicture(model);
+}
+
+// The view's one way of ending a gesture whose release is lost serves the
+// selection too: a move without the button, a tool chosen on the bar, the
+// window losing activation.
+TEST_F(SelectionTool, EveryWayOfLosingTheReleaseEndsTheGesture) {
+  const struct {
+    const char* how;
+    std::function<void()> lose;
+  } ways[] = {{"a move without the button",
+               [this] {
+                 QMouseEvent unheld(QEvent::MouseMove, QPointF(90, 90),
+                                    view->viewport()->mapToGlobal(QPointF(90, 90)), Qt::NoButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(view->viewport(), &unheld);
+               }},
+              {"a tool chosen", [this] { frame->SelectTool(ID_TOOL_BRUSH); }},
+              {"the window deactivated", [this] {
+                 QEvent deactivate(QEvent::WindowDeactivate);
+                 QApplication::sendEvent(view, &deactivate);
+               }}};
+  for (const auto& w : ways) {
+    frame->SelectTool(ID_TOOL_SELECT);
+    ImportPicture(120, 100, PatternColor);
+    Drag({20, 20}, {50, 40});
+    Press(30, 30);
+    Move(35, 32);
+    w.lose();
+    EXPECT_FALSE(view->m_bButtonDown) << w.how;
+    EXPECT_FALSE(view->SelectionGestureActive()) << w.how;
+    EXPECT_EQ(TrackerRect(), (Rect{25, 22, 55, 42})) << w.how << ": put down at the last point";
+    EXPECT_EQ(view->ImageSurface()->PixelAt(25, 22), PatternColor(20, 20)) << w.how;
+
+    frame->SelectTool(ID_TOOL_SELECT);
+    Press(100, 80);
+    Move(110, 90);
+    w.lose();
+    EXPECT_FALSE(view->SelectionGestureActive()) << w.how;
+    EXPECT_TRUE(TrackerRect().IsEmpty()) << w.how << ": a band is cancelled";
+  }
 }
 
 // A picture built or resized afresh takes the selection with it: its block

@@ -125,7 +125,7 @@ TEST_F(Undo, AfterAPickerClickKeepsThePickedColourAndTool) {
 
 TEST_F(Undo, AfterAMagnifierClickRestoresTheZoom) {
   SetZoom(2);
-  Stroke(ID_TOOL_PENCIL, {21, 21}, {81, 21});  // one work pixel wide at zoom 2
+  Stroke(ID_TOOL_PENCIL, {21, 21}, {81, 21});
   const auto work = Copy(*view->WorkSurface());
   view->OnScrollBy(10, 0);
   frame->SelectTool(ID_TOOL_ZOOM);

@@ -204,3 +204,20 @@ def picture_size(img, canvas):
     w = next((x for x in range(left, right) if img.getpixel((x, top)) == GREY), right) - left
     h = next((y for y in range(top, bottom) if img.getpixel((left, y)) == GREY), bottom) - top
     return w, h
+
+
+if __name__ == "__main__":
+    # For the shell tests: `brivo_xvfb.py canvas IMAGE` prints the canvas's
+    # top-left corner on the screen, or fails when there is none;
+    # `brivo_xvfb.py pixel IMAGE X Y` prints a pixel as R,G,B.
+    import sys
+    args = sys.argv[1:]
+    if len(args) == 2 and args[0] == "canvas":
+        found = find_canvas(Image.open(args[1]).convert("RGB"))
+        if found is None:
+            sys.exit(1)
+        print(found[0], found[1])
+    elif len(args) == 4 and args[0] == "pixel":
+        print(*Image.open(args[1]).convert("RGB").getpixel((int(args[2]), int(args[3]))), sep=",")
+    else:
+        sys.exit("usage: brivo_xvfb.py canvas IMAGE | pixel IMAGE X Y")

@@ -11,55 +11,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BRIVO="${1:-$ROOT/build/bin/brivo}"
 SHOTS="${2:-}"
-PYTHON=/usr/bin/python3
-
-for tool in Xvfb xdotool import "$PYTHON"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-if ! "$PYTHON" -c 'import PIL' 2>/dev/null; then
-  echo "skipped: Python's PIL is not installed"
-  exit 77
-fi
-[ -x "$BRIVO" ] || { echo "no brivo binary at $BRIVO" >&2; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
-brivo_pid=""
-cleanup() {
-  [ -n "$brivo_pid" ] && kill "$brivo_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
-env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" >"$work/brivo.log" 2>&1 &
-brivo_pid=$!
+source "$ROOT/tests/xvfb_session.sh"
+start_brivo
 
 shot() {
   import -window root "$work/$1.png"
   [ -z "$SHOTS" ] || cp "$work/$1.png" "$SHOTS/$1.png"
 }
 
-# Where things are on the screen. `find IMAGE canvas` prints the white
-# picture's top-left corner; `find IMAGE R,G,B` the centre of the region of
-# that exact colour, and its right edge.
+# Where a colour is on the screen: `find_on_screen IMAGE R,G,B` prints the
+# centre of the region of that exact colour, its right edge, left and top.
 find_on_screen() {
   "$PYTHON" - "$1" "$2" <<'PY'
 import sys
@@ -68,21 +29,6 @@ img = Image.open(sys.argv[1]).convert("RGB")
 px = img.load()
 w, h = img.size
 what = sys.argv[2]
-if what == "canvas":
-    GREY, WHITE = (128, 128, 128), (255, 255, 255)
-    for y in range(h - 1, -1, -1):
-        xs = [x for x in range(w) if px[x, y] == GREY]
-        if xs:
-            right, bottom = xs[-1], y
-            break
-    else:
-        sys.exit(1)
-    top = next(y for y in range(bottom + 1) if px[right, y] == GREY)
-    left = next(x for x in range(right + 1) if px[x, bottom] == GREY)
-    if px[left, top] != WHITE:
-        sys.exit(1)
-    print(left, top)
-    sys.exit(0)
 colour = tuple(int(v) for v in what.split(","))
 pts = [(x, y) for y in range(h) for x in range(w) if px[x, y] == colour]
 if not pts:
@@ -93,18 +39,7 @@ print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, max(xs), min(xs), min(
 PY
 }
 
-canvas=""
-for _ in $(seq 60); do
-  sleep 0.5
-  kill -0 "$brivo_pid" 2>/dev/null || { echo "brivo exited early:"; cat "$work/brivo.log"; exit 1; }
-  if import -window root "$work/start.png" 2>/dev/null && canvas="$(find_on_screen "$work/start.png" canvas)"; then
-    break
-  fi
-  canvas=""
-done
-[ -n "$canvas" ] || { echo "the canvas never showed" >&2; exit 1; }
-read -r left top <<<"$canvas"
-at() { echo "$((left + $1)) $((top + $2))"; }
+wait_for_canvas start
 
 # A stroke of the brush (current at start-up) from (ax, y) to (bx, y).
 stroke() {

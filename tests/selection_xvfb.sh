@@ -12,30 +12,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BRIVO="${1:-$ROOT/build/bin/brivo}"
-PYTHON=/usr/bin/python3
-
-for tool in Xvfb xdotool import "$PYTHON"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-if ! "$PYTHON" -c 'import PIL' 2>/dev/null; then
-  echo "skipped: Python's PIL is not installed"
-  exit 77
-fi
-[ -x "$BRIVO" ] || { echo "no brivo binary at $BRIVO" >&2; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
-brivo_pid=""
-cleanup() {
-  [ -n "$brivo_pid" ] && kill "$brivo_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$ROOT/tests/xvfb_session.sh"
 
 # The picture: white, a red block (20, 20)-(60, 50) and green pixels in the
 # column and the row just beyond its right and bottom edges.
@@ -54,55 +31,15 @@ for x in range(20, 61):
 img.save(sys.argv[1])
 PY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_brivo "$work/block.bmp"
 
-env -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$work/block.bmp" >"$work/brivo.log" 2>&1 &
-brivo_pid=$!
-
-# The canvas's top-left corner: the grey around the picture gives it away.
-# The right end of the lowest run of 40 grey pixels is its bottom-right
-# corner (grey text of the status bar makes no such run).
-locate_canvas() {
-  "$PYTHON" - "$1" <<'PY'
-import sys
-from PIL import Image
-img = Image.open(sys.argv[1]).convert("RGB")
-px = img.load()
-w, h = img.size
-GREY, WHITE = (128, 128, 128), (255, 255, 255)
-right = bottom = None
-for y in range(h - 1, -1, -1):
-    run = 0
-    for x in range(w - 1, -1, -1):
-        run = run + 1 if px[x, y] == GREY else 0
-        if run == 40:
-            right, bottom = x + 39, y
-            break
-    if right is not None:
-        break
-if right is None:
-    sys.exit(1)
-top = bottom
-while top > 0 and px[right, top - 1] == GREY:
-    top -= 1
-left = right
-while left > 0 and px[left - 1, bottom] == GREY:
-    left -= 1
-if px[left, top] != WHITE or px[left + 30, top + 30] != (255, 0, 0):
-    sys.exit(1)
-print(left, top)
-PY
+# The canvas's top-left corner, once the picture with its red block shows.
+locate_block_picture() {
+  local corner
+  corner="$(locate_canvas "$1")" || return 1
+  read -r cl ct <<<"$corner"
+  [ "$("$PYTHON" "$ROOT/tests/brivo_xvfb.py" pixel "$1" $((cl + 30)) $((ct + 30)))" = "255,0,0" ] || return 1
+  echo "$cl $ct"
 }
 
 # The centre of the selection tool's button: its image, the first of the
@@ -128,18 +65,7 @@ sys.exit(1)
 PY
 }
 
-canvas=""
-for _ in $(seq 60); do
-  sleep 0.5
-  kill -0 "$brivo_pid" 2>/dev/null || { echo "brivo exited early:"; cat "$work/brivo.log"; exit 1; }
-  if import -window root "$work/start.png" 2>/dev/null && canvas="$(locate_canvas "$work/start.png")"; then
-    break
-  fi
-  canvas=""
-done
-[ -n "$canvas" ] || { echo "the canvas never showed the picture" >&2; exit 1; }
-read -r left top <<<"$canvas"
-at() { echo "$((left + $1)) $((top + $2))"; }
+wait_for_canvas start locate_block_picture
 
 button="$(find_select_button "$work/start.png" "$left")" || {
   echo "the selection tool's button was not found" >&2; exit 1; }

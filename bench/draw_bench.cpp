@@ -1,3 +1,5 @@
+// The drawing context's figures and block copies on their own, without
+// the view around them.
 #include <benchmark/benchmark.h>
 
 #include "platform/DrawContext.h"
@@ -78,5 +80,3 @@ BENCHMARK(BM_ShrinkCommit);
 
 }  // namespace
 }  // namespace brivo
-
-BENCHMARK_MAIN();

@@ -1,95 +1,153 @@
-// One freehand move through the whole program: the segment, the window copy
-// and, for the pencil, the commit. Its cost should follow the segment, not
-// the picture: compare a small picture with a large one at the same zoom.
-#include <benchmark/benchmark.h>
+// Pointer events through the view's handlers: one move of each freehand tool
+// and shape preview, a press after a stroke, a release, and the first stroke
+// after a zoom change or an open. Their cost should follow what the gesture touches, not
+// the picture: compare the small picture with the large one at the same zoom.
+#include "bench/BenchCases.h"
+#include "bench/SamplePictures.h"
+#include "settings/ToolId.h"
 
-#include <QApplication>
-#include <QStringList>
-
-#include "app/CBrivoApp.h"
-#include "app/CMainFrame.h"
-#include "canvas/CBrivoView.h"
-
-namespace brivo {
+namespace brivo::bench {
 namespace {
 
-// The program with a w by h picture at a zoom, a stroke of `tool` pending.
-class StrokeInProgress {
- public:
-  StrokeInProgress(int tool, int w, int h, unsigned zoom) {
-    app_.InitInstance({}, true);
-    CMainFrame* frame = app_.MainFrame();
-    frame->resize(800, 600);
-    QApplication::processEvents();
-    view_ = frame->ActiveView();
-    view_->viewport()->repaint();
-    BitmapInfo info{};
-    info.bmiHeader = {40, w, h, 1, 24, 0, 0, 0, 0, 0, 0};
-    ok_ = view_->ImportImage(&info, nullptr);
-    frame->Settings().m_nZoom = zoom;
-    view_->RelayoutCanvas();
-    frame->SelectTool(tool);
-    view_->viewport()->repaint();
-    view_->OnLButtonDown({100, 100});
-  }
-  ~StrokeInProgress() { view_->OnLButtonUp({100, 100}); }
-  bool Ok() const { return ok_ && view_->WorkSurface(); }
-  // Back and forth between two points, so every move draws the same segment.
-  void Move() {
-    forth_ = !forth_;
-    view_->OnMouseMove(forth_ ? Point{160, 130} : Point{100, 100});
-  }
-  const Surface& Window() const { return *view_->WindowImage(); }
+constexpr Point kFrom{100, 100};
+constexpr Point kTo{160, 130};
 
- private:
-  CBrivoApp app_;
-  CBrivoView* view_ = nullptr;
-  bool ok_ = false;
-  bool forth_ = false;
-};
+unsigned Zoom(const benchmark::State& state) {
+  return static_cast<unsigned>(state.range(2));
+}
 
-void StrokeMove(benchmark::State& state, int tool) {
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  StrokeInProgress stroke(tool, w, h, static_cast<unsigned>(state.range(2)));
-  if (!stroke.Ok()) {
-    state.SkipWithError("the picture could not be made");
-    return;
-  }
+// The kept program of the case's picture at the case's zoom, `tool` current.
+BenchProgram* Ready(benchmark::State& state, int tool) {
+  BenchProgram* program = ProgramFor(state);
+  if (!program) return nullptr;
+  program->EnsureZoom(Zoom(state));
+  program->SelectTool(tool);
+  return program;
+}
+
+// Back and forth between two points, so every move draws the same segment
+// (and a shape preview erases the last one and draws the next).
+void ToolMove(benchmark::State& state, int tool) {
+  BenchProgram* program = Ready(state, tool);
+  if (!program) return;
+  program->Press(kFrom);
+  program->Move(kTo);
+  bool forth = false;
   for (auto _ : state) {
-    stroke.Move();
-    benchmark::DoNotOptimize(stroke.Window().Row(110)[120]);
+    forth = !forth;
+    program->Move(forth ? kFrom : kTo);
   }
+  program->EndGesture();
+  program->Show();
 }
 
-void BM_BrushMove(benchmark::State& state) {
-  StrokeMove(state, ID_TOOL_BRUSH);
-}
 void BM_PencilMove(benchmark::State& state) {
-  StrokeMove(state, ID_TOOL_PENCIL);
+  ToolMove(state, ID_TOOL_PENCIL);
 }
+void BM_BrushMove(benchmark::State& state) {
+  ToolMove(state, ID_TOOL_BRUSH);
+}
+void BM_EraserMove(benchmark::State& state) {
+  ToolMove(state, ID_TOOL_ERASER);
+}
+void BM_LineMove(benchmark::State& state) {
+  ToolMove(state, ID_TOOL_LINE);
+}
+void BM_RectMove(benchmark::State& state) {
+  ToolMove(state, ID_TOOL_RECT);
+}
+BENCHMARK(BM_PencilMove)->Apply(PicturesAtZooms)->UseRealTime();
+BENCHMARK(BM_BrushMove)->Apply(PicturesAtZooms)->UseRealTime();
+BENCHMARK(BM_EraserMove)->Apply(PicturesAtZooms)->UseRealTime();
+BENCHMARK(BM_LineMove)->Apply(PicturesAtZooms)->UseRealTime();
+BENCHMARK(BM_RectMove)->Apply(PicturesAtZooms)->UseRealTime();
 
-// Picture width, height, zoom.
-void PictureSizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"w", "h", "zoom"});
-  for (int zoom : {1, 4}) {
-    b->Args({400, 300, zoom});
-    b->Args({4000, 3000, zoom});
+// The press that follows a brush stroke: its undo snapshot and the tool's
+// start.
+void BM_PressAfterStroke(benchmark::State& state) {
+  BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
+  if (!program) return;
+  program->Press(kFrom);
+  for (auto _ : state) {
+    program->Move(kTo);
+    program->Release(kTo);
+    program->Show();
+    Stopwatch watch;
+    program->Press(kFrom);
+    state.SetIterationTime(watch.Seconds());
+  }
+  program->EndGesture();
+  program->Show();
+}
+BENCHMARK(BM_PressAfterStroke)
+    ->Apply(PicturesAtZooms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The release of a one-segment brush stroke: the final dot, the window copy
+// and the commit into the picture.
+void BM_Release(benchmark::State& state) {
+  BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
+  if (!program) return;
+  for (auto _ : state) {
+    program->Press(kFrom);
+    program->Move(kTo);
+    Stopwatch watch;
+    program->Release(kTo);
+    state.SetIterationTime(watch.Seconds());
+    program->Show();
   }
 }
+BENCHMARK(BM_Release)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_BrushMove)->Apply(PictureSizes);
-BENCHMARK(BM_PencilMove)->Apply(PictureSizes);
+// The first brush stroke, up to its ink shown, after a zoom change to the
+// case's zoom from the other one (4 or 1): its press takes the undo snapshot
+// a rebuilt WorkSurface asks for.
+void BM_FirstStroke(benchmark::State& state) {
+  BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
+  if (!program) return;
+  const unsigned zoom = Zoom(state);
+  for (auto _ : state) {
+    program->SetZoom(zoom == 1 ? 4 : 1);
+    program->SetZoom(zoom);
+    Stopwatch watch;
+    program->Press(kFrom);
+    program->Move(kTo);
+    program->Show();
+    state.SetIterationTime(watch.Seconds());
+    program->Release(kTo);
+    program->Show();
+  }
+}
+BENCHMARK(BM_FirstStroke)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same after the picture was just opened and changed from 1 to 4: what a
+// user waits for between zooming into a fresh picture and seeing the first
+// ink, with every surface page touched for the first time.
+void BM_FirstStrokeAfterOpen(benchmark::State& state) {
+  BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
+  if (!program) return;
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  for (auto _ : state) {
+    QString why;
+    if (!program->Open(path, &why)) {
+      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+      break;
+    }
+    program->SetZoom(Zoom(state));
+    Stopwatch watch;
+    program->Press(kFrom);
+    program->Move(kTo);
+    program->Show();
+    state.SetIterationTime(watch.Seconds());
+    program->Release(kTo);
+    program->Show();
+  }
+}
+BENCHMARK(BM_FirstStrokeAfterOpen)
+    ->Apply(PicturesAtZoom4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace brivo
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+}  // namespace brivo::bench

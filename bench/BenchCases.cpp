@@ -1,0 +1,73 @@
+#include "bench/BenchCases.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "bench/SamplePictures.h"
+
+namespace brivo::bench {
+namespace {
+
+std::map<std::pair<int, int>, std::unique_ptr<BenchProgram>>& Programs() {
+  static std::map<std::pair<int, int>, std::unique_ptr<BenchProgram>> programs;
+  return programs;
+}
+
+}  // namespace
+
+void PicturesAtZooms(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "zoom"});
+  for (int zoom : {1, 4}) {
+    b->Args({kSmallWidth, kSmallHeight, zoom});
+    b->Args({kLargeWidth, kLargeHeight, zoom});
+  }
+}
+
+void PicturesAtZoom4(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "zoom"});
+  b->Args({kSmallWidth, kSmallHeight, 4});
+  b->Args({kLargeWidth, kLargeHeight, 4});
+}
+
+void PicturesAtDepths(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"bits", "w", "h"});
+  for (int bits : {24, 8}) {
+    b->Args({bits, kSmallWidth, kSmallHeight});
+    b->Args({bits, kLargeWidth, kLargeHeight});
+  }
+}
+
+int Width(const benchmark::State& state) {
+  return static_cast<int>(state.range(0));
+}
+
+int Height(const benchmark::State& state) {
+  return static_cast<int>(state.range(1));
+}
+
+BenchProgram* ProgramFor(benchmark::State& state) {
+  const auto size = std::make_pair(Width(state), Height(state));
+  auto& kept = Programs()[size];
+  if (!kept) {
+    auto program = std::make_unique<BenchProgram>();
+    QString why;
+    if (!program->Ok()) {
+      state.SkipWithError("the program's window could not be shown at its size");
+      return nullptr;
+    }
+    if (!program->Open(Samples().Path(size.first, size.second, 24), &why)) {
+      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+      return nullptr;
+    }
+    kept = std::move(program);
+  }
+  kept->EndGesture();
+  return kept.get();
+}
+
+void ReleasePrograms() {
+  Programs().clear();
+}
+
+}  // namespace brivo::bench

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the cases share: their arguments, the programs they drive, timing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/BenchProgram.h"
+
+namespace brivo::bench {
+
+// Arguments w, h, zoom: both picture sizes at zoom 1 and at zoom 4.
+void PicturesAtZooms(benchmark::internal::Benchmark* b);
+// Arguments w, h, zoom: both picture sizes at zoom 4 only.
+void PicturesAtZoom4(benchmark::internal::Benchmark* b);
+// Arguments bits, w, h: both picture sizes at 24 and at 8 bits per pixel.
+void PicturesAtDepths(benchmark::internal::Benchmark* b);
+
+// A program holding the 24-bit sample picture of the case's size, kept
+// between runs of the cases, since opening and laying out the large picture
+// costs far more than most cases measure. Null, with the case skipped, when
+// the picture could not be opened.
+BenchProgram* ProgramFor(benchmark::State& state);
+// Let the kept programs go, before the application object does.
+void ReleasePrograms();
+
+int Width(const benchmark::State& state);
+int Height(const benchmark::State& state);
+
+// Wall-clock time of one timed step, for cases that time by hand.
+class Stopwatch {
+ public:
+  Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace brivo::bench

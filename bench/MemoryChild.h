@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace brivo::bench {
+
+// Each memory figure comes from a process of its own: the benchmark started
+// again with this flag, followed by the zoom and the picture's path.
+inline constexpr char kMemoryChildFlag[] = "--brivo_memory_child";
+
+// In that process: opens the picture, changes to the zoom, draws 20 brush
+// strokes, and prints its resident memory after the open, after the strokes,
+// and at its peak. The process's exit status.
+int RunMemoryChild(unsigned zoom, const QString& path);
+
+}  // namespace brivo::bench

@@ -1,0 +1,208 @@
+#include "bench/RatioTables.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "bench/SamplePictures.h"
+#include "platform/BitmapInfo.h"
+
+namespace brivo::bench {
+namespace {
+
+constexpr double kGestureTarget = 1.5;
+constexpr double kOpenToQImageTarget = 0.5;
+constexpr double kOpenToRawReadTarget = 2.0;
+constexpr double kSaveToRawWriteTarget = 1.5;
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kMemorySlackMiB = 16.0;
+
+std::string Format(const char* format, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+std::string Time(std::optional<double> seconds) {
+  if (!seconds) return "-";
+  const double s = *seconds;
+  if (s >= 1.0) return Format("%.2f s", s);
+  if (s >= 1e-3) return Format("%.2f ms", s * 1e3);
+  if (s >= 1e-6) return Format("%.2f us", s * 1e6);
+  return Format("%.0f ns", s * 1e9);
+}
+
+std::string Number(std::optional<double> v, const char* format = "%.2f") {
+  return v ? Format(format, *v) : std::string("-");
+}
+
+std::optional<double> Ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b <= 0) return std::nullopt;
+  return *a / *b;
+}
+
+const char* Met(std::optional<double> value, double limit) {
+  if (!value) return "-";
+  return *value <= limit ? "met" : "NOT MET";
+}
+
+std::string Picture(int w, int h) {
+  return Format("w:%d/h:%d", w, h);
+}
+
+std::string Small() {
+  return Picture(kSmallWidth, kSmallHeight);
+}
+
+std::string Large() {
+  return Picture(kLargeWidth, kLargeHeight);
+}
+
+class Tables {
+ public:
+  Tables(const ResultsReporter& results, std::ostream& out) : results_(results), out_(out) {}
+  bool Complete() const { return complete_; }
+
+  void Gestures() {
+    Line(
+        Format("Large picture (%d x %d) against small (%d x %d) at the same zoom; target: at "
+               "most %.1f times",
+               kLargeWidth, kLargeHeight, kSmallWidth, kSmallHeight, kGestureTarget));
+    Line(Format("  %-38s %4s %10s %10s %7s", "case", "zoom", "small", "large", "ratio"));
+    // The zooms a row is measured at: 1, 4 or both (0).
+    struct Row {
+      const char* label;
+      const char* function;
+      int onlyZoom;
+    };
+    const Row rows[] = {
+        {"pencil move", "BM_PencilMove", 0},
+        {"brush move", "BM_BrushMove", 0},
+        {"eraser move", "BM_EraserMove", 0},
+        {"line preview move", "BM_LineMove", 0},
+        {"rectangle preview move", "BM_RectMove", 0},
+        {"press after a stroke", "BM_PressAfterStroke", 0},
+        {"release", "BM_Release", 0},
+        {"zoom change 4 -> 1", "BM_ZoomChange", 1},
+        {"zoom change 1 -> 4", "BM_ZoomChange", 4},
+        {"first zoom change after open, 1 -> 4", "BM_FirstZoomChange", 4},
+        {"first stroke after 4 -> 1", "BM_FirstStroke", 1},
+        {"first stroke after 1 -> 4", "BM_FirstStroke", 4},
+        {"first stroke after open and 1 -> 4", "BM_FirstStrokeAfterOpen", 4},
+    };
+    for (const Row& row : rows) {
+      for (int zoom : {1, 4}) {
+        if (row.onlyZoom != 0 && zoom != row.onlyZoom) continue;
+        const std::string args = Format("/zoom:%d", zoom);
+        const auto small = Seconds(row.function + ("/" + Small()) + args);
+        const auto large = Seconds(row.function + ("/" + Large()) + args);
+        const auto ratio = Ratio(large, small);
+        Line(Format("  %-38s %4d %10s %10s %7s  %s", row.label, zoom, Time(small).c_str(),
+                    Time(large).c_str(), Number(ratio).c_str(), Met(ratio, kGestureTarget)));
+      }
+    }
+    Line("");
+  }
+
+  void Files() {
+    Line(
+        Format("Open and save against the same bytes without the program; targets: open at most "
+               "%.1f times Qt's load",
+               kOpenToQImageTarget));
+    Line(Format("and %.1f times the raw read, save at most %.1f times the raw write",
+                kOpenToRawReadTarget, kSaveToRawWriteTarget));
+    Line(Format("  %-24s %-16s %10s %10s %7s %6s", "case", "file", "Brivo", "reference", "ratio",
+                "target"));
+    struct Row {
+      const char* label;
+      const char* ours;
+      const char* reference;
+      double target;
+    };
+    const Row rows[] = {
+        {"open / QImage load", "BM_Open", "BM_QImageLoad", kOpenToQImageTarget},
+        {"open / raw read", "BM_Open", "BM_RawRead", kOpenToRawReadTarget},
+        {"save / raw write", "BM_Save", "BM_RawWrite", kSaveToRawWriteTarget},
+    };
+    for (const Row& row : rows) {
+      for (int bits : {24, 8}) {
+        for (bool large : {false, true}) {
+          const std::string args = Format("/bits:%d/", bits) + (large ? Large() : Small());
+          const auto ours = Seconds(row.ours + args);
+          const auto reference = Seconds(row.reference + args);
+          const auto ratio = Ratio(ours, reference);
+          const std::string file = Format("%d-bit ", bits) + (large ? "large" : "small");
+          Line(Format("  %-24s %-16s %10s %10s %7s %6.1f  %s", row.label, file.c_str(),
+                      Time(ours).c_str(), Time(reference).c_str(), Number(ratio).c_str(),
+                      row.target, Met(ratio, row.target)));
+        }
+      }
+    }
+    Line("");
+  }
+
+  void Memory() {
+    const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
+    const double allowed = pictureMiB + kMemorySlackMiB;
+    Line(
+        Format("Resident memory of the large picture above the small one's, MiB; target: at most "
+               "the picture's %.1f MiB",
+               pictureMiB));
+    Line(Format("plus %.0f MiB = %.1f MiB, at every zoom, steady and peak", kMemorySlackMiB,
+                allowed));
+    Line(Format("  %-38s %4s %10s %10s %7s", "figure", "zoom", "small", "large", "above"));
+    struct Row {
+      const char* label;
+      const char* counter;
+    };
+    const Row rows[] = {
+        {"after open and zoom change", "opened_MiB"},
+        {"after 20 strokes", "strokes_MiB"},
+        {"peak", "peak_MiB"},
+    };
+    for (int zoom : {1, 4}) {
+      for (const Row& row : rows) {
+        const std::string args = Format("/zoom:%d", zoom);
+        const auto small = Counter("BM_Memory/" + Small() + args, row.counter);
+        const auto large = Counter("BM_Memory/" + Large() + args, row.counter);
+        std::optional<double> above;
+        if (small && large) above = *large - *small;
+        Line(Format("  %-38s %4d %10s %10s %7s  %s", row.label, zoom, Number(small, "%.1f").c_str(),
+                    Number(large, "%.1f").c_str(), Number(above, "%+.1f").c_str(),
+                    Met(above, allowed)));
+      }
+    }
+    Line("");
+  }
+
+ private:
+  std::optional<double> Seconds(const std::string& name) {
+    const auto s = results_.Seconds(name);
+    if (!s) complete_ = false;
+    return s;
+  }
+  std::optional<double> Counter(const std::string& name, const std::string& counter) {
+    const auto v = results_.Counter(name, counter);
+    if (!v) complete_ = false;
+    return v;
+  }
+  void Line(const std::string& text) { out_ << text << '\n'; }
+
+  const ResultsReporter& results_;
+  std::ostream& out_;
+  bool complete_ = true;
+};
+
+}  // namespace
+
+bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
+  out << '\n';
+  Tables tables(results, out);
+  tables.Gestures();
+  tables.Files();
+  tables.Memory();
+  out.flush();
+  return tables.Complete();
+}
+
+}  // namespace brivo::bench

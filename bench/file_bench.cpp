@@ -1,0 +1,181 @@
+// Open and save through the view, beside what the same bytes cost without
+// the program: a raw read into fresh memory and Qt's own image load for the
+// open, a raw write done the way a save is (temporary file, fdatasync,
+// rename) for the save.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QImage>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchCases.h"
+#include "bench/SamplePictures.h"
+
+namespace brivo::bench {
+namespace {
+
+int Bits(const benchmark::State& state) {
+  return static_cast<int>(state.range(0));
+}
+
+QString SamplePath(const benchmark::State& state) {
+  return Samples().Path(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                        Bits(state));
+}
+
+// A file of the case's own in the samples' folder.
+std::string CaseFile(const benchmark::State& state, const char* what) {
+  const QString name = QStringLiteral("%1-%2-%3x%4.bmp")
+                           .arg(QLatin1String(what))
+                           .arg(Bits(state))
+                           .arg(state.range(1))
+                           .arg(state.range(2));
+  return QFile::encodeName(Samples().Folder() + QLatin1Char('/') + name).toStdString();
+}
+
+void SkipWithSystemError(benchmark::State& state, const char* what) {
+  state.SkipWithError((std::string(what) + ": " + std::strerror(errno)).c_str());
+}
+
+// ReadBmpFile up to the picture shown, replacing the same picture opened
+// before.
+void BM_Open(benchmark::State& state) {
+  BenchProgram program;
+  const QString path = SamplePath(state);
+  QString why;
+  if (!program.Ok() || !program.Open(path, &why)) {
+    state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!program.Open(path, &why)) {
+      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_Open)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The whole file, with read(2), into memory no one touched before: mapped
+// afresh for every read, as the allocator does for large blocks, so each
+// read pays its page faults whatever the allocator would have kept.
+void BM_RawRead(benchmark::State& state) {
+  const std::string path = QFile::encodeName(SamplePath(state)).toStdString();
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) {
+      SkipWithSystemError(state, "the file could not be read");
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+      SkipWithSystemError(state, "no memory for the file");
+      ::close(fd);
+      break;
+    }
+    auto* bytes = static_cast<std::uint8_t*>(memory);
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, bytes + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes[size / 2]);
+    ::munmap(memory, size);
+    if (got != size) {
+      SkipWithSystemError(state, "the file could not be read whole");
+      break;
+    }
+    total += static_cast<std::int64_t>(size);
+  }
+  state.SetBytesProcessed(total);
+}
+BENCHMARK(BM_RawRead)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Qt's own reader of the same file.
+void BM_QImageLoad(benchmark::State& state) {
+  const QString path = SamplePath(state);
+  for (auto _ : state) {
+    QImage image;
+    if (!image.load(path, "BMP")) {
+      state.SkipWithError("Qt could not load the file");
+      break;
+    }
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_QImageLoad)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// WriteBmpFile of the opened picture over the file it saved before.
+void BM_Save(benchmark::State& state) {
+  BenchProgram program;
+  const QString path = SamplePath(state);
+  QString why;
+  if (!program.Ok() || !program.Open(path, &why)) {
+    state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+    return;
+  }
+  const QString target = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "saved")));
+  for (auto _ : state) {
+    if (!program.View()->WriteBmpFile(target, &why)) {
+      state.SkipWithError(("the picture could not be saved: " + why.toStdString()).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_Save)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The file's bytes, already in memory, written to a temporary file that is
+// synced and then renamed over the target.
+void BM_RawWrite(benchmark::State& state) {
+  QFile sample(SamplePath(state));
+  if (!sample.open(QIODevice::ReadOnly)) {
+    state.SkipWithError("the sample file could not be read");
+    return;
+  }
+  const QByteArray bytes = sample.readAll();
+  const std::string target = CaseFile(state, "raw");
+  const std::string temporary = target + ".part";
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      SkipWithSystemError(state, "the temporary file could not be made");
+      break;
+    }
+    qsizetype put = 0;
+    while (put < bytes.size()) {
+      const ssize_t n =
+          ::write(fd, bytes.constData() + put, static_cast<std::size_t>(bytes.size() - put));
+      if (n <= 0) break;
+      put += n;
+    }
+    const bool synced = ::fdatasync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (put != bytes.size() || !synced || !closed ||
+        std::rename(temporary.c_str(), target.c_str()) != 0) {
+      SkipWithSystemError(state, "the file could not be written");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_RawWrite)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brivo::bench

@@ -101,15 +101,22 @@ void BM_Release(benchmark::State& state) {
 BENCHMARK(BM_Release)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The first brush stroke, up to its ink shown, after a zoom change to the
-// case's zoom from the other one (4 or 1): its press takes the undo snapshot
-// a rebuilt WorkSurface asks for.
+// case's zoom from the other one (4 or 1), with surfaces used before: its
+// press takes the undo snapshot a rebuilt WorkSurface asks for.
 void BM_FirstStroke(benchmark::State& state) {
   BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
   if (!program) return;
   const unsigned zoom = Zoom(state);
-  for (auto _ : state) {
+  const auto zoomChange = [&] {
     program->SetZoom(zoom == 1 ? 4 : 1);
     program->SetZoom(zoom);
+  };
+  // Once before, so every measured stroke finds its surfaces' pages in use.
+  zoomChange();
+  program->Press(kFrom);
+  program->Release(kTo);
+  for (auto _ : state) {
+    zoomChange();
     Stopwatch watch;
     program->Press(kFrom);
     program->Move(kTo);

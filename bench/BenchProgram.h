@@ -9,12 +9,14 @@
 
 namespace brivo::bench {
 
-// The whole program on the offscreen platform, shown, its canvas a fixed
-// client size, driven through the handlers the widget events call.
+// The whole program on the offscreen platform, shown, driven through the
+// handlers the widget events call. Its canvas is the small picture's size, so
+// both pictures fill it at every zoom and a small and a large case see the
+// same area.
 class BenchProgram {
  public:
-  static constexpr int kClientWidth = 800;
-  static constexpr int kClientHeight = 600;
+  static constexpr int kClientWidth = 400;
+  static constexpr int kClientHeight = 300;
 
   BenchProgram();
   // False when the window could not be shown at its size.

@@ -84,8 +84,8 @@ int RunMemoryChild(unsigned zoom, const QString& path) {
   program.SelectTool(ID_TOOL_BRUSH);
   // Strokes side by side across the window, each one shown as it goes.
   for (int i = 0; i < kStrokes; ++i) {
-    const Point a{30 + 30 * i, 40};
-    const Point b{a.x + 150, 540};
+    const Point a{20 + 15 * i, 20};
+    const Point b{a.x + 60, 260};
     program.Press(a);
     for (int m = 1; m <= kMovesPerStroke; ++m) {
       program.Move(

@@ -53,6 +53,10 @@ void BenchProgram::EndGesture() {
 
 void BenchProgram::Show() {
   QApplication::processEvents();
+  // Objects Qt lets go with deleteLater (a layout pass makes some) go only
+  // when control returns to an event loop; the cases run outside one, and
+  // without this the pending ones would pile up and slow every later pass.
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace brivo::bench

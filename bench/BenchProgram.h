@@ -43,7 +43,8 @@ class BenchProgram {
   void Release(Point p) { view_->OnLButtonUp(p); }
   // Ends a pending press, wherever the last case left it.
   void EndGesture();
-  // Delivers the pending paints, as the event loop does between events.
+  // Delivers the pending paints and deletions, as the event loop does
+  // between events.
   void Show();
 
   CBrivoView* View() const { return view_; }

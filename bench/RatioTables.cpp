@@ -83,6 +83,8 @@ class Tables {
         {"rectangle preview move", "BM_RectMove", 0},
         {"press after a stroke", "BM_PressAfterStroke", 0},
         {"release", "BM_Release", 0},
+        {"undo of a brush stroke", "BM_Undo", 0},
+        {"selection move, 200 x 200 block", "BM_SelectionMove", 0},
         {"zoom change 4 -> 1", "BM_ZoomChange", 1},
         {"zoom change 1 -> 4", "BM_ZoomChange", 4},
         {"first zoom change after open, 1 -> 4", "BM_FirstZoomChange", 4},

@@ -58,32 +58,59 @@ void CBrivoView::NoteWorkChange(const Rect& work) {
   damage_.WorkChanged(work, m_ptScroll);
 }
 
-bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why,
-                             BitmapLayout layout) {
-  auto refuse = [why](const QString& reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  EndPendingGesture();
-  if (!header) return refuse(QStringLiteral("there is no picture header"));
-  const BitmapInfoHeader& h = header->bmiHeader;
-  const int entries = ColorTableEntries(h.biBitCount, h.biCompression, h.biClrUsed);
+namespace {
+
+bool Refuse(QString* why, const QString& reason) {
+  if (why) *why = reason;
+  return false;
+}
+
+// The header as the store takes it: the table entries in use, and
+// biSizeImage the store's size when it was left 0.
+std::unique_ptr<BitmapInfo> StoreHeader(const BitmapInfo& header, int* entries) {
+  const BitmapInfoHeader& h = header.bmiHeader;
+  *entries = ColorTableEntries(h.biBitCount, h.biCompression, h.biClrUsed);
   auto info = std::make_unique<BitmapInfo>();
   info->bmiHeader = h;
-  std::memcpy(info->bmiColors, header->bmiColors, sizeof(RgbQuad) * entries);
+  std::memcpy(info->bmiColors, header.bmiColors, sizeof(RgbQuad) * *entries);
   if (info->bmiHeader.biSizeImage == 0) {
     const auto stride = CheckedRowStride(h.biWidth, h.biBitCount);
     if (stride && h.biHeight > 0 && *stride * h.biHeight <= 0xffffffffLL) {
       info->bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * h.biHeight);
     }
   }
-  std::string reason;
-  auto store = DibStore::Create(*info, entries, &reason, std::move(layout));
-  if (!store) return refuse(QString::fromStdString(reason));
+  return info;
+}
+
+}  // namespace
+
+bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why,
+                             BitmapLayout layout) {
+  if (!header) return Refuse(why, QStringLiteral("there is no picture header"));
+  ByteBuffer copy;
   if (pixels) {
-    std::memcpy(store->Bits(), pixels,
-                std::min<std::size_t>(info->bmiHeader.biSizeImage, store->BitsSize()));
+    int entries = 0;
+    const std::uint32_t bytes = StoreHeader(*header, &entries)->bmiHeader.biSizeImage;
+    if (!copy.Assign(pixels, bytes)) {
+      return Refuse(why, QStringLiteral("there is not enough memory for the picture"));
+    }
   }
+  return ImportImage(header, std::move(copy), why, std::move(layout));
+}
+
+bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QString* why,
+                             BitmapLayout layout) {
+  auto refuse = [why](const QString& reason) { return Refuse(why, reason); };
+  EndPendingGesture();
+  if (!header) return refuse(QStringLiteral("there is no picture header"));
+  int entries = 0;
+  const std::unique_ptr<BitmapInfo> info = StoreHeader(*header, &entries);
+  std::string reason;
+  // Without pixels the store starts zero-filled.
+  auto store = pixels.empty()
+                   ? DibStore::Create(*info, entries, &reason, std::move(layout))
+                   : DibStore::Adopt(*info, entries, std::move(pixels), &reason, std::move(layout));
+  if (!store) return refuse(QString::fromStdString(reason));
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
   const int w = store->Width();
@@ -107,12 +134,12 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
   m_sizePicture = {w, hgt};
   m_nNewWidth = w;
   m_nNewHeight = hgt;
-  const Rect picture{0, 0, w, hgt};
-  m_pImage->RenderTo(*m_bmpWork, {0, 0}, picture);
-  CopyBlock(*m_bmpUndo, {0, 0}, {w, hgt}, *m_bmpWork, {0, 0});
   ForgetUndoAndSelection();
+  // The re-layout renders the WorkSurface once; the undo copy is taken from
+  // that rendering rather than from a rendering of its own.
   Settings().m_nZoom = 1;
   RelayoutCanvas();
+  CopyBlock(*m_bmpUndo, {0, 0}, {w, hgt}, *m_bmpWork, {0, 0});
   return true;
 }
 

@@ -36,6 +36,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // `why` says what was wrong.
   bool ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why = nullptr,
                    BitmapLayout layout = {});
+  // The same, the ImageSurface holding `pixels` as its bytes without a copy.
+  bool ImportImage(const BitmapInfo* header, ByteBuffer pixels, QString* why = nullptr,
+                   BitmapLayout layout = {});
   void RelayoutCanvas();
   // The WorkSurface's changed blocks into the ImageSurface, one pixel of
   // each, then those blocks rendered back from it at the zoom and shown:

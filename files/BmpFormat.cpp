@@ -104,6 +104,8 @@ std::string HeaderProblem(const BitmapInfoHeader& h) {
   return {};
 }
 
+const char* const kNoMemory = "there is not enough memory for the picture";
+
 BmpParseResult Refuse(std::string reason) {
   BmpParseResult result;
   result.error = std::move(reason);
@@ -232,9 +234,12 @@ std::uint32_t ColorsUsedFor(const BitmapInfoHeader& h, std::size_t written) {
   return static_cast<std::uint32_t>(written);
 }
 
-}  // namespace
+// How much more than its pixels a file may hold for its buffer to become
+// the pixels' own: the rest stays in memory as long as the picture.
+constexpr std::size_t kAdoptSlack = std::size_t{1} << 20;
 
-BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
+// `file`, when given, holds `data` and may be taken over as the pixels.
+BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* file) {
   if (data == nullptr || size < kFileHeaderSize) return Refuse("the file is cut short");
   if (data[0] != 'B' || data[1] != 'M') return Refuse("it is not a BMP file");
   if (size < kFileHeaderSize + 4) return Refuse("the file is cut short");
@@ -283,13 +288,13 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
 
   // The whole picture is always held, so that what is drawn in rows the file
   // lacked is saved too; those rows start out zero.
-  std::vector<std::uint8_t>& pixels = picture.pixels;
+  ByteBuffer& pixels = picture.pixels;
   const auto pictureBytes = static_cast<std::size_t>(expected);
   const std::uint8_t* source = data + bfOffBits;
   const std::size_t sourceBytes = static_cast<std::size_t>(count);
   const auto rowBytes = static_cast<std::size_t>(*stride);
   if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
-    pixels.assign(pictureBytes, 0);
+    if (!pixels.AllocateZeroed(pictureBytes)) return Refuse(kNoMemory);
     const RleOutcome rle =
         h.biCompression == kBiRle8
             ? DecodeRle8(source, sourceBytes, h.biWidth, h.biHeight, rowBytes, pixels.data())
@@ -304,10 +309,17 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
                               " beyond the ends of rows; they are left out");
     }
   } else {
-    // Each byte written once: the file's, then zeros for what it lacks.
-    pixels.reserve(pictureBytes);
-    pixels.assign(source, source + std::min(sourceBytes, pictureBytes));
-    pixels.resize(pictureBytes, 0);
+    if (file != nullptr && sourceBytes >= pictureBytes && size - pictureBytes <= kAdoptSlack) {
+      // The file's own memory becomes the pixels: no byte is copied.
+      pixels = std::move(*file);
+      pixels.Narrow(bfOffBits, pictureBytes);
+    } else {
+      // Each byte written once: the file's, then zeros for what it lacks.
+      if (!pixels.Allocate(pictureBytes)) return Refuse(kNoMemory);
+      const std::size_t copied = std::min(sourceBytes, pictureBytes);
+      std::memcpy(pixels.data(), source, copied);
+      std::memset(pixels.data() + copied, 0, pictureBytes - copied);
+    }
     if (sourceBytes < pictureBytes) {
       NoteRows(result.damage, "is cut short: ", h.biHeight - sourceBytes / rowBytes, picture);
     }
@@ -323,9 +335,18 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
   return result;
 }
 
-std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
-                                       const std::uint8_t* pixels, std::size_t pixelBytes,
-                                       const BitmapLayout& layout) {
+}  // namespace
+
+BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size) {
+  return Parse(data, size, nullptr);
+}
+
+BmpParseResult ParseBmp(ByteBuffer file) {
+  return Parse(file.data(), file.size(), &file);
+}
+
+BmpFileParts SerializeBmpParts(const BitmapInfo& info, int colorCount, const std::uint8_t* pixels,
+                               std::size_t pixelBytes, const BitmapLayout& layout) {
   const BitmapInfoHeader& h = info.bmiHeader;
   const std::uint32_t headerSize =
       KnownHeaderSize(layout.headerSize) ? layout.headerSize : kInfoHeaderSize;
@@ -339,8 +360,9 @@ std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
   const std::size_t imageBytes = h.biSizeImage;
   const bool profile = headerSize == kV5HeaderSize && !layout.profile.empty();
   const std::size_t fileBytes = offBits + imageBytes + (profile ? layout.profile.size() : 0);
-  std::vector<std::uint8_t> out;
-  out.reserve(fileBytes);
+  BmpFileParts parts;
+  std::vector<std::uint8_t>& out = parts.head;
+  out.reserve(offBits);
   out.push_back('B');
   out.push_back('M');
   // Wraps like the 32-bit field it is written to.
@@ -389,9 +411,20 @@ std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
   // biSizeImage bytes, so that bfSize is the file's length; a store shorter
   // than its header says is completed with zeros.
   const std::size_t copied = pixels == nullptr ? 0 : std::min(pixelBytes, imageBytes);
-  out.insert(out.end(), pixels, pixels + copied);
-  out.resize(offBits + imageBytes, 0);
-  if (profile) out.insert(out.end(), layout.profile.begin(), layout.profile.end());
+  if (copied > 0) parts.pixels = {pixels, copied};
+  parts.tail.resize(imageBytes - copied, 0);
+  if (profile) parts.tail.insert(parts.tail.end(), layout.profile.begin(), layout.profile.end());
+  return parts;
+}
+
+std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
+                                       const std::uint8_t* pixels, std::size_t pixelBytes,
+                                       const BitmapLayout& layout) {
+  BmpFileParts parts = SerializeBmpParts(info, colorCount, pixels, pixelBytes, layout);
+  std::vector<std::uint8_t> out = std::move(parts.head);
+  out.reserve(out.size() + parts.pixels.size() + parts.tail.size());
+  out.insert(out.end(), parts.pixels.begin(), parts.pixels.end());
+  out.insert(out.end(), parts.tail.begin(), parts.tail.end());
   return out;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/BitmapInfo.h"
+#include "platform/ByteBuffer.h"
 
 namespace brivo {
 
@@ -16,7 +18,7 @@ namespace brivo {
 struct BmpPicture {
   BitmapInfo info{};
   int colorCount = 0;
-  std::vector<std::uint8_t> pixels;
+  ByteBuffer pixels;
   BitmapLayout layout;
 };
 
@@ -33,6 +35,18 @@ struct BmpParseResult {
 
 // Decodes the bytes of a whole BMP file. Never reads outside `data`.
 BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size);
+// The same, taking over the file's memory as the pixels when they lie there
+// whole, so that they are not copied.
+BmpParseResult ParseBmp(ByteBuffer file);
+
+// A BMP file in three consecutive pieces: everything before the pixels,
+// the pixels where they lie, and what follows them (zeros completing a
+// store shorter than its header says, the profile).
+struct BmpFileParts {
+  std::vector<std::uint8_t> head;
+  std::span<const std::uint8_t> pixels;
+  std::vector<std::uint8_t> tail;
+};
 
 // The bytes of a BMP file holding the header, table and pixels as stored,
 // in the picture's layout (header size and fields, table entry size, row
@@ -43,5 +57,8 @@ BmpParseResult ParseBmp(const std::uint8_t* data, std::size_t size);
 std::vector<std::uint8_t> SerializeBmp(const BitmapInfo& info, int colorCount,
                                        const std::uint8_t* pixels, std::size_t pixelBytes,
                                        const BitmapLayout& layout = {});
+// The same bytes without copying the pixels; `pixels` must outlive the parts.
+BmpFileParts SerializeBmpParts(const BitmapInfo& info, int colorCount, const std::uint8_t* pixels,
+                               std::size_t pixelBytes, const BitmapLayout& layout = {});
 
 }  // namespace brivo

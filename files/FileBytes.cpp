@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace brivo {
 
@@ -14,47 +15,66 @@ bool Fail(QString* error, const QString& reason) {
 
 }  // namespace
 
-bool ReadFileBytes(const QString& path, std::vector<std::uint8_t>* out, QString* error) {
+bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Unbuffered: the bytes go from the system straight into the buffer.
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     return Fail(error, QStringLiteral("cannot be read: %1").arg(file.errorString()));
   }
   const QString tooLarge = QStringLiteral("cannot be read: it is larger than 1 GiB");
+  const QString noMemory = QStringLiteral("cannot be read: there is not enough memory for it");
   if (file.size() > kMaxFileBytes) return Fail(error, tooLarge);
 
   // Read to the end rather than trusting size(), which a device or a file
-  // that is still growing does not report truly.
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(file.size()));
-  constexpr qint64 kChunk = 1 << 20;
+  // that is still growing does not report truly: the byte beyond the size
+  // shows whether there is more.
+  ByteBuffer bytes;
+  if (!bytes.Allocate(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)) + 1)) {
+    return Fail(error, noMemory);
+  }
+  std::size_t at = 0;
   for (;;) {
-    const std::size_t at = bytes.size();
-    if (static_cast<std::int64_t>(at) >= kMaxFileBytes + 1) return Fail(error, tooLarge);
-    bytes.resize(at + kChunk);
-    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + at), kChunk);
+    if (at == bytes.size()) {
+      if (static_cast<std::int64_t>(at) > kMaxFileBytes) return Fail(error, tooLarge);
+      const auto grown = std::min<std::size_t>(std::max<std::size_t>(2 * at, 1 << 16),
+                                               static_cast<std::size_t>(kMaxFileBytes) + 1);
+      if (!bytes.Resize(grown)) return Fail(error, noMemory);
+    }
+    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + at),
+                                 static_cast<qint64>(bytes.size() - at));
     if (got < 0) {
       return Fail(error, QStringLiteral("cannot be read: %1").arg(file.errorString()));
     }
-    bytes.resize(at + static_cast<std::size_t>(got));
     if (got == 0) break;
+    at += static_cast<std::size_t>(got);
   }
-  if (static_cast<std::int64_t>(bytes.size()) > kMaxFileBytes) return Fail(error, tooLarge);
+  if (static_cast<std::int64_t>(at) > kMaxFileBytes) return Fail(error, tooLarge);
+  bytes.Resize(at);
   *out = std::move(bytes);
   return true;
 }
 
 bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& bytes,
                          QString* error) {
+  const std::span<const std::uint8_t> whole(bytes);
+  return WriteFileAtomically(path, std::span(&whole, 1), error);
+}
+
+bool WriteFileAtomically(const QString& path, std::span<const std::span<const std::uint8_t>> pieces,
+                         QString* error) {
   QSaveFile file(path);
   const auto failure = [&] {
     return Fail(error, QStringLiteral("cannot be written: %1").arg(file.errorString()));
   };
-  if (!file.open(QIODevice::WriteOnly)) return failure();
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-    const bool failed = failure();
-    file.cancelWriting();
-    return failed;
+  // Unbuffered: each piece goes to the system from where it lies.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+  for (const std::span<const std::uint8_t>& piece : pieces) {
+    const auto size = static_cast<qint64>(piece.size());
+    if (size > 0 && file.write(reinterpret_cast<const char*>(piece.data()), size) != size) {
+      const bool failed = failure();
+      file.cancelWriting();
+      return failed;
+    }
   }
   if (!file.commit()) return failure();
   return true;

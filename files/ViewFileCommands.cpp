@@ -41,19 +41,20 @@ QString CBrivoView::DialogFolder(const QString& path) const {
 }
 
 bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage) {
-  std::vector<std::uint8_t> bytes;
+  ByteBuffer bytes;
   if (!ReadFileBytes(path, &bytes, why)) return false;
-  BmpParseResult parsed = ParseBmp(bytes.data(), bytes.size());
+  const auto fileSize = static_cast<std::int64_t>(bytes.size());
+  // The file's memory may become the picture's pixels.
+  BmpParseResult parsed = ParseBmp(std::move(bytes));
   if (!parsed.ok) {
     if (why) *why = QString::fromStdString(parsed.error);
     return false;
   }
-  if (!ImportImage(&parsed.picture.info,
-                   parsed.picture.pixels.empty() ? nullptr : parsed.picture.pixels.data(), why,
+  if (!ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
                    std::move(parsed.picture.layout))) {
     return false;
   }
-  m_nFileSize = static_cast<std::int64_t>(bytes.size());
+  m_nFileSize = fileSize;
   m_bClearPending = false;  // the picture read is not to be whitened
   if (damage) {
     QStringList notes;
@@ -70,9 +71,11 @@ bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
   }
   const BitmapInfo& info = m_pImage->Info();
   const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, m_pImage->BitsSize());
-  const std::vector<std::uint8_t> file =
-      SerializeBmp(info, m_nColorCount, m_pImage->Bits(), bytes, m_pImage->Layout());
-  if (!WriteFileAtomically(path, file, why)) return false;
+  // The pixels go to the file from the store itself.
+  const BmpFileParts file =
+      SerializeBmpParts(info, m_nColorCount, m_pImage->Bits(), bytes, m_pImage->Layout());
+  const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
+  if (!WriteFileAtomically(path, pieces, why)) return false;
   host_->SetModified(false);
   return true;
 }

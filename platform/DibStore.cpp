@@ -44,6 +44,16 @@ Rect ClipBoth(const Rect& r, int width, int height, std::int64_t loX, std::int64
 
 std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCount,
                                            std::string* error, BitmapLayout layout) {
+  return Make(info, colorCount, error, std::move(layout), nullptr);
+}
+
+std::unique_ptr<DibStore> DibStore::Adopt(const BitmapInfo& info, int colorCount, ByteBuffer pixels,
+                                          std::string* error, BitmapLayout layout) {
+  return Make(info, colorCount, error, std::move(layout), &pixels);
+}
+
+std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount, std::string* error,
+                                         BitmapLayout layout, ByteBuffer* pixels) {
   const BitmapInfoHeader& header = info.bmiHeader;
   const int bits = header.biBitCount;
   if (!SupportedDepth(bits)) {
@@ -78,11 +88,13 @@ std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCoun
   const std::uint32_t alpha = layout.AlphaMask(header);
   try {
     store->layout_ = std::move(layout);
-    store->bits_.assign(size, 0);
     store->codec_ = std::make_shared<const Codec>(store->info_, colorCount, alpha);
   } catch (const std::bad_alloc&) {
     return Refuse(error, "there is not enough memory for the picture");
   }
+  const bool held = pixels != nullptr ? (store->bits_ = std::move(*pixels)).Resize(size)
+                                      : store->bits_.AllocateZeroed(size);
+  if (!held) return Refuse(error, "there is not enough memory for the picture");
   return store;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/BitmapInfo.h"
+#include "platform/ByteBuffer.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -27,6 +28,10 @@ class DibStore {
   // makes a zero-filled store. nullptr and a reason when it cannot.
   static std::unique_ptr<DibStore> Create(const BitmapInfo& info, int colorCount,
                                           std::string* error, BitmapLayout layout = {});
+  // The same, holding `pixels` as its bytes without copying them: bytes
+  // beyond the store's size are dropped, missing ones become 0.
+  static std::unique_ptr<DibStore> Adopt(const BitmapInfo& info, int colorCount, ByteBuffer pixels,
+                                         std::string* error, BitmapLayout layout = {});
 
   const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
   const BitmapInfo& Info() const { return info_; }
@@ -57,6 +62,8 @@ class DibStore {
 
  private:
   DibStore() = default;
+  static std::unique_ptr<DibStore> Make(const BitmapInfo& info, int colorCount, std::string* error,
+                                        BitmapLayout layout, ByteBuffer* pixels);
   std::size_t RowOffset(int y) const {
     const int stored = layout_.topDown ? y : Height() - 1 - y;
     return static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
@@ -65,7 +72,7 @@ class DibStore {
   BitmapLayout layout_;
   int colorCount_ = 0;
   int stride_ = 0;
-  std::vector<std::uint8_t> bits_;
+  ByteBuffer bits_;
   // Implementation detail for mask decoding and nearest-entry lookups.
   struct Codec;
   std::shared_ptr<const Codec> codec_;

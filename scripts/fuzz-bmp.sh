@@ -27,6 +27,7 @@ binary="$out/bmp_parse_fuzz"
   "$root/files/BmpFormat.cpp" \
   "$root/files/RleDecoder.cpp" \
   "$root/platform/BitmapInfo.cpp" \
+  "$root/platform/ByteBuffer.cpp" \
   -o "$binary"
 
 corpus="$out/corpus"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,22 @@ Bytes Build(const Fields& f) {
   return b;
 }
 
+// Both ways in: from bytes that stay the caller's, and from a file buffer
+// the parse may take over. They must agree in everything.
 BmpParseResult Parse(const Bytes& b) {
-  return ParseBmp(b.data(), b.size());
+  BmpParseResult copied = ParseBmp(b.data(), b.size());
+  ByteBuffer file;
+  EXPECT_TRUE(file.Assign(b.data(), b.size()));
+  const BmpParseResult adopted = ParseBmp(std::move(file));
+  EXPECT_EQ(adopted.ok, copied.ok);
+  EXPECT_EQ(adopted.error, copied.error);
+  EXPECT_EQ(adopted.damage, copied.damage);
+  EXPECT_EQ(adopted.picture.pixels, copied.picture.pixels);
+  EXPECT_EQ(adopted.picture.colorCount, copied.picture.colorCount);
+  EXPECT_EQ(adopted.picture.layout, copied.picture.layout);
+  EXPECT_EQ(std::memcmp(&adopted.picture.info, &copied.picture.info, sizeof copied.picture.info),
+            0);
+  return copied;
 }
 
 Bytes Serialize(const BmpPicture& p) {
@@ -288,6 +303,35 @@ TEST(BmpParse, TakesPixelBytesUpToOnePictureAndZeroFillsTheRest) {
     const Bytes saved = Serialize(r.picture);
     EXPECT_EQ(saved.size(), 54u + 48u);
     EXPECT_EQ(Get32(saved, 2), 54u + 48u);
+  }
+}
+
+// A sound uncompressed file's memory becomes the pixels; one with much more
+// after its pixels, or fewer than a picture's worth, gets pixels of its own.
+TEST(BmpParse, TakesOverTheFileBufferOnlyWhenItHoldsThePixelsSnugly) {
+  struct Case {
+    Fields fields;
+    std::size_t trailing;
+    bool adopted;
+  };
+  const Case cases[] = {
+      {{}, 0, true},
+      {{.gap = 6}, 100, true},
+      {{}, (std::size_t{1} << 20) + 64, false},
+      {{.pixelBytes = 20}, 0, false},
+      {{.bits = 8, .compression = kBiRle8, .pixels = {0, 1}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = Build(c.fields);
+    const std::size_t offBits = Get32(bytes, 10);
+    bytes.resize(bytes.size() + c.trailing, 0);
+    ByteBuffer file;
+    ASSERT_TRUE(file.Assign(bytes.data(), bytes.size()));
+    const std::uint8_t* at = file.data();
+    const BmpParseResult r = ParseBmp(std::move(file));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.picture.pixels.data() == at + offBits, c.adopted) << c.trailing;
+    EXPECT_EQ(r.picture.pixels.size(), std::size_t{r.picture.info.bmiHeader.biSizeImage});
   }
 }
 

@@ -407,17 +407,14 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
     } else {
       RunOrFail(python_, {Path("helper.py"), "dump", bmp, out});
     }
-    Bytes rgb;
-    QString error;
-    EXPECT_TRUE(ReadFileBytes(out, &rgb, &error)) << error.toStdString();
-    return rgb;
+    return ReadBytes(out);
   }
 
   Bytes ReadBytes(const QString& path) {
-    Bytes bytes;
+    ByteBuffer bytes;
     QString error;
     EXPECT_TRUE(ReadFileBytes(path, &bytes, &error)) << error.toStdString();
-    return bytes;
+    return Bytes(bytes.begin(), bytes.end());
   }
 
   // The view's way in: parse, make the store, copy the pixels.
@@ -622,7 +619,7 @@ TEST(FileBytes, ReadsWritesAndSaysWhyNot) {
   // A replacement shorter than the old file leaves nothing of it behind.
   const Bytes second = {1, 2, 3};
   ASSERT_TRUE(WriteFileAtomically(path, second, &error)) << error.toStdString();
-  Bytes read;
+  ByteBuffer read;
   ASSERT_TRUE(ReadFileBytes(path, &read, &error)) << error.toStdString();
   EXPECT_EQ(read, second);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.bmp"});

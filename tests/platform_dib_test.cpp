@@ -554,6 +554,31 @@ TEST(DibStoreCreate, KeepsHeaderAndTableAsGivenAndZeroFillsTheBits) {
   }
 }
 
+// An adopted buffer becomes the bytes as they are: cut to the store's size,
+// completed with zeros, never copied when it fits.
+TEST(DibStoreAdopt, HoldsTheGivenBytesCutOrCompletedToItsSize) {
+  const BitmapInfo info = MakeInfo(8, kBiRgb, 3, 2, {0x000000, 0xffffff});
+  const Bytes given[] = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3}};
+  const Bytes held[] = {
+      {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 0, 0, 0, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    ByteBuffer pixels;
+    ASSERT_TRUE(pixels.Assign(given[i].data(), given[i].size()));
+    const std::uint8_t* at = pixels.data();
+    auto store = DibStore::Adopt(info, 2, std::move(pixels), nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(Snapshot(*store), held[i]) << i;
+    if (given[i].size() >= held[i].size()) {
+      EXPECT_EQ(store->Bits(), at) << i;
+    }
+  }
+  std::string error;
+  ByteBuffer pixels;
+  ASSERT_TRUE(pixels.Assign(given[0].data(), given[0].size()));
+  EXPECT_EQ(DibStore::Adopt(MakeInfo(3, kBiRgb, 3, 2, {}), 0, std::move(pixels), &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
 // Picture pixel (x, y) takes the top-left pixel of its zoom block; pixels
 // whose block starts outside the source keep their colour.
 class DibScaledTest : public ::testing::TestWithParam<std::tuple<int, int>> {};

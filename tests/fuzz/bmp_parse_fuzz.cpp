@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "files/BmpFormat.h"
 #include "platform/BitmapInfo.h"
@@ -44,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<std::size_t>(brivo::RowStride(h.biWidth, h.biBitCount)) * h.biHeight;
   Check(p.pixels.size() == expected);
   Check(h.biSizeImage == expected);
+
+  // The form that takes over a file buffer reads the same picture.
+  brivo::ByteBuffer file;
+  if (file.Assign(data, size)) {
+    const brivo::BmpParseResult adopted = brivo::ParseBmp(std::move(file));
+    Check(adopted.ok && adopted.picture.pixels == p.pixels && adopted.damage == r.damage);
+  }
 
   const std::vector<std::uint8_t> saved =
       brivo::SerializeBmp(p.info, p.colorCount, p.pixels.data(), p.pixels.size(), layout);

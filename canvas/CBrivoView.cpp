@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "canvas/PictureGrid.h"
+#include "platform/RowBands.h"
 #include "res/ResourceIds.h"
 
 namespace brivo {
@@ -159,15 +160,18 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
     m_pImage->RenderTo(*m_bmpWork, {picture.left, picture.top}, picture);
     return;
   }
-  // One picture row at a time keeps the extra memory to a row.
-  auto row = Surface::Create(picture.Width(), 1);
-  if (!row) return;
-  for (int y = picture.top; y < picture.bottom; ++y) {
-    m_pImage->RenderTo(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
-    CopyBlockScaled(*m_bmpWork,
-                    {picture.left * zoom, y * zoom, picture.right * zoom, (y + 1) * zoom}, *row,
-                    {0, 0, picture.Width(), 1});
-  }
+  // One picture row at a time keeps the extra memory to a row for each band.
+  const std::int64_t pixels = std::int64_t{picture.Width()} * zoom * picture.Height() * zoom;
+  ForEachRowBand(picture.Height(), pixels, [&](int first, int last) {
+    auto row = Surface::Create(picture.Width(), 1);
+    if (!row) return;
+    for (int y = picture.top + first; y < picture.top + last; ++y) {
+      m_pImage->RenderTo(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
+      CopyBlockScaled(*m_bmpWork,
+                      {picture.left * zoom, y * zoom, picture.right * zoom, (y + 1) * zoom}, *row,
+                      {0, 0, picture.Width(), 1});
+    }
+  });
 }
 
 void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/DrawContext.h"
+#include "platform/RowBands.h"
 
 namespace brivo {
 namespace {
@@ -110,10 +111,18 @@ Rect CopyBlock(Surface& dst, Point dstAt, Size size, const Surface& src, Point s
   const int height = static_cast<int>(ys.last - ys.first);
   // Within one surface, a block moving down is copied bottom row first so
   // that no source row is overwritten before it is read.
-  const bool upward = &dst == &src && dy > sy;
-  for (int i = 0; i < height; ++i) {
-    const int row = upward ? height - 1 - i : i;
-    CopyRow(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, static_cast<std::size_t>(width));
+  if (&dst == &src) {
+    const bool upward = dy > sy;
+    for (int i = 0; i < height; ++i) {
+      const int row = upward ? height - 1 - i : i;
+      CopyRow(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, static_cast<std::size_t>(width));
+    }
+  } else {
+    ForEachRowBand(height, std::int64_t{width} * height, [&](int first, int last) {
+      for (int row = first; row < last; ++row) {
+        CopyRow(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, static_cast<std::size_t>(width));
+      }
+    });
   }
   return {dx, dy, dx + width, dy + height};
 }

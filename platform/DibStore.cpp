@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/PixelCodec.h"
+#include "platform/RowBands.h"
 
 namespace brivo {
 
@@ -118,10 +119,12 @@ void DibStore::RenderTo(Surface& dst, Point dstAt, const Rect& src) const {
   const std::int64_t dy = std::int64_t{dstAt.y} - src.top;
   const Rect r = ClipBoth(src, Width(), Height(), -dx, dst.Width() - dx, -dy, dst.Height() - dy);
   if (r.IsEmpty()) return;
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::uint32_t* out = dst.Row(static_cast<int>(y + dy)) + (r.left + dx);
-    codec_->DecodeRow(RowBits(y), r.left, r.Width(), out);
-  }
+  ForEachRowBand(r.Height(), std::int64_t{r.Width()} * r.Height(), [&](int first, int last) {
+    for (int y = r.top + first; y < r.top + last; ++y) {
+      std::uint32_t* out = dst.Row(static_cast<int>(y + dy)) + (r.left + dx);
+      codec_->DecodeRow(RowBits(y), r.left, r.Width(), out);
+    }
+  });
 }
 
 void DibStore::TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect) {

@@ -629,6 +629,13 @@ TEST(FileBytes, ReadsWritesAndSaysWhyNot) {
   EXPECT_GT(error.size(), QString("cannot be read: ").size());
   EXPECT_EQ(read, second);
 
+  // A file whose size says 0 is read to its end all the same.
+  ByteBuffer status;
+  ASSERT_TRUE(ReadFileBytes("/proc/self/status", &status, &error)) << error.toStdString();
+  const std::string text(status.begin(), status.end());
+  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+  EXPECT_NE(text.find("\nVmRSS:"), std::string::npos) << text;
+
   EXPECT_FALSE(WriteFileAtomically(dir.filePath("no/such/folder.bmp"), second, &error));
   EXPECT_TRUE(error.startsWith("cannot be written: ")) << error.toStdString();
   EXPECT_GT(error.size(), QString("cannot be written: ").size());

@@ -90,8 +90,13 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
   if (!header) return Refuse(why, QStringLiteral("there is no picture header"));
   ByteBuffer copy;
   if (pixels) {
+    // No more than a store of this header holds is read; a header that
+    // cannot back one is refused by the import without reading any.
     int entries = 0;
-    const std::uint32_t bytes = StoreHeader(*header, &entries)->bmiHeader.biSizeImage;
+    const BitmapInfoHeader h = StoreHeader(*header, &entries)->bmiHeader;
+    const auto stride = CheckedRowStride(h.biWidth, h.biBitCount);
+    const std::int64_t holds = stride && h.biHeight > 0 ? *stride * h.biHeight : 0;
+    const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(holds, 0, h.biSizeImage));
     if (!copy.Assign(pixels, bytes)) {
       return Refuse(why, QStringLiteral("there is not enough memory for the picture"));
     }

@@ -20,6 +20,12 @@ using ColorAt = std::function<ColorRef(int x, int y)>;
 
 // The pixel bytes of a w by h 24-bit picture, rows bottom-up as a BMP
 // stores them, pixel (x, y) of colour colorAt(x, y).
+// Distinct colours, never white, for pictures up to 120 by 100 whose
+// pixels must be told apart after a move.
+inline ColorRef PatternColor(int x, int y) {
+  return Rgb(x * 2 + 10, y * 2 + 20, (x * 3 + y) & 0x7f);
+}
+
 inline std::vector<std::uint8_t> Pixels24(int w, int h, const ColorAt& colorAt) {
   const int stride = RowStride(w, 24);
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);

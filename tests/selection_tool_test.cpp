@@ -11,11 +11,6 @@
 namespace brivo::testing {
 namespace {
 
-// Distinct colours, never white, in a 120 by 100 picture.
-ColorRef PatternColor(int x, int y) {
-  return Rgb(x * 2 + 10, y * 2 + 20, (x * 3 + y) & 0x7f);
-}
-
 class SelectionTool : public BrivoFixture {
  protected:
   void SetUp() override {

@@ -13,10 +13,6 @@
 namespace brivo::testing {
 namespace {
 
-ColorRef PatternColor(int x, int y) {
-  return Rgb(x * 2 + 10, y * 2 + 20, (x * 3 + y) & 0x7f);
-}
-
 class Undo : public BrivoFixture {
  protected:
   void SetUp() override {

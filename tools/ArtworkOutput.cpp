@@ -36,13 +36,16 @@ void ArtworkOutput::Write(const std::string& name, const std::vector<std::uint8_
     return;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
     failed_ = true;
   }
 }
 
-int ArtworkOutput::Finish() const { return failed_ ? 1 : 0; }
+int ArtworkOutput::Finish() const {
+  return failed_ ? 1 : 0;
+}
 
 }  // namespace brivo::tools

@@ -23,7 +23,12 @@ void CBrivoView::OnEditUndo() {
   } else {
     // The copy replaces the whole laid-out area, so rendering it first
     // would be wasted: only what changed since the press is copied back.
+    const Size zoomedBefore = m_sizeZoomed;
+    const Point scrollBefore = m_ptScroll;
     if (relayout) LayOutForZoom();
+    // Laid out as before: the scroll bars already fit, and the window is
+    // right but for the restored area and the tracker border.
+    const bool sameLayout = m_sizeZoomed == zoomedBefore && m_ptScroll == scrollBefore;
     bool full = false;
     const Rect changed = damage_.UndoArea(m_nUndoZoom, &full);
     const Rect area = full ? saved : changed.Intersected(saved);
@@ -33,6 +38,16 @@ void CBrivoView::OnEditUndo() {
       NoteWorkChange(area);
     }
     damage_.UndoRestored(m_nUndoZoom);
+    if (sameLayout) {
+      if (relayout) host_->RecalcLayout();
+      // The commit composes the restored blocks, and the border where the
+      // paint rule now puts it.
+      ApplyTrackerPaintRule();
+      Commit();
+      MarkModified();
+      m_bCanUndo = false;
+      return;
+    }
     if (relayout) ShowLayout();
   }
   Commit();

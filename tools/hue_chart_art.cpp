@@ -1,4 +1,4 @@
-// The More Color dialog's spectrum (bitmap 129): hue across, from red
+// The More Color dialog's hue chart (bitmap 129): hue across, from red
 // through yellow, green, cyan, blue and magenta back to red, and saturation
 // falling from full at the top to nearly grey at the bottom, in flat blocks.
 #include <cmath>

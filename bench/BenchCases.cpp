@@ -46,20 +46,23 @@ int Height(const benchmark::State& state) {
   return static_cast<int>(state.range(1));
 }
 
+bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& state) {
+  QString why;
+  if (program.Open(path, &why)) return true;
+  state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+  return false;
+}
+
 BenchProgram* ProgramFor(benchmark::State& state) {
   const auto size = std::make_pair(Width(state), Height(state));
   auto& kept = Programs()[size];
   if (!kept) {
     auto program = std::make_unique<BenchProgram>();
-    QString why;
     if (!program->Ok()) {
       state.SkipWithError("the program's window could not be shown at its size");
       return nullptr;
     }
-    if (!program->Open(Samples().Path(size.first, size.second, 24), &why)) {
-      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
-      return nullptr;
-    }
+    if (!OpenOrSkip(*program, Samples().Path(size.first, size.second, 24), state)) return nullptr;
     kept = std::move(program);
   }
   kept->EndGesture();

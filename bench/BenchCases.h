@@ -24,6 +24,10 @@ BenchProgram* ProgramFor(benchmark::State& state);
 // Let the kept programs go, before the application object does.
 void ReleasePrograms();
 
+// Opens `path` in `program`; false, with the case skipped and the reason
+// given, when it cannot.
+bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& state);
+
 int Width(const benchmark::State& state);
 int Height(const benchmark::State& state);
 

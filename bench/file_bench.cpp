@@ -49,16 +49,13 @@ void SkipWithSystemError(benchmark::State& state, const char* what) {
 void BM_Open(benchmark::State& state) {
   BenchProgram program;
   const QString path = SamplePath(state);
-  QString why;
-  if (!program.Ok() || !program.Open(path, &why)) {
-    state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+  if (!program.Ok()) {
+    state.SkipWithError("the program's window could not be shown at its size");
     return;
   }
+  if (!OpenOrSkip(program, path, state)) return;
   for (auto _ : state) {
-    if (!program.Open(path, &why)) {
-      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
-      break;
-    }
+    if (!OpenOrSkip(program, path, state)) break;
   }
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
@@ -125,12 +122,13 @@ BENCHMARK(BM_QImageLoad)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark
 void BM_Save(benchmark::State& state) {
   BenchProgram program;
   const QString path = SamplePath(state);
-  QString why;
-  if (!program.Ok() || !program.Open(path, &why)) {
-    state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
+  if (!program.Ok()) {
+    state.SkipWithError("the program's window could not be shown at its size");
     return;
   }
+  if (!OpenOrSkip(program, path, state)) return;
   const QString target = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "saved")));
+  QString why;
   for (auto _ : state) {
     if (!program.View()->WriteBmpFile(target, &why)) {
       state.SkipWithError(("the picture could not be saved: " + why.toStdString()).c_str());

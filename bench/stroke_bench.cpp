@@ -136,11 +136,7 @@ void BM_FirstStrokeAfterOpen(benchmark::State& state) {
   if (!program) return;
   const QString path = Samples().Path(Width(state), Height(state), 24);
   for (auto _ : state) {
-    QString why;
-    if (!program->Open(path, &why)) {
-      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
-      break;
-    }
+    if (!OpenOrSkip(*program, path, state)) break;
     program->SetZoom(Zoom(state));
     Stopwatch watch;
     program->Press(kFrom);

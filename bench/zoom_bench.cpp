@@ -34,11 +34,7 @@ void BM_FirstZoomChange(benchmark::State& state) {
   if (!program) return;
   const QString path = Samples().Path(Width(state), Height(state), 24);
   for (auto _ : state) {
-    QString why;
-    if (!program->Open(path, &why)) {
-      state.SkipWithError(("the picture could not be opened: " + why.toStdString()).c_str());
-      break;
-    }
+    if (!OpenOrSkip(*program, path, state)) break;
     Stopwatch watch;
     program->SetZoom(Zoom(state));
     state.SetIterationTime(watch.Seconds());

@@ -20,6 +20,14 @@ def missing_tools():
     return [t for t in ("Xvfb", "xdotool", "import") if shutil.which(t) is None]
 
 
+def skip_unless_tools():
+    """Ends a test as skipped (ctest's 77) when a program it needs is missing."""
+    missing = missing_tools()
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed")
+        raise SystemExit(77)
+
+
 class Session:
     """An Xvfb server and, once started, brivo on it. Use as a context
     manager: both are stopped on leaving."""

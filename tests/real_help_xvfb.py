@@ -93,10 +93,7 @@ def without_opener(brivo, work):
 
 def main():
     build = sys.argv[1]
-    missing = brivo_xvfb.missing_tools()
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed")
-        sys.exit(77)
+    brivo_xvfb.skip_unless_tools()
     work = tempfile.mkdtemp(prefix="brivo-real-help-")
     try:
         prefix = os.path.join(work, "prefix")

@@ -46,10 +46,7 @@ def distance_to_stroke(x, y):
 
 def main():
     brivo = sys.argv[1]
-    missing = brivo_xvfb.missing_tools()
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed")
-        sys.exit(77)
+    brivo_xvfb.skip_unless_tools()
     work = tempfile.mkdtemp(prefix="brivo-real-window-")
     try:
         check(brivo, os.path.join(work, "picture.bmp"))

@@ -288,7 +288,7 @@ void CBrivoView::SetScrollPosition(Point scroll) {
   const int tool = Settings().m_nTool;
   if (tool == ID_TOOL_LINE) {
     m_ptStart = m_ptStart - d;
-  } else if (tool == ID_TOOL_RECT || tool == ID_TOOL_ROUNDRECT || tool == ID_TOOL_ELLIPSE) {
+  } else if (IsShapeTool(tool)) {
     m_rcShape.left -= d.x;
     m_rcShape.top -= d.y;
   }
@@ -341,9 +341,7 @@ void CBrivoView::EnsureWindowImage() {
 }
 
 bool CBrivoView::PreviewShown() const {
-  const int tool = Settings().m_nTool;
-  return m_bButtonDown && (tool == ID_TOOL_LINE || tool == ID_TOOL_RECT ||
-                           tool == ID_TOOL_ROUNDRECT || tool == ID_TOOL_ELLIPSE);
+  return m_bButtonDown && IsShapeTool(Settings().m_nTool);
 }
 
 void CBrivoView::RedrawPreview() {

@@ -68,11 +68,8 @@ void CanvasDamage::UndoRestored(int zoom) {
 }
 
 Rect CanvasDamage::TakeSnapshot(int zoom, bool* full) {
-  *full = !snapshotValid_ || snapshotZoom_ != zoom;
-  const Rect r = snapshot_;
-  snapshot_ = {};
-  snapshotValid_ = true;
-  snapshotZoom_ = zoom;
+  const Rect r = UndoArea(zoom, full);
+  UndoRestored(zoom);
   return r;
 }
 

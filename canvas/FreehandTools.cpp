@@ -56,15 +56,14 @@ void CBrivoView::FreehandRelease(Point p) {
   }
   // Pencil: the last point goes straight into the picture, and its block is
   // shown as the picture holds it, on the grid, where the next commit finds
-  // it again. The divisions are unsigned, so a point left of or above the
-  // picture sets nothing.
-  const unsigned px = static_cast<unsigned>(m_ptStart.x) / static_cast<unsigned>(zoom);
-  const unsigned py = static_cast<unsigned>(m_ptStart.y) / static_cast<unsigned>(zoom);
-  if (px < static_cast<unsigned>(m_sizePicture.cx) &&
-      py < static_cast<unsigned>(m_sizePicture.cy)) {
-    m_pImage->SetPixelAt(static_cast<int>(px), static_cast<int>(py), s.m_crColor);
+  // it again. A point off the picture sets nothing.
+  const PictureGrid grid(zoom);
+  const int px = grid.Cell(m_ptStart.x);
+  const int py = grid.Cell(m_ptStart.y);
+  if (px >= 0 && py >= 0 && px < m_sizePicture.cx && py < m_sizePicture.cy) {
+    m_pImage->SetPixelAt(px, py, s.m_crColor);
     MarkModified();
-    RenderWorkFromImage(Rect::FromSize(static_cast<int>(px), static_cast<int>(py), 1, 1));
+    RenderWorkFromImage(Rect::FromSize(px, py, 1, 1));
   }
   m_ptStart = p + m_ptScroll;
   CopyWorkToWindow();

@@ -28,11 +28,6 @@ Point EventPoint(const QMouseEvent* event) {
   return {Reachable(p.x()), Reachable(p.y())};
 }
 
-bool IsShapeTool(int tool) {
-  return tool == ID_TOOL_LINE || tool == ID_TOOL_RECT || tool == ID_TOOL_ROUNDRECT ||
-         tool == ID_TOOL_ELLIPSE;
-}
-
 }  // namespace
 
 void CBrivoView::OnLButtonDown(Point p) {

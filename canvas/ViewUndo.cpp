@@ -16,6 +16,7 @@ void CBrivoView::OnEditUndo() {
   // Kept only while the WorkSurface is laid out at the copy's zoom; a zoom
   // changed through the options since the press is undone with the rest.
   const bool relayout = !selection || m_sizeZoomed != Size{saved.right, saved.bottom};
+  bool refresh = true;
   if (!differential_) {
     if (relayout) RelayoutCanvas();
     CopyBlock(*m_bmpWork, {0, 0}, {saved.Width(), saved.Height()}, *m_bmpUndo, {0, 0});
@@ -43,16 +44,14 @@ void CBrivoView::OnEditUndo() {
       // The commit composes the restored blocks, and the border where the
       // paint rule now puts it.
       ApplyTrackerPaintRule();
-      Commit();
-      MarkModified();
-      m_bCanUndo = false;
-      return;
+    } else if (relayout) {
+      ShowLayout();
     }
-    if (relayout) ShowLayout();
+    refresh = !sameLayout;
   }
   Commit();
   MarkModified();
-  RequestFullRefresh();
+  if (refresh) RequestFullRefresh();
   m_bCanUndo = false;
 }
 

@@ -18,7 +18,6 @@ class EscapeWatch : public QObject {
   // Watches the window that holds `widget`.
   void Start(QWidget* widget);
   void Stop();
-  bool IsWatching() const { return watching_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,7 +23,6 @@ class SurfaceWidget : public QWidget {
   ~SurfaceWidget() override;
 
   void SetEdge(Edge edge);
-  Edge CurrentEdge() const { return edge_; }
   // The client area in surface coordinates.
   Rect ClientRect() const;
   // Draws into the surface now and shows the result at once, without a

@@ -24,6 +24,12 @@ constexpr bool IsToolId(int id) {
   return id >= kFirstTool && id <= kLastTool;
 }
 
+// The four tools whose drag shows a preview drawn into the window.
+constexpr bool IsShapeTool(int id) {
+  return id == ID_TOOL_LINE || id == ID_TOOL_RECT || id == ID_TOOL_ROUNDRECT ||
+         id == ID_TOOL_ELLIPSE;
+}
+
 // The tool's name as buttons and their tooltips show it (English; the
 // interface translation may replace it).
 const char* ToolName(int toolId);

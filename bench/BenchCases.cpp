@@ -53,6 +53,10 @@ bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& st
   return false;
 }
 
+unsigned Zoom(const benchmark::State& state) {
+  return static_cast<unsigned>(state.range(2));
+}
+
 BenchProgram* ProgramFor(benchmark::State& state) {
   const auto size = std::make_pair(Width(state), Height(state));
   auto& kept = Programs()[size];

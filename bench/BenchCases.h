@@ -30,6 +30,8 @@ bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& st
 
 int Width(const benchmark::State& state);
 int Height(const benchmark::State& state);
+// The zoom of a case whose arguments are w, h, zoom.
+unsigned Zoom(const benchmark::State& state);
 
 // Wall-clock time of one timed step, for cases that time by hand.
 class Stopwatch {

@@ -34,7 +34,7 @@ constexpr int kStrokes = 20;
 constexpr int kMovesPerStroke = 20;
 
 void BM_Memory(benchmark::State& state) {
-  const unsigned zoom = static_cast<unsigned>(state.range(2));
+  const unsigned zoom = Zoom(state);
   const QString path = Samples().Path(Width(state), Height(state), 24);
   long figures[3] = {};
   for (auto _ : state) {

@@ -12,10 +12,6 @@ namespace {
 constexpr Point kFrom{100, 100};
 constexpr Point kTo{160, 130};
 
-unsigned Zoom(const benchmark::State& state) {
-  return static_cast<unsigned>(state.range(2));
-}
-
 // The kept program of the case's picture at the case's zoom, `tool` current.
 BenchProgram* Ready(benchmark::State& state, int tool) {
   BenchProgram* program = ProgramFor(state);

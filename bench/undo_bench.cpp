@@ -14,10 +14,6 @@ constexpr Point kTo{140, 120};
 constexpr Rect kBlock{40, 40, 240, 240};
 constexpr int kShift = 40;
 
-unsigned Zoom(const benchmark::State& state) {
-  return static_cast<unsigned>(state.range(2));
-}
-
 void Drag(BenchProgram* program, Point from, Point to) {
   program->Press(from);
   program->Move(to);

@@ -7,10 +7,6 @@
 namespace brivo::bench {
 namespace {
 
-unsigned Zoom(const benchmark::State& state) {
-  return static_cast<unsigned>(state.range(2));
-}
-
 // To the case's zoom from the other one (1 or 4), both shown before.
 void BM_ZoomChange(benchmark::State& state) {
   BenchProgram* program = ProgramFor(state);

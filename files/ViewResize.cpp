@@ -81,10 +81,7 @@ bool CBrivoView::ResizeImage(QString* why) {
     return refuse(QStringLiteral("the width and the height must be at least 1 pixel"));
   }
   if (!PictureSizeAllowed(width, height)) {
-    return refuse(QStringLiteral("the picture would be too large (at most %1 pixels a side and "
-                                 "%2 Mi pixels in all)")
-                      .arg(kMaxPictureSide)
-                      .arg(kMaxPicturePixels / (1024 * 1024)));
+    return refuse(QString::fromStdString(PictureTooLarge(width, height)));
   }
 
   // The new picture keeps the depth, the colour table and the file layout,

@@ -157,8 +157,9 @@ TEST_F(Magnifier, APressGoesBackToZoomOneTheCornerAndTheLastTool) {
   // The undo snapshot knows the zoom before the press.
   EXPECT_TRUE(view->m_bCanUndo);
   EXPECT_EQ(view->m_nUndoZoom, 4);
-  // Widths derived afresh at zoom 1.
-  EXPECT_EQ(Settings().m_nBrushSize, BrushSizeFactor(Settings().m_nBrushShape));
+  // Widths derived afresh at zoom 1: the start-up tip 3 is 6 pixels wide.
+  EXPECT_EQ(Settings().m_nBrushShape, 3);
+  EXPECT_EQ(Settings().m_nBrushSize, 6);
   // Moves and the release after it do nothing.
   Move(60, 60);
   Release(60, 60);

@@ -5,34 +5,17 @@
 #include <functional>
 
 #include "AppFixture.h"
-#include "SelectionModel.h"
+#include "PatternPictureFixture.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
 
-class SelectionTool : public BrivoFixture {
+class SelectionTool : public PatternPictureFixture {
  protected:
   void SetUp() override {
-    StartBrivo(240, 268);
-    ImportPicture(120, 100, PatternColor);
+    PatternPictureFixture::SetUp();
     frame->SelectTool(ID_TOOL_SELECT);
-    frame->SetModified(false);
-  }
-  // A press, moves in small steps, a release: as a hand drags.
-  void Drag(Point from, Point to) {
-    Press(from.x, from.y);
-    for (int i = 1; i <= 4; ++i) {
-      Move(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-    }
-    Release(to.x, to.y);
-  }
-  Rect TrackerRect() const { return view->m_pTracker ? view->m_pTracker->m_rect : Rect{}; }
-  void ExpectPicture(const PictureModel& model) {
-    Point at;
-    EXPECT_TRUE(model.Matches(*view->ImageSurface(), &at))
-        << "picture pixel " << at.x << "," << at.y << " is " << std::hex
-        << view->ImageSurface()->PixelAt(at.x, at.y) << ", not " << model.At(at.x, at.y);
   }
   // The window as a full repaint composes it.
   std::unique_ptr<Surface> Repainted() {

@@ -7,25 +7,14 @@
 #include <functional>
 
 #include "AppFixture.h"
-#include "SelectionModel.h"
+#include "PatternPictureFixture.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
 
-class Undo : public BrivoFixture {
+class Undo : public PatternPictureFixture {
  protected:
-  void SetUp() override {
-    StartBrivo(240, 268);
-    ImportPicture(120, 100, PatternColor);
-    frame->SetModified(false);
-  }
-  void Drag(Point from, Point to) {
-    Press(from.x, from.y);
-    for (int i = 1; i <= 4; ++i)
-      Move(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-    Release(to.x, to.y);
-  }
   void Stroke(int tool, Point from, Point to, ColorRef c = Rgb(200, 0, 0)) {
     frame->SelectTool(tool);
     Settings().m_crColor = c;
@@ -33,12 +22,6 @@ class Undo : public BrivoFixture {
   }
   bool UndoEnabled() const { return frame->Router().IsEnabled(ids::ID_EDIT_UNDO); }
   bool DoUndo() { return frame->Router().Dispatch(ids::ID_EDIT_UNDO); }
-  void ExpectPicture(const PictureModel& model) {
-    Point at;
-    EXPECT_TRUE(model.Matches(*view->ImageSurface(), &at))
-        << "picture pixel " << at.x << "," << at.y << " is " << std::hex
-        << view->ImageSurface()->PixelAt(at.x, at.y) << ", not " << model.At(at.x, at.y);
-  }
   // The WorkSurface's zoomed area, the window (but for the border around
   // `selection`, window coordinates) and the picture agree.
   void ExpectShownAsSaved(const Rect& selection = {}) {
@@ -146,7 +129,6 @@ class SelectionUndo : public Undo {
     Undo::SetUp();
     frame->SelectTool(ID_TOOL_SELECT);
   }
-  Rect TrackerRect() const { return view->m_pTracker ? view->m_pTracker->m_rect : Rect{}; }
 };
 
 // Right after a move the picture and the rectangle go back; the view stays

@@ -24,8 +24,9 @@ void CHotStatic::OnPaint(DrawContext& dc, const Rect& client) {
   }
   // The background static texts have in this dialog.
   const QColor back = palette().color(QPalette::Window);
-  DrawTextOpaque(*dc.Target(), client, text_, *m_fontLink, m_bVisited ? m_crVisited : m_crLink,
-                 Rgb(back.red(), back.green(), back.blue()));
+  if (!dc.TargetSurface()) return;
+  DrawTextOpaque(*dc.TargetSurface(), client, text_, *m_fontLink,
+                 m_bVisited ? m_crVisited : m_crLink, Rgb(back.red(), back.green(), back.blue()));
 }
 
 void CHotStatic::OnClicked() {

@@ -121,8 +121,8 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   // leaves the picture, its zoom and its surfaces as they were.
   const int w = store->Width();
   const int hgt = store->Height();
-  auto work = Surface::Create(4 * w, 4 * hgt);
-  auto undo = work ? Surface::Create(4 * w, 4 * hgt) : nullptr;
+  auto work = TiledSurface::Create(4 * w, 4 * hgt);
+  auto undo = work ? TiledSurface::Create(4 * w, 4 * hgt) : nullptr;
   auto selection = undo ? Surface::Create(w, hgt) : nullptr;
   if (!selection) {
     return refuse(QStringLiteral("there is not enough memory for a picture of %1 × %2 pixels")
@@ -136,17 +136,24 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   m_bmpWork = std::move(work);
   m_bmpUndo = std::move(undo);
   m_bmpSelection = std::move(selection);
+  MakeSurfaceSources();
   m_nColorCount = entries;
   m_sizePicture = {w, hgt};
   m_nNewWidth = w;
   m_nNewHeight = hgt;
   ForgetUndoAndSelection();
-  // The re-layout renders the WorkSurface once; the undo copy is taken from
-  // that rendering rather than from a rendering of its own.
   Settings().m_nZoom = 1;
   RelayoutCanvas();
-  CopyBlock(*m_bmpUndo, {0, 0}, {w, hgt}, *m_bmpWork, {0, 0});
   return true;
+}
+
+void CBrivoView::MakeSurfaceSources() {
+  m_bmpWork->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
+    m_pImage->RenderZoomed(area, layoutZoom_, pixels, stride);
+  });
+  m_bmpUndo->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
+    m_pImage->RenderZoomed(area, m_nUndoZoom, pixels, stride);
+  });
 }
 
 void CBrivoView::RenderWorkFromImage() {
@@ -155,47 +162,34 @@ void CBrivoView::RenderWorkFromImage() {
 
 void CBrivoView::RenderWorkFromImage(const Rect& region) {
   if (!m_pImage || !m_bmpWork) return;
-  const int zoom = Zoom();
+  const int zoom = layoutZoom_;
   const Rect picture = region.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
   if (picture.IsEmpty()) return;
-  damage_.WorkRendered(
-      {picture.left * zoom, picture.top * zoom, picture.right * zoom, picture.bottom * zoom},
-      m_ptScroll);
-  if (zoom == 1) {
-    m_pImage->RenderTo(*m_bmpWork, {picture.left, picture.top}, picture);
-    return;
-  }
-  // One picture row at a time keeps the extra memory to a row for each band.
-  const std::int64_t pixels = std::int64_t{picture.Width()} * zoom * picture.Height() * zoom;
-  ForEachRowBand(picture.Height(), pixels, [&](int first, int last) {
-    auto row = Surface::Create(picture.Width(), 1);
-    if (!row) return;
-    for (int y = picture.top + first; y < picture.top + last; ++y) {
-      m_pImage->RenderTo(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
-      CopyBlockScaled(*m_bmpWork,
-                      {picture.left * zoom, y * zoom, picture.right * zoom, (y + 1) * zoom}, *row,
-                      {0, 0, picture.Width(), 1});
-    }
-  });
+  const Rect work{picture.left * zoom, picture.top * zoom, picture.right * zoom,
+                  picture.bottom * zoom};
+  damage_.WorkRendered(work, m_ptScroll);
+  // Whole, every tile there is rendered; otherwise only those held, since a
+  // missing tile renders the picture whenever it is read.
+  if (!differential_) m_bmpWork->Prepare(work, true);
+  m_bmpWork->Refresh(work);
 }
 
 void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
-  const PictureGrid grid(Zoom());
-  const int zoom = grid.Zoom();
-  const int at = grid.SampleOffset();
-  if (at == 0) {
-    m_pImage->TakeScaledFrom(*m_bmpWork, zoom, picture);
-    return;
-  }
-  // The read pixel is not the block's top-left one: gather a row of them.
-  auto row = Surface::Create(picture.Width(), 1);
-  if (!row) return;
-  for (int y = picture.top; y < picture.bottom; ++y) {
-    CopyBlockScaled(
-        *row, {0, 0, picture.Width(), 1}, *m_bmpWork,
-        {picture.left * zoom + at, y * zoom + at, picture.right * zoom + at, (y + 1) * zoom + at});
-    m_pImage->TakeFrom(*row, {0, 0}, {picture.left, y, picture.right, y + 1});
-  }
+  const PictureGrid grid(layoutZoom_);
+  m_pImage->TakeScaledFrom(*m_bmpWork, grid.Zoom(), picture, grid.SampleOffset());
+}
+
+void CBrivoView::KeepForUndo(const Rect& picture) {
+  const int zoom = layoutZoom_;
+  m_bmpWork->Prepare(
+      {picture.left * zoom, picture.top * zoom, picture.right * zoom, picture.bottom * zoom}, true);
+}
+
+void CBrivoView::DropUnseenTiles() {
+  if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive()) return;
+  const Size client = ClientSize();
+  m_bmpWork->DropOutside(Rect::FromSize(m_ptScroll.x, m_ptScroll.y, client.cx, client.cy)
+                             .Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}));
 }
 
 void CBrivoView::RelayoutCanvas() {
@@ -209,7 +203,9 @@ void CBrivoView::RelayoutCanvas() {
     s.m_nZoom = zoom;
   }
   LayOutForZoom();
-  if (m_pImage && m_bmpWork) RenderWorkFromImage();
+  // Rendered again as the tiles are seen.
+  if (m_bmpWork) m_bmpWork->DropAll();
+  if (!differential_) RenderWorkFromImage();
   damage_.SurfacesRebuilt();
   ShowLayout();
 }
@@ -219,6 +215,12 @@ void CBrivoView::LayOutForZoom() {
   DeriveZoomWidths(Settings());
   const int zoom = Zoom();
   m_sizeZoomed = {m_sizePicture.cx * zoom, m_sizePicture.cy * zoom};
+  if (zoom != layoutZoom_ && m_bmpWork) m_bmpWork->DropAll();
+  layoutZoom_ = zoom;
+  // The undo step's tiles belong to its own zoom: only there may a write
+  // save into them.
+  const bool keep = m_bCanUndo && differential_ && zoom == m_nUndoZoom;
+  if (m_bmpWork) m_bmpWork->SetKeeper(keep ? m_bmpUndo.get() : nullptr);
 }
 
 void CBrivoView::ShowLayout() {
@@ -273,6 +275,7 @@ void CBrivoView::OnScrollBy(int dx, int dy) {
   verticalScrollBar()->setValue(y);
   updatingScrollBars_ = false;
   SetScrollPosition({x, y});
+  DropUnseenTiles();
   RequestFullRefresh();
 }
 
@@ -303,7 +306,7 @@ void CBrivoView::scrollContentsBy(int, int) {
 
 void CBrivoView::Commit() {
   if (m_pImage && m_bmpWork) {
-    const int zoom = Zoom();
+    const int zoom = layoutZoom_;
     const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
     Rect work = damage_.TakeCommit();
     if (!differential_) work = zoomed;
@@ -321,16 +324,18 @@ void CBrivoView::Commit() {
     }
   }
   CopyWorkToWindow();
+  DropUnseenTiles();
 }
 
 void CBrivoView::TakeUndoSnapshot() {
   if (!m_bmpWork || !m_bmpUndo) return;
-  bool full = false;
-  Rect r = damage_.TakeSnapshot(Zoom(), &full);
-  const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
-  r = (full || !differential_) ? zoomed : r.Intersected(zoomed);
-  if (r.IsEmpty()) return;
-  CopyBlock(*m_bmpUndo, {r.left, r.top}, {r.Width(), r.Height()}, *m_bmpWork, {r.left, r.top});
+  m_bmpUndo->DropAll();
+  if (differential_) {
+    m_bmpWork->SetKeeper(m_bmpUndo.get());
+    return;
+  }
+  m_bmpWork->SetKeeper(nullptr);
+  CopyBlock(*m_bmpUndo, {0, 0}, m_sizeZoomed, *m_bmpWork, {0, 0});
 }
 
 void CBrivoView::EnsureWindowImage() {

@@ -13,6 +13,7 @@
 #include "platform/DrawContext.h"
 #include "platform/RectTracker.h"
 #include "platform/Surface.h"
+#include "platform/TiledSurface.h"
 
 namespace brivo {
 
@@ -20,6 +21,13 @@ namespace brivo {
 // picture's own format, WorkSurface and UndoSurface at four times its size,
 // SelectionSurface 1:1), shows the WorkSurface at the zoom from its own
 // scroll position, and runs the tools through three pointer handlers.
+//
+// The WorkSurface and UndoSurface are tiled: a WorkSurface tile is rendered
+// from the picture when first seen or drawn on, and between gestures the
+// tiles out of sight are dropped (after every commit the WorkSurface is the
+// picture rendered at the zoom, so any tile can be rendered again). The
+// UndoSurface keeps only the tiles changed since the press, saved at their
+// first change; the others read as the picture, which is unchanged there.
 //
 // Everything copied or drawn "into the window" lands in a retained image of
 // the client area, which the widget shows.
@@ -114,15 +122,15 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool ResizeImage(QString* why = nullptr);
 
   // Read access for the frame, the dialogs and tests.
-  const Surface* WorkSurface() const { return m_bmpWork.get(); }
-  const Surface* UndoSurface() const { return m_bmpUndo.get(); }
+  const TiledSurface* WorkSurface() const { return m_bmpWork.get(); }
+  const TiledSurface* UndoSurface() const { return m_bmpUndo.get(); }
   const Surface* SelectionSurface() const { return m_bmpSelection.get(); }
   const DibStore* ImageSurface() const { return m_pImage.get(); }
   const Surface* WindowImage() const { return m_window.get(); }
   Size ClientSize() const;
   ViewHost* Host() const { return host_; }
-  // Off: every commit, window copy and snapshot is done whole. Tests compare
-  // the two.
+  // Off: every commit, window copy, rendering and snapshot is done whole,
+  // and no tile is dropped. Tests compare the two.
   void SetDifferentialUpdates(bool on) { differential_ = on; }
 
   // Fields.
@@ -179,8 +187,17 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ApplyScrollBars();
   void EnsureWindowImage();
   void MarkModified();
-  // Undo snapshot of the WorkSurface's zoomed region.
+  // Starts the undo step of a press: the UndoSurface will keep each tile's
+  // content from before its first change.
   void TakeUndoSnapshot();
+  // The WorkSurface is about to change under `picture` other than by a
+  // write to it (the picture itself is written): its tiles there are kept
+  // for Undo first.
+  void KeepForUndo(const Rect& picture);
+  // Between gestures: the WorkSurface tiles out of sight go.
+  void DropUnseenTiles();
+  // Tile sources: the picture at the layout's zoom, and at the undo step's.
+  void MakeSurfaceSources();
   // Tool branches, one unit per family.
   void FreehandMove(Point p);
   void FreehandRelease(Point p);
@@ -217,13 +234,15 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
 
   ViewHost* host_;
   std::unique_ptr<DibStore> m_pImage;
-  std::unique_ptr<Surface> m_bmpWork;
-  std::unique_ptr<Surface> m_bmpUndo;
+  std::unique_ptr<TiledSurface> m_bmpWork;
+  std::unique_ptr<TiledSurface> m_bmpUndo;
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
   SelectionGesture selection_;
   bool differential_ = true;
+  // The zoom the WorkSurface is laid out and rendered at.
+  int layoutZoom_ = 1;
   bool windowStale_ = true;
   bool updatingScrollBars_ = false;
 };

@@ -9,20 +9,16 @@ namespace brivo {
 void CanvasDamage::WorkChanged(const Rect& work, Point scroll) {
   if (work.IsEmpty()) return;
   commit_ = commit_.United(work);
-  snapshot_ = snapshot_.United(work);
   window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
 }
 
 void CanvasDamage::WorkRendered(const Rect& work, Point scroll) {
   if (work.IsEmpty()) return;
-  snapshot_ = snapshot_.United(work);
   window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
 }
 
 void CanvasDamage::SurfacesRebuilt() {
   commit_ = {};
-  snapshot_ = {};
-  snapshotValid_ = false;
 }
 
 Rect CanvasDamage::TakeCommit() {
@@ -53,23 +49,6 @@ std::vector<Rect> CanvasDamage::TakeBorder() {
 Rect CanvasDamage::TakeWindow() {
   const Rect r = window_;
   window_ = {};
-  return r;
-}
-
-Rect CanvasDamage::UndoArea(int zoom, bool* full) const {
-  *full = !snapshotValid_ || snapshotZoom_ != zoom;
-  return snapshot_;
-}
-
-void CanvasDamage::UndoRestored(int zoom) {
-  snapshot_ = {};
-  snapshotValid_ = true;
-  snapshotZoom_ = zoom;
-}
-
-Rect CanvasDamage::TakeSnapshot(int zoom, bool* full) {
-  const Rect r = UndoArea(zoom, full);
-  UndoRestored(zoom);
   return r;
 }
 

@@ -6,8 +6,8 @@
 
 namespace brivo {
 
-// The one record of what changed where, so that the commit, the window
-// copies and the undo snapshot redo only what changed since they last ran.
+// The one record of what changed where, so that the commit and the window
+// copies redo only what changed since they last ran.
 // Each gives exactly the result of its full counterpart as long as every
 // change to the WorkSurface and every drawing into the window is noted here.
 class CanvasDamage {
@@ -15,14 +15,14 @@ class CanvasDamage {
   // A tool changed WorkSurface pixels (work coordinates) while the view was
   // scrolled to `scroll`.
   void WorkChanged(const Rect& work, Point scroll);
-  // WorkSurface pixels were rendered from the picture: the window and the
-  // next snapshot must follow, the picture already holds them.
+  // WorkSurface pixels were rendered from the picture: the window must
+  // follow, the picture already holds them.
   void WorkRendered(const Rect& work, Point scroll);
   // A figure was drawn straight into the window (window coordinates).
   void WindowDrawn(const Rect& window) { window_ = window_.United(window); }
 
   // The WorkSurface was rendered afresh and the window will be redrawn
-  // whole: nothing is left to commit, and the next snapshot copies all.
+  // whole: nothing is left to commit.
   void SurfacesRebuilt();
   // The selection tracker's border in the window moved from around one
   // rectangle to around another (window coordinates; an empty rectangle has
@@ -39,22 +39,11 @@ class CanvasDamage {
   Rect TakeWindow();
   // The border strips due for composition.
   std::vector<Rect> TakeBorder();
-  // The area the next snapshot must copy; `full` when all of it.
-  Rect TakeSnapshot(int zoom, bool* full);
-  // Where the WorkSurface may differ from the undo copy taken at `zoom`;
-  // `full` when anywhere.
-  Rect UndoArea(int zoom, bool* full) const;
-  // The undo copy was put back into the WorkSurface, laid out at `zoom`:
-  // the two are equal.
-  void UndoRestored(int zoom);
 
  private:
   Rect commit_;
   Rect window_;
-  Rect snapshot_;
   std::vector<Rect> border_;
-  bool snapshotValid_ = false;
-  int snapshotZoom_ = 0;
 };
 
 }  // namespace brivo

@@ -61,6 +61,7 @@ void CBrivoView::FreehandRelease(Point p) {
   const int px = grid.Cell(m_ptStart.x);
   const int py = grid.Cell(m_ptStart.y);
   if (px >= 0 && py >= 0 && px < m_sizePicture.cx && py < m_sizePicture.cy) {
+    KeepForUndo(Rect::FromSize(px, py, 1, 1));
     m_pImage->SetPixelAt(px, py, s.m_crColor);
     MarkModified();
     RenderWorkFromImage(Rect::FromSize(px, py, 1, 1));

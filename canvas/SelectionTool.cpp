@@ -12,7 +12,7 @@ namespace {
 using Kind = SelectionGesture::Kind;
 using Border = SelectionGesture::Border;
 
-void FillWhite(Surface& surface, const Rect& r) {
+void FillWhite(Raster& surface, const Rect& r) {
   if (r.IsEmpty()) return;
   DrawContext dc(&surface);
   dc.SelectPen({PenStyle::Solid, 1, kWhite});
@@ -181,6 +181,8 @@ void CBrivoView::DestroyTracker() {
 
 void CBrivoView::ForgetUndoAndSelection() {
   m_bCanUndo = false;
+  if (m_bmpWork) m_bmpWork->SetKeeper(nullptr);
+  if (m_bmpUndo) m_bmpUndo->DropAll();
   DestroyTracker();
   selection_.lifted = {};
 }

@@ -17,28 +17,23 @@ void CBrivoView::OnEditUndo() {
   // changed through the options since the press is undone with the rest.
   const bool relayout = !selection || m_sizeZoomed != Size{saved.right, saved.bottom};
   bool refresh = true;
+  // Nothing done from here on is kept: the step is being undone.
+  m_bCanUndo = false;
+  m_bmpWork->SetKeeper(nullptr);
   if (!differential_) {
     if (relayout) RelayoutCanvas();
     CopyBlock(*m_bmpWork, {0, 0}, {saved.Width(), saved.Height()}, *m_bmpUndo, {0, 0});
     NoteWorkChange(saved);
   } else {
-    // The copy replaces the whole laid-out area, so rendering it first
-    // would be wasted: only what changed since the press is copied back.
+    // Only the tiles changed since the press were kept, and only they go
+    // back: the others still hold the picture as it was then, or render it.
     const Size zoomedBefore = m_sizeZoomed;
     const Point scrollBefore = m_ptScroll;
     if (relayout) LayOutForZoom();
     // Laid out as before: the scroll bars already fit, and the window is
     // right but for the restored area and the tracker border.
     const bool sameLayout = m_sizeZoomed == zoomedBefore && m_ptScroll == scrollBefore;
-    bool full = false;
-    const Rect changed = damage_.UndoArea(m_nUndoZoom, &full);
-    const Rect area = full ? saved : changed.Intersected(saved);
-    if (!area.IsEmpty()) {
-      CopyBlock(*m_bmpWork, {area.left, area.top}, {area.Width(), area.Height()}, *m_bmpUndo,
-                {area.left, area.top});
-      NoteWorkChange(area);
-    }
-    damage_.UndoRestored(m_nUndoZoom);
+    NoteWorkChange(m_bmpWork->TakeTilesFrom(*m_bmpUndo).Intersected(saved));
     if (sameLayout) {
       if (relayout) host_->RecalcLayout();
       // The commit composes the restored blocks, and the border where the
@@ -52,7 +47,6 @@ void CBrivoView::OnEditUndo() {
   Commit();
   MarkModified();
   if (refresh) RequestFullRefresh();
-  m_bCanUndo = false;
 }
 
 }  // namespace brivo

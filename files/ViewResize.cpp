@@ -100,8 +100,8 @@ bool CBrivoView::ResizeImage(QString* why) {
   std::string reason;
   auto image = DibStore::Create(info, old.ColorCount(), &reason, old.Layout());
   if (!image) return refuse(QString::fromStdString(reason));
-  auto work = Surface::Create(4 * width, 4 * height);
-  auto undo = work ? Surface::Create(4 * width, 4 * height) : nullptr;
+  auto work = TiledSurface::Create(4 * width, 4 * height);
+  auto undo = work ? TiledSurface::Create(4 * width, 4 * height) : nullptr;
   auto selection = undo ? Surface::Create(width, height) : nullptr;
   if (!selection || !FillWhite(*image)) {
     return refuse(QStringLiteral("there is not enough memory for a picture of %1 × %2 pixels")
@@ -110,22 +110,12 @@ bool CBrivoView::ResizeImage(QString* why) {
   }
   CopyTopLeft(*image, old);
 
-  // The undo copy follows the picture: the state before the last stroke,
-  // cut or widened with white the same way, at the zoom it was taken at.
-  const int undoZoom = std::clamp(m_nUndoZoom, 1, 4);
-  for (int y = 0; y < height * undoZoom; ++y) {
-    std::fill_n(undo->Row(y), width * undoZoom, ToPixel(kWhite));
-  }
-  CopyBlock(
-      *undo, {0, 0},
-      {std::min(width, m_sizePicture.cx) * undoZoom, std::min(height, m_sizePicture.cy) * undoZoom},
-      *m_bmpUndo, {0, 0});
-
   const bool sizeChanged = width != m_sizePicture.cx || height != m_sizePicture.cy;
   m_pImage = std::move(image);
   m_bmpWork = std::move(work);
   m_bmpUndo = std::move(undo);
   m_bmpSelection = std::move(selection);
+  MakeSurfaceSources();
   m_sizePicture = {width, height};
   ForgetUndoAndSelection();
   RelayoutCanvas();

@@ -99,7 +99,21 @@ class SourceStepper {
 
 }  // namespace
 
-Rect CopyBlock(Surface& dst, Point dstAt, Size size, const Surface& src, Point srcAt) {
+namespace {
+
+// Row y of dst from dx takes `width` pixels of row sy of src from sx, run by
+// run. The rasters differ.
+void CopyRowRuns(Raster& dst, int dx, int dy, const Raster& src, int sx, int sy, int width) {
+  ForEachWriteRun(dst, dx, dy, width, [&](std::uint32_t* out, int x, int n) {
+    ForEachReadRun(src, sx + (x - dx), sy, n, [&](const std::uint32_t* in, int xs, int m) {
+      CopyRow(out + (xs - sx - (x - dx)), in, static_cast<std::size_t>(m));
+    });
+  });
+}
+
+}  // namespace
+
+Rect CopyBlock(Raster& dst, Point dstAt, Size size, const Raster& src, Point srcAt) {
   const Overlap xs = ClipRun(dstAt.x, srcAt.x, size.cx, dst.Width(), src.Width());
   const Overlap ys = ClipRun(dstAt.y, srcAt.y, size.cy, dst.Height(), src.Height());
   if (xs.first >= xs.last || ys.first >= ys.last) return {};
@@ -109,25 +123,35 @@ Rect CopyBlock(Surface& dst, Point dstAt, Size size, const Surface& src, Point s
   const int sy = static_cast<int>(srcAt.y + ys.first);
   const int width = static_cast<int>(xs.last - xs.first);
   const int height = static_cast<int>(ys.last - ys.first);
-  // Within one surface, a block moving down is copied bottom row first so
-  // that no source row is overwritten before it is read.
+  const Rect written{dx, dy, dx + width, dy + height};
   if (&dst == &src) {
+    // Within one raster, a block moving down is copied bottom row first so
+    // that no source row is overwritten before it is read; each row goes
+    // through a buffer, since its runs may overlap in any order.
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(width));
     const bool upward = dy > sy;
     for (int i = 0; i < height; ++i) {
       const int row = upward ? height - 1 - i : i;
-      CopyRow(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, static_cast<std::size_t>(width));
+      ForEachReadRun(src, sx, sy + row, width, [&](const std::uint32_t* in, int x, int n) {
+        std::memcpy(line.data() + (x - sx), in,
+                    sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+      });
+      ForEachWriteRun(dst, dx, dy + row, width, [&](std::uint32_t* out, int x, int n) {
+        CopyRow(out, line.data() + (x - dx), static_cast<std::size_t>(n));
+      });
     }
-  } else {
-    ForEachRowBand(height, std::int64_t{width} * height, [&](int first, int last) {
-      for (int row = first; row < last; ++row) {
-        CopyRow(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, static_cast<std::size_t>(width));
-      }
-    });
+    return written;
   }
-  return {dx, dy, dx + width, dy + height};
+  src.Prepare({sx, sy, sx + width, sy + height}, false);
+  dst.Prepare(written, true);
+  ForEachRowBand(height, std::int64_t{width} * height, [&](int first, int last) {
+    for (int row = first; row < last; ++row)
+      CopyRowRuns(dst, dx, dy + row, src, sx, sy + row, width);
+  });
+  return written;
 }
 
-Rect CopyBlockScaled(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect) {
+Rect CopyBlockScaled(Raster& dst, const Rect& dstRect, const Raster& src, const Rect& srcRect) {
   const std::int64_t dw = std::int64_t{dstRect.right} - dstRect.left;
   const std::int64_t dh = std::int64_t{dstRect.bottom} - dstRect.top;
   const std::int64_t sw = std::int64_t{srcRect.right} - srcRect.left;
@@ -139,38 +163,39 @@ Rect CopyBlockScaled(Surface& dst, const Rect& dstRect, const Surface& src, cons
 
   const int left = static_cast<int>(dstRect.left + xs.first);
   const int top = static_cast<int>(dstRect.top + ys.first);
-  const std::size_t width = static_cast<std::size_t>(xs.last - xs.first);
+  const int width = static_cast<int>(xs.last - xs.first);
   const int height = static_cast<int>(ys.last - ys.first);
+  // The source columns read, as offsets into the span of them fetched.
   SourceStepper column(xs.first, sw, dw);
   const int firstColumn = static_cast<int>(srcRect.left + column.Value());
-  std::vector<int> columns;
-  if (sw != dw) {
-    columns.resize(width);
-    for (int& c : columns) {
-      c = static_cast<int>(srcRect.left + column.Value());
-      column.Next();
-    }
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int& c : columns) {
+    c = static_cast<int>(srcRect.left + column.Value()) - firstColumn;
+    column.Next();
   }
+  const int fetched = columns.back() + 1;
+  std::vector<std::uint32_t> in(static_cast<std::size_t>(fetched));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width));
 
   SourceStepper rowStep(ys.first, sh, dh);
   int previousSource = -1;
   for (int i = 0; i < height; ++i, rowStep.Next()) {
     const int sourceRow = static_cast<int>(srcRect.top + rowStep.Value());
-    std::uint32_t* out = dst.Row(top + i) + left;
-    if (sourceRow == previousSource) {
-      // Enlarging repeats rows: copy the one just written.
-      std::memcpy(out, dst.Row(top + i - 1) + left, width * sizeof(std::uint32_t));
-      continue;
+    // Enlarging repeats rows: the one just made is written again.
+    if (sourceRow != previousSource) {
+      previousSource = sourceRow;
+      ForEachReadRun(src, firstColumn, sourceRow, fetched,
+                     [&](const std::uint32_t* p, int x, int n) {
+                       std::memcpy(in.data() + (x - firstColumn), p,
+                                   sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+                     });
+      for (int k = 0; k < width; ++k) out[static_cast<std::size_t>(k)] = in[columns[k]] | kOpaque;
     }
-    previousSource = sourceRow;
-    const std::uint32_t* in = src.Row(sourceRow);
-    if (columns.empty()) {
-      CopyRow(out, in + firstColumn, width);
-    } else {
-      for (std::size_t k = 0; k < width; ++k) out[k] = in[columns[k]] | kOpaque;
-    }
+    ForEachWriteRun(dst, left, top + i, width, [&](std::uint32_t* p, int x, int n) {
+      std::memcpy(p, out.data() + (x - left), sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+    });
   }
-  return {left, top, left + static_cast<int>(width), top + height};
+  return {left, top, left + width, top + height};
 }
 
 }  // namespace brivo

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/PixelCodec.h"
 #include "platform/RowBands.h"
@@ -114,45 +115,101 @@ void DibStore::SetPixelAt(int x, int y, ColorRef c) {
   codec_->EncodeRow(&word, 1, RowBits(y), x, 1, cache);
 }
 
-void DibStore::RenderTo(Surface& dst, Point dstAt, const Rect& src) const {
+void DibStore::RenderTo(Raster& dst, Point dstAt, const Rect& src) const {
   const std::int64_t dx = std::int64_t{dstAt.x} - src.left;
   const std::int64_t dy = std::int64_t{dstAt.y} - src.top;
   const Rect r = ClipBoth(src, Width(), Height(), -dx, dst.Width() - dx, -dy, dst.Height() - dy);
   if (r.IsEmpty()) return;
+  dst.Prepare(r.Offset(static_cast<int>(dx), static_cast<int>(dy)), true);
   ForEachRowBand(r.Height(), std::int64_t{r.Width()} * r.Height(), [&](int first, int last) {
     for (int y = r.top + first; y < r.top + last; ++y) {
-      std::uint32_t* out = dst.Row(static_cast<int>(y + dy)) + (r.left + dx);
-      codec_->DecodeRow(RowBits(y), r.left, r.Width(), out);
+      const int left = static_cast<int>(r.left + dx);
+      ForEachWriteRun(dst, left, static_cast<int>(y + dy), r.Width(),
+                      [&](std::uint32_t* out, int x, int n) {
+                        codec_->DecodeRow(RowBits(y), r.left + (x - left), n, out);
+                      });
     }
   });
 }
 
-void DibStore::TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect) {
+void DibStore::RenderZoomed(const Rect& area, int zoom, std::uint32_t* out, int stride) const {
+  if (area.IsEmpty() || zoom < 1) return;
+  const auto rowAt = [&](int y) {
+    return out + static_cast<std::ptrdiff_t>(y - area.top) * stride;
+  };
+  // The picture columns under the area, decoded once per picture row.
+  const int firstColumn = area.left / zoom;
+  const int lastColumn = std::min((area.right - 1) / zoom + 1, Width());
+  const int count = std::max(0, lastColumn - firstColumn);
+  std::vector<std::uint32_t> line(zoom == 1 ? 0 : static_cast<std::size_t>(count));
+  // Past the picture's right edge and below it nothing is held: zero.
+  const int inside = std::clamp(Width() * zoom, area.left, area.right);
+  int decoded = -1;
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = rowAt(y);
+    const int pictureRow = y / zoom;
+    if (pictureRow >= Height()) {
+      std::fill_n(row, area.Width(), 0u);
+      continue;
+    }
+    if (pictureRow == decoded) {
+      std::copy_n(rowAt(y - 1), area.Width(), row);
+      continue;
+    }
+    decoded = pictureRow;
+    if (zoom == 1) {
+      if (count > 0) codec_->DecodeRow(RowBits(pictureRow), firstColumn, count, row);
+    } else if (count > 0) {
+      codec_->DecodeRow(RowBits(pictureRow), firstColumn, count, line.data());
+      // Each column fills its block's share of the area.
+      for (int c = 0; c < count; ++c) {
+        const int from = std::max(area.left, (firstColumn + c) * zoom);
+        const int to = std::min(inside, (firstColumn + c + 1) * zoom);
+        std::fill(row + (from - area.left), row + (to - area.left),
+                  line[static_cast<std::size_t>(c)]);
+      }
+    }
+    std::fill(row + (inside - area.left), row + area.Width(), 0u);
+  }
+}
+
+void DibStore::TakeFrom(const Raster& src, Point srcAt, const Rect& dstRect) {
   const std::int64_t dx = std::int64_t{srcAt.x} - dstRect.left;
   const std::int64_t dy = std::int64_t{srcAt.y} - dstRect.top;
   const Rect r =
       ClipBoth(dstRect, Width(), Height(), -dx, src.Width() - dx, -dy, src.Height() - dy);
   if (r.IsEmpty()) return;
   NearestCache cache;
+  const int left = static_cast<int>(r.left + dx);
   for (int y = r.top; y < r.bottom; ++y) {
-    const std::uint32_t* in = src.Row(static_cast<int>(y + dy)) + (r.left + dx);
-    codec_->EncodeRow(in, 1, RowBits(y), r.left, r.Width(), cache);
+    ForEachReadRun(src, left, static_cast<int>(y + dy), r.Width(),
+                   [&](const std::uint32_t* in, int x, int n) {
+                     codec_->EncodeRow(in, 1, RowBits(y), r.left + (x - left), n, cache);
+                   });
   }
 }
 
-void DibStore::TakeScaledFrom(const Surface& src, int zoom, const Rect& dstRect) {
-  if (zoom < 1) return;
-  // Picture pixel x reads source column x * zoom, inside the source while
-  // x < ceil(width / zoom).
+void DibStore::TakeScaledFrom(const Raster& src, int zoom, const Rect& dstRect, int offset) {
+  if (zoom < 1 || offset < 0 || offset >= zoom) return;
+  // Picture pixel x reads source column x * zoom + offset, inside the
+  // source while x < ceil((width - offset) / zoom).
   const std::int64_t z = zoom;
-  const Rect r = ClipBoth(dstRect, Width(), Height(), 0, (src.Width() + z - 1) / z, 0,
-                          (src.Height() + z - 1) / z);
+  const Rect r = ClipBoth(dstRect, Width(), Height(), 0, (src.Width() - offset + z - 1) / z, 0,
+                          (src.Height() - offset + z - 1) / z);
   if (r.IsEmpty()) return;
   NearestCache cache;
+  const int left = r.left * zoom + offset;
+  // The columns read span (count - 1) * zoom + 1 source pixels.
+  const int span = (r.Width() - 1) * zoom + 1;
   for (int y = r.top; y < r.bottom; ++y) {
-    const std::uint32_t* in =
-        src.Row(static_cast<int>(y * z)) + static_cast<std::ptrdiff_t>(r.left * z);
-    codec_->EncodeRow(in, zoom, RowBits(y), r.left, r.Width(), cache);
+    ForEachReadRun(src, left, y * zoom + offset, span, [&](const std::uint32_t* in, int x, int n) {
+      // The first read column at or after x, and how many fall in the run.
+      const int skip = (zoom - (x - left) % zoom) % zoom;
+      if (skip >= n) return;
+      const int first = (x - left + skip) / zoom;
+      const int count = (n - skip + zoom - 1) / zoom;
+      codec_->EncodeRow(in + skip, zoom, RowBits(y), r.left + first, count, cache);
+    });
   }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/ByteBuffer.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
-#include "platform/Surface.h"
+#include "platform/Raster.h"
 
 namespace brivo {
 
@@ -52,13 +52,17 @@ class DibStore {
 
   // Render picture rectangle src into dst with its top-left at dstAt.
   // Clipped to both.
-  void RenderTo(Surface& dst, Point dstAt, const Rect& src) const;
+  void RenderTo(Raster& dst, Point dstAt, const Rect& src) const;
+  // The picture enlarged `zoom` times, each pixel a zoom by zoom block, in
+  // `area` of that enlargement: into `out`, rows `stride` pixels apart. Beyond
+  // the picture the area reads as zero.
+  void RenderZoomed(const Rect& area, int zoom, std::uint32_t* out, int stride) const;
   // Take pixels back: picture pixel (x, y) of dstRect becomes
   // src(srcAt + (x, y) - dstRect.topLeft), reduced to this store's depth.
-  void TakeFrom(const Surface& src, Point srcAt, const Rect& dstRect);
+  void TakeFrom(const Raster& src, Point srcAt, const Rect& dstRect);
   // Commit from a zoomed surface: picture pixel (x, y) of dstRect takes
-  // src(x * zoom, y * zoom).
-  void TakeScaledFrom(const Surface& src, int zoom, const Rect& dstRect);
+  // src(x * zoom + offset, y * zoom + offset), 0 <= offset < zoom.
+  void TakeScaledFrom(const Raster& src, int zoom, const Rect& dstRect, int offset = 0);
 
  private:
   DibStore() = default;

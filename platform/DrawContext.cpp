@@ -111,8 +111,6 @@ void PaintClosedFigure(DrawContext& context, const Rect& corners, Corners kind,
 
 }  // namespace
 
-DrawContext::DrawContext(Surface* target) : target_(target) {}
-
 Pen DrawContext::SelectPen(const Pen& pen) {
   return std::exchange(pen_, pen);
 }

@@ -47,7 +47,9 @@ constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
 // clipped to the surface.
 class DrawContext {
  public:
-  explicit DrawContext(Surface* target);
+  explicit DrawContext(Raster* target) : target_(target) {}
+  // A plain surface also serves routines that need its rows together.
+  explicit DrawContext(Surface* target) : target_(target), surface_(target) {}
 
   Pen SelectPen(const Pen& pen);
   Fill SelectFill(const Fill& fill);
@@ -78,10 +80,13 @@ class DrawContext {
 
   // Bounds of every pixel changed since the last call, then reset.
   Rect TakeTouched();
-  Surface* Target() const { return target_; }
+  Raster* Target() const { return target_; }
+  // The target when it is a plain surface, else nullptr.
+  Surface* TargetSurface() const { return surface_; }
 
  private:
-  Surface* target_;
+  Raster* target_;
+  Surface* surface_ = nullptr;
   Pen pen_;
   Fill fill_;
   Mix mix_ = Mix::Copy;
@@ -94,11 +99,11 @@ class DrawContext {
 
 // Plain block copy, clipped to both surfaces. Returns the rectangle written
 // in dst.
-Rect CopyBlock(Surface& dst, Point dstAt, Size size, const Surface& src, Point srcAt);
+Rect CopyBlock(Raster& dst, Point dstAt, Size size, const Raster& src, Point srcAt);
 
 // Scaled copy without averaging: every destination pixel takes one source
 // pixel, the top-left one of its block when shrinking. Clipped to both
 // surfaces. Returns the rectangle written in dst.
-Rect CopyBlockScaled(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect);
+Rect CopyBlockScaled(Raster& dst, const Rect& dstRect, const Raster& src, const Rect& srcRect);
 
 }  // namespace brivo

@@ -47,21 +47,18 @@ void SpanPainter::PaintDotted(std::int64_t y, Span span, ColorRef color) {
 }
 
 void SpanPainter::PaintPixels(int row, int left, int count, int step, ColorRef color) {
-  std::uint32_t* p = surface_->Row(row) + left;
-  const std::size_t n = static_cast<std::size_t>(count);
-  const std::size_t stride = static_cast<std::size_t>(step);
-  if (mix_ == Mix::Copy) {
+  const int right = left + (count - 1) * step + 1;
+  // NOT(old XOR colour) is old XOR NOT colour; NOT old is old XOR all ones.
+  // The alpha byte is forced.
+  const std::uint32_t flip = mix_ == Mix::Invert ? 0x00ffffffu : (~ToPixel(color) & 0x00ffffffu);
+  const auto mix = [flip](std::uint32_t& v) { v = (v ^ flip) | 0xff000000u; };
+  ForEachWriteRun(*surface_, left, row, right - left, [&](std::uint32_t* p, int x, int length) {
+    const std::size_t n = static_cast<std::size_t>(length);
     if (step == 1) {
-      std::fill_n(p, n, ToPixel(color));
-    } else {
-      for (std::size_t i = 0; i < n; ++i) p[i * stride] = ToPixel(color);
-    }
-  } else {
-    // NOT(old XOR colour) is old XOR NOT colour; NOT old is old XOR all
-    // ones. The alpha byte is forced.
-    const std::uint32_t flip = mix_ == Mix::Invert ? 0x00ffffffu : (~ToPixel(color) & 0x00ffffffu);
-    const auto mix = [flip](std::uint32_t& v) { v = (v ^ flip) | 0xff000000u; };
-    if (step == 1) {
+      if (mix_ == Mix::Copy) {
+        std::fill_n(p, n, ToPixel(color));
+        return;
+      }
       // Four words per step let the compiler turn this into vector code.
       std::size_t i = 0;
       for (; i + 4 <= n; i += 4) {
@@ -71,11 +68,19 @@ void SpanPainter::PaintPixels(int row, int left, int count, int step, ColorRef c
         mix(p[i + 3]);
       }
       for (; i < n; ++i) mix(p[i]);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) mix(p[i * stride]);
+      return;
     }
-  }
-  const int right = left + (count - 1) * step + 1;
+    // Every step-th pixel from `left`: the run's first one on that grid.
+    const std::size_t stride = static_cast<std::size_t>(step);
+    const std::size_t offset = static_cast<std::size_t>((x - left) % step);
+    for (std::size_t i = offset == 0 ? 0 : stride - offset; i < n; i += stride) {
+      if (mix_ == Mix::Copy) {
+        p[i] = ToPixel(color);
+      } else {
+        mix(p[i]);
+      }
+    }
+  });
   painted_ = painted_.United({left, row, right, row + 1});
 }
 

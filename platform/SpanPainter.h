@@ -26,7 +26,7 @@ class SpanPainter {
 
  private:
   DrawContext& context_;
-  Surface* surface_;
+  Raster* surface_;
   Mix mix_;
   Box clip_;
   Rect painted_;

@@ -13,8 +13,7 @@ std::unique_ptr<Surface> Surface::Create(int width, int height) {
 }
 
 Surface::Surface(int width, int height, std::uint32_t* pixels)
-    : width_(width),
-      height_(height),
+    : Raster(width, height),
       pixels_(pixels),
       image_(reinterpret_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
              QImage::Format_RGB32) {}

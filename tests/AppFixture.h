@@ -169,7 +169,7 @@ class BrivoFixture : public ::testing::Test {
   Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
   Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
   // `skip`: pixels left out (the selection's border in the window).
-  std::optional<Point> AgainstPicture(const Surface& s, const Rect& area, Point offset,
+  std::optional<Point> AgainstPicture(const Raster& s, const Rect& area, Point offset,
                                       const std::array<Rect, 4>& skip = {}) const {
     const DibStore& pic = *view->ImageSurface();
     const int z = static_cast<int>(frame->Settings().m_nZoom);

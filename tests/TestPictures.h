@@ -42,7 +42,7 @@ inline std::vector<std::uint8_t> Pixels24(int w, int h, const ColorAt& colorAt) 
 }
 
 // Bounds of the pixels of `area` that are not `base`.
-inline Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
+inline Rect Ink(const Raster& s, const Rect& area, ColorRef base) {
   Rect ink;
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x)
@@ -50,19 +50,27 @@ inline Rect Ink(const Surface& s, const Rect& area, ColorRef base) {
   return ink;
 }
 
-inline std::unique_ptr<Surface> Copy(const Surface& s) {
+inline std::unique_ptr<Surface> Copy(const Raster& s) {
   auto copy = Surface::Create(s.Width(), s.Height());
   CopyBlock(*copy, {0, 0}, {s.Width(), s.Height()}, s, {0, 0});
   return copy;
 }
 
+// Row y of r, run by run.
+inline std::vector<std::uint32_t> RowOf(const Raster& s, int y, const Rect& r) {
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(r.Width()));
+  ForEachReadRun(s, r.left, y, r.Width(), [&](const std::uint32_t* p, int x, int n) {
+    std::copy_n(p, n, row.begin() + (x - r.left));
+  });
+  return row;
+}
+
 // First pixel of r where two surfaces differ, or none. Equal rows are
 // skipped whole: the differential tests compare large surfaces often.
-inline std::optional<Point> FirstDifference(const Surface& a, const Surface& b, const Rect& r) {
+inline std::optional<Point> FirstDifference(const Raster& a, const Raster& b, const Rect& r) {
   if (r.Width() <= 0) return std::nullopt;
   for (int y = r.top; y < r.bottom; ++y) {
-    if (std::memcmp(a.Row(y) + r.left, b.Row(y) + r.left, sizeof(std::uint32_t) * r.Width()) == 0)
-      continue;
+    if (RowOf(a, y, r) == RowOf(b, y, r)) continue;
     for (int x = r.left; x < r.right; ++x)
       if (a.PixelAt(x, y) != b.PixelAt(x, y)) return Point{x, y};
   }

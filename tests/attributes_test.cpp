@@ -325,7 +325,7 @@ TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWa
   ImportPicture(100, 80, PatternColor);
   SetZoom(2);
   const DibStore* image = view->ImageSurface();
-  const Surface* work = view->WorkSurface();
+  const TiledSurface* work = view->WorkSurface();
   const Bytes before(image->Bits(), image->Bits() + image->BitsSize());
   for (const SizeCase& c : {SizeCase{0, 80}, SizeCase{100, 0}, SizeCase{-5, 80}, SizeCase{100, -1},
                             SizeCase{kMaxPictureSide + 1, 10}, SizeCase{10, kMaxPictureSide + 1},

@@ -147,22 +147,42 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{{240, 268}, {-40, 4}, 4, false, true},
         BarCase{{240, 268}, {-40, -40}, 4, false, false}));
 
-TEST_F(CanvasView, ZoomingOutLeavesTheOldRenderingBeyondTheNewRegion) {
+// A zoom change renders only the tiles the window shows, and zooming out
+// shows nothing of the old rendering.
+TEST_F(CanvasView, AZoomChangeRendersOnlyWhatTheWindowShows) {
   StartBrivo();
-  ImportPicture(10, 10, PatternColor);
-  SetZoom(4);
-  SetZoom(2);
-  // Beyond the zoom-2 region the zoom-4 rendering stays.
-  EXPECT_EQ(view->WorkSurface()->PixelAt(39, 39), PatternColor(9, 9));
-  EXPECT_EQ(view->WorkSurface()->PixelAt(19, 19), PatternColor(9, 9));
-  EXPECT_EQ(view->WorkSurface()->PixelAt(20, 0), PatternColor(5, 0));
+  ImportPicture(300, 200, PatternColor);
+  const Size client = view->ClientSize();
+  const auto tileAligned = [](const Rect& r) {
+    const auto up = [](int v) {
+      return (v + TiledSurface::kTileSize - 1) / TiledSurface::kTileSize * TiledSurface::kTileSize;
+    };
+    return Rect{0, 0, up(r.right), up(r.bottom)};
+  };
+  for (const unsigned zoom : {4u, 2u, 1u}) {
+    SetZoom(zoom);
+    Window();
+    const Rect seen = Rect::FromSize(0, 0, client.cx, client.cy).Intersected(Zoomed());
+    const Rect held = view->WorkSurface()->HeldBounds();
+    EXPECT_FALSE(held.IsEmpty()) << zoom;
+    EXPECT_EQ(held.United(tileAligned(seen)), tileAligned(seen)) << "zoom " << zoom;
+    EXPECT_FALSE(WindowAgainstPicture()) << "zoom " << zoom;
+    // Beyond the zoomed picture the window shows the background.
+    const Surface& w = Window();
+    if (Zoomed().right < w.Width()) {
+      EXPECT_EQ(w.PixelAt(Zoomed().right, 0), kGrey) << zoom;
+    }
+    if (Zoomed().bottom < w.Height()) {
+      EXPECT_EQ(w.PixelAt(0, Zoomed().bottom), kGrey) << zoom;
+    }
+  }
 }
 
 TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
   StartBrivo();
   ImportPicture(30, 20, PatternColor);
   SetZoom(2);
-  const Surface* work = view->WorkSurface();
+  const TiledSurface* work = view->WorkSurface();
   const DibStore* image = view->ImageSurface();
   const std::vector<std::uint8_t> bytes(image->Bits(), image->Bits() + image->BitsSize());
 
@@ -203,7 +223,7 @@ TEST_F(CanvasView, ARefusedNewPictureLeavesEverythingAsItWas) {
   view->m_strPathName = QStringLiteral("/pictures/kept.bmp");
   frame->SetDocumentTitle(QStringLiteral("kept"));
   ASSERT_TRUE(frame->IsModified());
-  const Surface* work = view->WorkSurface();
+  const TiledSurface* work = view->WorkSurface();
   const DibStore* image = view->ImageSurface();
   const std::vector<std::uint8_t> bytes(image->Bits(), image->Bits() + image->BitsSize());
   const QString title = frame->windowTitle();

@@ -21,7 +21,7 @@ class FreehandTools : public BrivoFixture {
   void FillPicture(ColorRef c) { BrivoFixture::FillPicture(c, 96, 80); }
 
   // True when every pixel of r on s is c.
-  static bool AllOf(const Surface& s, const Rect& r, ColorRef c) {
+  static bool AllOf(const Raster& s, const Rect& r, ColorRef c) {
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
         if (s.PixelAt(x, y) != c) return false;

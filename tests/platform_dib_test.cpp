@@ -11,6 +11,7 @@
 
 #include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
+#include "platform/Surface.h"
 
 namespace brivo {
 namespace {

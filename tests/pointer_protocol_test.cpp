@@ -252,7 +252,7 @@ TEST_F(PointerProtocol, EveryEventDrawsWithTheSettingsInForceThen) {
   Settings().m_nBrushSize = 2;
   Move(60, 60);
   Release(60, 60);
-  const Surface& work = *view->WorkSurface();
+  const Raster& work = *view->WorkSurface();
   EXPECT_EQ(work.PixelAt(40, 20), kRed);
   EXPECT_EQ(work.PixelAt(40, 22), kRed) << "six pixels wide";
   // Two pixels wide about the column boundary at x = 60.
@@ -628,18 +628,23 @@ std::optional<std::string> Difference(Program& a, Program& b) {
   };
   if (tracker(va) != tracker(vb) || va->m_bRubberBand != vb->m_bRubberBand ||
       va->m_bCanUndo != vb->m_bCanUndo || va->m_rcUndoTracker != vb->m_rcUndoTracker ||
-      a.S().m_nZoom != b.S().m_nZoom) {
+      (va->m_bCanUndo && va->m_nUndoZoom != vb->m_nUndoZoom) || a.S().m_nZoom != b.S().m_nZoom) {
     return std::string("the selection, the zoom or the undo state");
   }
   const Rect zoomed = a.Zoomed();
+  // The UndoSurface matters only while there is a step to undo, over the
+  // picture at the step's own zoom.
+  const int z = va->m_nUndoZoom;
+  const Rect undone =
+      va->m_bCanUndo ? Rect{0, 0, va->m_sizePicture.cx * z, va->m_sizePicture.cy * z} : Rect{};
   const struct {
     const char* name;
-    const Surface& x;
-    const Surface& y;
+    const Raster& x;
+    const Raster& y;
     Rect area;
   } surfaces[] = {{"window", a.Shown(), b.Shown(), va->WindowImage()->Bounds()},
                   {"WorkSurface", *va->WorkSurface(), *vb->WorkSurface(), zoomed},
-                  {"UndoSurface", *va->UndoSurface(), *vb->UndoSurface(), zoomed}};
+                  {"UndoSurface", *va->UndoSurface(), *vb->UndoSurface(), undone}};
   for (const auto& s : surfaces) {
     if (auto at = FirstDifference(s.x, s.y, s.area)) {
       why << s.name << " at " << at->x << "," << at->y << ": " << std::hex

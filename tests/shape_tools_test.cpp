@@ -108,7 +108,7 @@ TEST_P(EachShape, ARebuildInTheMiddleOfADragRedrawsThePreview) {
   const auto resized = Copy(Window());
   SetClientSize(240, 268);
 
-  auto withPreview = [&](const Surface& clean, Point from, Point to) {
+  auto withPreview = [&](const Raster& clean, Point from, Point to) {
     auto s = Copy(clean);
     DrawContext dc(s.get());
     dc.SetMix(Mix::NotXorPen);
@@ -201,7 +201,7 @@ TEST_P(FillModes, ShowTheirOutlineAndInteriorInPreviewAndFigure) {
       << "the first preview was erased";
 
   Release(90, 60);
-  const Surface& work = *view->WorkSurface();
+  const Raster& work = *view->WorkSurface();
   EXPECT_EQ(work.PixelAt(left.x, left.y), kRed);
   EXPECT_EQ(work.PixelAt(right.x, right.y), outlined ? kRed : kBase);
   const ColorRef interior[] = {kBase, kRed, kWhite};
@@ -259,7 +259,7 @@ TEST_F(ShapeTools, ADragUpLeftGivesTheFigureOfTheDragDownRight) {
 
 // What a commit at `zoom` leaves of a figure drawn on s: each block the
 // colour of the pixel the commit reads, (z - 1) / 2 from its top-left corner.
-std::unique_ptr<Surface> AsCommitted(const Surface& s, int zoom, const Rect& zoomed) {
+std::unique_ptr<Surface> AsCommitted(const Raster& s, int zoom, const Rect& zoomed) {
   auto out = Copy(s);
   const int at = (zoom - 1) / 2;
   for (int y = zoomed.top; y < zoomed.bottom; ++y)
@@ -280,7 +280,7 @@ TEST_F(ShapeTools, RoundedCornersAreTenInThePreviewAndFifteenInTheFigure) {
     const Pen pen{PenStyle::Solid, static_cast<int>(zoom), kRed};
     const Rect figure{20, 24, 90, 74};  // on the zoom-2 grid
 
-    auto drawn = [&](const Surface& before, int corner, Mix mix) {
+    auto drawn = [&](const Raster& before, int corner, Mix mix) {
       auto s = Copy(before);
       DrawContext dc(s.get());
       dc.SetMix(mix);
@@ -319,7 +319,7 @@ TEST_F(ShapeTools, TheOutlineIsTheLineWidthInWorkPixels) {
       Press(12, 12);
       Release(200, 148);
       const int w = static_cast<int>(zoom) * (2 * index + 1);
-      const Surface& work = *view->WorkSurface();
+      const Raster& work = *view->WorkSurface();
       EXPECT_EQ(work.PixelAt(60, 12 + w - 1), kBlack);
       EXPECT_EQ(work.PixelAt(60, 12 + w), kBase);
       EXPECT_EQ(work.PixelAt(12 + w - 1, 60), kBlack);

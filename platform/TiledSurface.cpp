@@ -1,0 +1,179 @@
+#include "platform/TiledSurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace brivo {
+namespace {
+
+constexpr int kTilePixels = TiledSurface::kTileSize * TiledSurface::kTileSize;
+
+int TilesFor(int length) {
+  return (length + TiledSurface::kTileSize - 1) / TiledSurface::kTileSize;
+}
+
+}  // namespace
+
+std::unique_ptr<TiledSurface> TiledSurface::Create(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const int columns = TilesFor(width);
+  const int rows = TilesFor(height);
+  std::vector<Tile> tiles;
+  try {
+    tiles.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  } catch (const std::length_error&) {
+    return nullptr;
+  }
+  return std::unique_ptr<TiledSurface>(
+      new TiledSurface(width, height, columns, rows, std::move(tiles)));
+}
+
+TiledSurface::TiledSurface(int width, int height, int columns, int rows, std::vector<Tile> tiles)
+    : Raster(width, height), columns_(columns), rows_(rows), tiles_(std::move(tiles)) {}
+
+TiledSurface::~TiledSurface() = default;
+
+Rect TiledSurface::TileRect(int index) const {
+  const int left = (index % columns_) * kTileSize;
+  const int top = (index / columns_) * kTileSize;
+  return {left, top, std::min(left + kTileSize, Width()), std::min(top + kTileSize, Height())};
+}
+
+void TiledSurface::Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const {
+  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  if (tile.heldAt < 0) {
+    tile.heldAt = static_cast<int>(held_.size());
+    held_.push_back(index);
+  }
+  tile.pixels = std::move(pixels);
+}
+
+void TiledSurface::Drop(int index) {
+  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  if (tile.heldAt < 0) return;
+  // The last held index takes the dropped one's place in the list.
+  const int last = held_.back();
+  held_[static_cast<std::size_t>(tile.heldAt)] = last;
+  tiles_[static_cast<std::size_t>(last)].heldAt = tile.heldAt;
+  held_.pop_back();
+  tile.heldAt = -1;
+  tile.pixels.reset();
+}
+
+std::uint32_t* TiledSurface::Materialize(int index) const {
+  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  if (tile.pixels) return tile.pixels.get();
+  // Every pixel is about to be written by the source: no zero-fill first,
+  // except where the source leaves some out.
+  std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[kTilePixels]);
+  const Rect area = TileRect(index);
+  if (source_) {
+    source_(area, pixels.get(), kTileSize);
+  } else {
+    for (int y = 0; y < area.Height(); ++y) {
+      std::fill_n(pixels.get() + y * kTileSize, area.Width(), 0u);
+    }
+  }
+  std::uint32_t* p = pixels.get();
+  Put(index, std::move(pixels));
+  return p;
+}
+
+void TiledSurface::SaveForKeeper(int index) const {
+  if (!keeper_ || keeper_->tiles_[static_cast<std::size_t>(index)].pixels) return;
+  const std::uint32_t* from = Materialize(index);
+  std::unique_ptr<std::uint32_t[]> copy(new std::uint32_t[kTilePixels]);
+  std::memcpy(copy.get(), from, sizeof(std::uint32_t) * kTilePixels);
+  keeper_->Put(index, std::move(copy));
+}
+
+std::uint32_t* TiledSurface::RunAt(std::uint32_t* tile, int x, int y, int want, int* run) const {
+  const int inX = x % kTileSize;
+  *run = std::min(want, kTileSize - inX);
+  return tile + (y % kTileSize) * kTileSize + inX;
+}
+
+std::uint32_t* TiledSurface::WriteRun(int x, int y, int want, int* run) {
+  const int index = TileIndex(x, y);
+  SaveForKeeper(index);
+  return RunAt(Materialize(index), x, y, want, run);
+}
+
+const std::uint32_t* TiledSurface::ReadRun(int x, int y, int want, int* run) const {
+  return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
+}
+
+void TiledSurface::Prepare(const Rect& area, bool write) const {
+  const Rect r = area.Intersected(Bounds());
+  if (r.IsEmpty()) return;
+  for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
+    for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
+      const int index = ty * columns_ + tx;
+      if (write) SaveForKeeper(index);
+      Materialize(index);
+    }
+  }
+}
+
+void TiledSurface::Refresh(const Rect& area) {
+  const Rect r = area.Intersected(Bounds());
+  if (r.IsEmpty() || !source_) return;
+  for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
+    for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
+      const int index = ty * columns_ + tx;
+      std::uint32_t* pixels = tiles_[static_cast<std::size_t>(index)].pixels.get();
+      if (!pixels) continue;
+      SaveForKeeper(index);
+      const Rect tile = TileRect(index);
+      const Rect part = tile.Intersected(r);
+      source_(part, pixels + (part.top - tile.top) * kTileSize + (part.left - tile.left),
+              kTileSize);
+    }
+  }
+}
+
+void TiledSurface::DropAll() {
+  for (const int index : held_) {
+    Tile& tile = tiles_[static_cast<std::size_t>(index)];
+    tile.pixels.reset();
+    tile.heldAt = -1;
+  }
+  held_.clear();
+}
+
+void TiledSurface::DropOutside(const Rect& keep) {
+  for (std::size_t i = held_.size(); i-- > 0;) {
+    const int index = held_[i];
+    if (TileRect(index).Intersected(keep).IsEmpty()) Drop(index);
+  }
+}
+
+Rect TiledSurface::TakeTilesFrom(TiledSurface& from) {
+  Rect moved;
+  for (const int index : from.held_) {
+    Tile& tile = from.tiles_[static_cast<std::size_t>(index)];
+    // The keeper, if any, gets what the tile held before.
+    if (keeper_ && !keeper_->tiles_[static_cast<std::size_t>(index)].pixels &&
+        tiles_[static_cast<std::size_t>(index)].pixels) {
+      keeper_->Put(index, std::move(tiles_[static_cast<std::size_t>(index)].pixels));
+    } else {
+      SaveForKeeper(index);
+    }
+    Put(index, std::move(tile.pixels));
+    tile.heldAt = -1;
+    moved = moved.United(TileRect(index));
+  }
+  from.held_.clear();
+  return moved;
+}
+
+Rect TiledSurface::HeldBounds() const {
+  Rect bounds;
+  for (const int index : held_) bounds = bounds.United(TileRect(index));
+  return bounds;
+}
+
+}  // namespace brivo

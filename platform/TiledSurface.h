@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Raster.h"
+
+namespace brivo {
+
+// A raster held in square tiles that exist only where they are read or
+// written. A missing tile reads as its source says it would (zero when it has
+// none), so a tile whose pixels equal the source may be dropped at any time
+// and comes back the same.
+//
+// It can also keep an older state of itself at the cost of what changes: with
+// a keeper set, the first write into each tile first copies the tile, as it
+// was, into the keeper, unless the keeper already holds that tile.
+class TiledSurface final : public Raster {
+ public:
+  static constexpr int kTileSize = 128;
+  // Fills `area` (surface coordinates, inside one tile) into `pixels`, whose
+  // rows lie `stride` pixels apart.
+  using Source = std::function<void(const Rect& area, std::uint32_t* pixels, int stride)>;
+
+  // nullptr when the size is not positive or the tile table cannot be had.
+  static std::unique_ptr<TiledSurface> Create(int width, int height);
+  ~TiledSurface() override;
+
+  // What missing tiles read as from now on. Tiles held stay as they are.
+  void SetSource(Source source) { source_ = std::move(source); }
+  // Where writes save old tiles; nullptr stops it. The keeper must have this
+  // surface's size and outlive its use here.
+  void SetKeeper(TiledSurface* keeper) { keeper_ = keeper; }
+
+  // The source changed under `area`: the tiles held there take it again
+  // (kept for the keeper first); missing ones read it when they are used.
+  void Refresh(const Rect& area);
+  // Every tile goes: all pixels read from the source again.
+  void DropAll();
+  // The tiles that do not meet `keep` go.
+  void DropOutside(const Rect& keep);
+  // Moves every tile `from` holds into the same place here, replacing what
+  // was there (saved into the keeper first, if this one has one). Returns the
+  // bounds of the tiles moved; `from` is left holding none.
+  Rect TakeTilesFrom(TiledSurface& from);
+  int TilesHeld() const { return static_cast<int>(held_.size()); }
+  // The bounds of the tiles held.
+  Rect HeldBounds() const;
+
+  std::uint32_t* WriteRun(int x, int y, int want, int* run) override;
+  const std::uint32_t* ReadRun(int x, int y, int want, int* run) const override;
+  void Prepare(const Rect& area, bool write) const override;
+
+ private:
+  struct Tile {
+    std::unique_ptr<std::uint32_t[]> pixels;
+    int heldAt = -1;  // index in held_
+  };
+  TiledSurface(int width, int height, int columns, int rows, std::vector<Tile> tiles);
+  int TileIndex(int x, int y) const { return (y / kTileSize) * columns_ + x / kTileSize; }
+  Rect TileRect(int index) const;
+  // The tile's pixels, made from the source if it was missing.
+  std::uint32_t* Materialize(int index) const;
+  // Before the first write into a tile: its old content into the keeper.
+  void SaveForKeeper(int index) const;
+  void Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const;
+  void Drop(int index);
+  std::uint32_t* RunAt(std::uint32_t* tile, int x, int y, int want, int* run) const;
+
+  int columns_;
+  int rows_;
+  // Missing tiles are made on first use, also by a read: the table is a
+  // cache of the source, not part of the value.
+  mutable std::vector<Tile> tiles_;
+  mutable std::vector<int> held_;
+  Source source_;
+  TiledSurface* keeper_ = nullptr;
+};
+
+}  // namespace brivo

@@ -364,14 +364,23 @@ void CBrivoView::ComposeWindow(const Rect& region) {
   if (!m_window) return;
   const Rect r = region.Intersected(m_window->Bounds());
   if (r.IsEmpty()) return;
-  for (int y = r.top; y < r.bottom; ++y)
-    std::fill_n(m_window->Row(y) + r.left, r.Width(), kBackgroundPixel);
   // The visible block: the WorkSurface from the scroll position, the zoomed
-  // picture's size, at the window's top-left corner.
-  const Rect block = Rect{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}.Intersected(r);
-  if (m_bmpWork && !block.IsEmpty()) {
+  // picture's size, at the window's top-left corner. The background fills
+  // only what the block leaves.
+  const Rect block =
+      m_bmpWork ? Rect{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}.Intersected(r) : Rect{};
+  const auto background = [this](const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y)
+      std::fill_n(m_window->Row(y) + area.left, area.Width(), kBackgroundPixel);
+  };
+  if (block.IsEmpty()) {
+    background(r);
+  } else {
     CopyBlock(*m_window, {block.left, block.top}, {block.Width(), block.Height()}, *m_bmpWork,
               {block.left + m_ptScroll.x, block.top + m_ptScroll.y});
+    // The block lies at the region's top left, or the region starts inside it.
+    background({block.right, r.top, r.right, block.bottom});
+    background({r.left, block.bottom, r.right, r.bottom});
   }
   ComposeTrackerBorder(r);
 }

@@ -120,7 +120,18 @@ void PixelCodec::DecodeRow(const std::uint8_t* row, int x, int count, std::uint3
       break;
     case 24: {
       const std::uint8_t* p = row + 3 * x;
-      for (int i = 0; i < count; ++i, p += 3) {
+      int i = 0;
+      // Four pixels from three words: blue, green, red in each three bytes.
+      for (; i + 4 <= count; i += 4, p += 12) {
+        const std::uint32_t w0 = Load32(p);
+        const std::uint32_t w1 = Load32(p + 4);
+        const std::uint32_t w2 = Load32(p + 8);
+        out[i] = 0xff000000u | (w0 & 0xffffffu);
+        out[i + 1] = 0xff000000u | (w0 >> 24) | ((w1 & 0xffffu) << 8);
+        out[i + 2] = 0xff000000u | (w1 >> 16) | ((w2 & 0xffu) << 16);
+        out[i + 3] = 0xff000000u | (w2 >> 8);
+      }
+      for (; i < count; ++i, p += 3) {
         out[i] = 0xff000000u | (static_cast<std::uint32_t>(p[2]) << 16) |
                  (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
       }

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "platform/RowBands.h"
+
 namespace brivo {
 namespace {
 
 constexpr int kTilePixels = TiledSurface::kTileSize * TiledSurface::kTileSize;
+// A source decodes and enlarges: each pixel costs about what several copied
+// ones do, which is what the banding's threshold counts.
+constexpr std::int64_t kSourceCostPerPixel = 4;
 
 int TilesFor(int length) {
   return (length + TiledSurface::kTileSize - 1) / TiledSurface::kTileSize;
@@ -63,11 +68,8 @@ void TiledSurface::Drop(int index) {
   tile.pixels.reset();
 }
 
-std::uint32_t* TiledSurface::Materialize(int index) const {
-  Tile& tile = tiles_[static_cast<std::size_t>(index)];
-  if (tile.pixels) return tile.pixels.get();
-  // Every pixel is about to be written by the source: no zero-fill first,
-  // except where the source leaves some out.
+std::unique_ptr<std::uint32_t[]> TiledSurface::Render(int index) const {
+  // Every pixel is about to be written by the source: no zero-fill first.
   std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[kTilePixels]);
   const Rect area = TileRect(index);
   if (source_) {
@@ -77,9 +79,13 @@ std::uint32_t* TiledSurface::Materialize(int index) const {
       std::fill_n(pixels.get() + y * kTileSize, area.Width(), 0u);
     }
   }
-  std::uint32_t* p = pixels.get();
-  Put(index, std::move(pixels));
-  return p;
+  return pixels;
+}
+
+std::uint32_t* TiledSurface::Materialize(int index) const {
+  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  if (!tile.pixels) Put(index, Render(index));
+  return tile.pixels.get();
 }
 
 void TiledSurface::SaveForKeeper(int index) const {
@@ -109,13 +115,24 @@ const std::uint32_t* TiledSurface::ReadRun(int x, int y, int want, int* run) con
 void TiledSurface::Prepare(const Rect& area, bool write) const {
   const Rect r = area.Intersected(Bounds());
   if (r.IsEmpty()) return;
+  std::vector<int> missing;
   for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
     for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
       const int index = ty * columns_ + tx;
       if (write) SaveForKeeper(index);
-      Materialize(index);
+      if (!tiles_[static_cast<std::size_t>(index)].pixels) missing.push_back(index);
     }
   }
+  // The source renders each missing tile into memory of its own, several at
+  // once; only then do they join the table, on this thread.
+  std::vector<std::unique_ptr<std::uint32_t[]>> made(missing.size());
+  const auto n = static_cast<int>(missing.size());
+  ForEachBand(n, std::int64_t{n} * kTilePixels * kSourceCostPerPixel, [&](int first, int last) {
+    for (int i = first; i < last; ++i)
+      made[static_cast<std::size_t>(i)] = Render(missing[static_cast<std::size_t>(i)]);
+  });
+  for (int i = 0; i < n; ++i)
+    Put(missing[static_cast<std::size_t>(i)], std::move(made[static_cast<std::size_t>(i)]));
 }
 
 void TiledSurface::Refresh(const Rect& area) {

@@ -21,7 +21,8 @@ class TiledSurface final : public Raster {
  public:
   static constexpr int kTileSize = 128;
   // Fills `area` (surface coordinates, inside one tile) into `pixels`, whose
-  // rows lie `stride` pixels apart.
+  // rows lie `stride` pixels apart. Several calls may run at once, on
+  // different threads, for different tiles.
   using Source = std::function<void(const Rect& area, std::uint32_t* pixels, int stride)>;
 
   // nullptr when the size is not positive or the tile table cannot be had.
@@ -61,6 +62,9 @@ class TiledSurface final : public Raster {
   TiledSurface(int width, int height, int columns, int rows, std::vector<Tile> tiles);
   int TileIndex(int x, int y) const { return (y / kTileSize) * columns_ + x / kTileSize; }
   Rect TileRect(int index) const;
+  // A tile's pixels as the source has them. The source may run on several
+  // threads at once.
+  std::unique_ptr<std::uint32_t[]> Render(int index) const;
   // The tile's pixels, made from the source if it was missing.
   std::uint32_t* Materialize(int index) const;
   // Before the first write into a tile: its old content into the keeper.

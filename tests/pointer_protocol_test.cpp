@@ -41,6 +41,7 @@ class Program : public BrivoFixture {
   DrawingSettings& S() { return Settings(); }
   const Surface& Shown() { return Window(); }
 
+  using BrivoFixture::ImportPicture;
   using BrivoFixture::Move;
   using BrivoFixture::Press;
   using BrivoFixture::Release;
@@ -726,10 +727,12 @@ struct RandomCase {
   bool indexed;
   unsigned zoom;           // at the start
   bool selection = false;  // mostly selection moves and Undo
+  bool large = false;      // a picture of many tiles, larger than the window
 };
 void PrintTo(const RandomCase& c, std::ostream* os) {
   *os << "seed " << c.seed << (c.indexed ? ", 8-bit picture" : ", 24-bit picture") << ", zoom "
-      << c.zoom << (c.selection ? ", selection and Undo" : "");
+      << c.zoom << (c.selection ? ", selection and Undo" : "")
+      << (c.large ? ", larger than the window" : "");
 }
 
 class RandomSteps : public TwoPrograms, public ::testing::WithParamInterface<RandomCase> {};
@@ -739,6 +742,12 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
   if (c.indexed) {
     ImportIndexed(view);
     ImportIndexed(whole.View());
+  }
+  // Across tile edges at every zoom, scrolled, with tiles dropped out of
+  // sight and rendered again.
+  if (c.large) {
+    ImportPicture(330, 270, PatternColor);
+    whole.ImportPicture(330, 270, PatternColor);
   }
   SetZoom(c.zoom);
   whole.SetZoom(c.zoom);
@@ -786,7 +795,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{4, true, 2}, RandomCase{5, false, 4}, RandomCase{6, true, 4},
                       RandomCase{7, false, 2}, RandomCase{8, false, 4},
                       RandomCase{9, false, 1, true}, RandomCase{10, true, 1, true},
-                      RandomCase{11, false, 2, true}, RandomCase{12, true, 4, true}));
+                      RandomCase{11, false, 2, true}, RandomCase{12, true, 4, true},
+                      RandomCase{13, false, 1, false, true}, RandomCase{14, false, 4, false, true},
+                      RandomCase{15, false, 1, true, true}, RandomCase{16, false, 2, true, true}));
 
 }  // namespace
 }  // namespace brivo::testing

@@ -123,6 +123,42 @@ TEST_F(Undo, AfterAMagnifierClickRestoresTheZoom) {
   ExpectShownAsSaved();
 }
 
+// The tiles a stroke changed are kept for Undo, and only those: once the
+// view has scrolled away and the WorkSurface has let the stroke's tiles go,
+// Undo still puts the stroke's place back as it was.
+TEST_F(Undo, PutsBackAStrokeScrolledOutOfSight) {
+  const struct {
+    int tool;
+    Point from, to;
+  } strokes[] = {{ID_TOOL_BRUSH, {20, 20}, {100, 60}},
+                 {ID_TOOL_PENCIL, {30, 90}, {110, 10}},
+                 {ID_TOOL_ERASER, {10, 10}, {60, 80}},
+                 {ID_TOOL_LINE, {5, 100}, {120, 5}},
+                 {ID_TOOL_RECT, {15, 15}, {90, 110}}};
+  for (const auto& c : strokes) {
+    SCOPED_TRACE(c.tool);
+    SetZoom(4);
+    const PictureModel before(*view->ImageSurface());
+    Stroke(c.tool, c.from, c.to);
+    Point at;
+    ASSERT_FALSE(before.Matches(*view->ImageSurface(), &at)) << "the stroke changed the picture";
+    // Only tiles the stroke reached were saved: those the window showed.
+    const Rect reach{0, 0, 2 * TiledSurface::kTileSize, 3 * TiledSurface::kTileSize};
+    EXPECT_GT(view->UndoSurface()->TilesHeld(), 0);
+    EXPECT_EQ(view->UndoSurface()->HeldBounds().United(reach), reach);
+    view->OnScrollBy(1000, 1000);
+    Window();
+    const Rect seen = Rect::FromSize(view->m_ptScroll.x, view->m_ptScroll.y, view->ClientSize().cx,
+                                     view->ClientSize().cy);
+    EXPECT_TRUE(view->WorkSurface()->HeldBounds().Intersected({0, 0, 128, 128}).IsEmpty())
+        << "the stroke's first tile is out of sight and gone";
+    EXPECT_FALSE(view->WorkSurface()->HeldBounds().Intersected(seen).IsEmpty());
+    ASSERT_TRUE(DoUndo());
+    ExpectPicture(before);
+    ExpectShownAsSaved();
+  }
+}
+
 class SelectionUndo : public Undo {
  protected:
   void SetUp() override {

@@ -162,7 +162,7 @@ void CBrivoView::RenderWorkFromImage() {
 
 void CBrivoView::RenderWorkFromImage(const Rect& region) {
   if (!m_pImage || !m_bmpWork) return;
-  const int zoom = layoutZoom_;
+  const int zoom = Zoom();
   const Rect picture = region.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
   if (picture.IsEmpty()) return;
   const Rect work{picture.left * zoom, picture.top * zoom, picture.right * zoom,
@@ -175,12 +175,12 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
 }
 
 void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
-  const PictureGrid grid(layoutZoom_);
+  const PictureGrid grid(Zoom());
   m_pImage->TakeScaledFrom(*m_bmpWork, grid.Zoom(), picture, grid.SampleOffset());
 }
 
 void CBrivoView::KeepForUndo(const Rect& picture) {
-  const int zoom = layoutZoom_;
+  const int zoom = Zoom();
   m_bmpWork->Prepare(
       {picture.left * zoom, picture.top * zoom, picture.right * zoom, picture.bottom * zoom}, true);
 }
@@ -193,15 +193,9 @@ void CBrivoView::DropUnseenTiles() {
 }
 
 void CBrivoView::RelayoutCanvas() {
-  if (m_bButtonDown) {
-    // A gesture's points belong to the zoom and scroll position it was
-    // drawn at: it ends there, before a new zoom in the settings applies.
-    DrawingSettings& s = Settings();
-    const unsigned zoom = s.m_nZoom;
-    if (m_sizePicture.cx > 0) s.m_nZoom = static_cast<unsigned>(m_sizeZoomed.cx / m_sizePicture.cx);
-    EndPendingGesture();
-    s.m_nZoom = zoom;
-  }
+  // A gesture's points belong to the zoom and scroll position it was drawn
+  // at: it ends there, before a new zoom in the settings applies.
+  EndPendingGesture();
   LayOutForZoom();
   // Rendered again as the tiles are seen.
   if (m_bmpWork) m_bmpWork->DropAll();
@@ -213,7 +207,7 @@ void CBrivoView::RelayoutCanvas() {
 void CBrivoView::LayOutForZoom() {
   m_ptScroll = {0, 0};
   DeriveZoomWidths(Settings());
-  const int zoom = Zoom();
+  const int zoom = static_cast<int>(Settings().m_nZoom);
   m_sizeZoomed = {m_sizePicture.cx * zoom, m_sizePicture.cy * zoom};
   if (zoom != layoutZoom_ && m_bmpWork) m_bmpWork->DropAll();
   layoutZoom_ = zoom;
@@ -306,7 +300,7 @@ void CBrivoView::scrollContentsBy(int, int) {
 
 void CBrivoView::Commit() {
   if (m_pImage && m_bmpWork) {
-    const int zoom = layoutZoom_;
+    const int zoom = Zoom();
     const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
     Rect work = damage_.TakeCommit();
     if (!differential_) work = zoomed;

@@ -170,7 +170,10 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
  private:
   friend class CanvasTestAccess;
   DrawingSettings& Settings() const { return host_->Settings(); }
-  int Zoom() const { return static_cast<int>(Settings().m_nZoom); }
+  // The zoom the canvas is laid out at. The settings' zoom may already be a
+  // new one that the next re-layout applies; a gesture ending before it
+  // belongs to this one.
+  int Zoom() const { return layoutZoom_; }
   bool BuildBlankPicture();
   void RenderWorkFromImage();
   // The picture's pixels in `picture` rendered at the zoom onto their blocks.
@@ -241,7 +244,6 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   CanvasDamage damage_;
   SelectionGesture selection_;
   bool differential_ = true;
-  // The zoom the WorkSurface is laid out and rendered at.
   int layoutZoom_ = 1;
   bool windowStale_ = true;
   bool updatingScrollBars_ = false;

@@ -1,12 +1,12 @@
 // Pictures dropped on the main window from a file manager.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
+#include "files/BmpFileName.h"
 
 namespace brivo {
 namespace {
@@ -43,8 +43,7 @@ void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
   }
   const QString path = urls.first().toLocalFile();
   // A file that is not a BMP is refused before anything is asked.
-  const bool bmp = QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-  if (bmp && !SaveModified()) return;
+  if (HasBmpExtension(path) && !SaveModified()) return;
   view_->OpenPath(path);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "canvas/CBrivoView.h"
+#include "files/BmpFileName.h"
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
 #include "platform/WaitCursor.h"
@@ -22,10 +23,6 @@ const QStringList& SaveFilters() {
   static const QStringList filters{QStringLiteral("BMP (*.BMP *.bmp)"),
                                    QStringLiteral("All files (*.*)")};
   return filters;
-}
-
-bool HasBmpExtension(const QString& path) {
-  return path.right(4).compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0;
 }
 
 QString Shown(const QString& path) {

@@ -1,7 +1,11 @@
 #include "tools/ArtCanvas.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "files/BmpFormat.h"
 #include "platform/BitmapInfo.h"
+#include "platform/DibStore.h"
 
 namespace brivo::tools {
 
@@ -51,13 +55,6 @@ int ColourOfChar(char c) {
   }
 }
 
-int PaletteIndex(ColorRef c) {
-  for (int i = 0; i < 16; ++i) {
-    if (kArtPalette[i] == c) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool PaintRows(Surface& s, Point at, const std::vector<std::string>& rows) {
@@ -74,26 +71,32 @@ bool PaintRows(Surface& s, Point at, const std::vector<std::string>& rows) {
   return true;
 }
 
-std::vector<std::uint8_t> Bmp16(const Surface& s) {
-  BitmapInfo info = NewPictureHeader(s.Width(), s.Height(), 4);
-  const int stride = RowStride(s.Width(), 4);
+std::vector<std::uint8_t> PackBmp(const Surface& s, int bits, const std::vector<ColorRef>& table) {
+  BitmapInfo info = NewPictureHeader(s.Width(), s.Height(), table.empty() ? 24 : bits);
+  const int stride = RowStride(s.Width(), info.bmiHeader.biBitCount);
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(stride * s.Height());
-  info.bmiHeader.biClrUsed = 16;
-  for (int i = 0; i < 16; ++i) {
-    info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(kArtPalette[i])),
-                         static_cast<std::uint8_t>(GreenOf(kArtPalette[i])),
-                         static_cast<std::uint8_t>(RedOf(kArtPalette[i])), 0};
+  info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(table[i])),
+                         static_cast<std::uint8_t>(GreenOf(table[i])),
+                         static_cast<std::uint8_t>(RedOf(table[i])), 0};
   }
-  std::vector<std::uint8_t> pixels(info.bmiHeader.biSizeImage, 0);
-  for (int y = 0; y < s.Height(); ++y) {
-    std::uint8_t* row = pixels.data() + static_cast<std::size_t>(s.Height() - 1 - y) * stride;
+  // The store reduces each colour to its nearest entry: only exact ones may
+  // reach it, so that a stray colour is an error, not a silent change.
+  for (int y = 0; y < s.Height() && !table.empty(); ++y) {
     for (int x = 0; x < s.Width(); ++x) {
-      const int index = PaletteIndex(s.PixelAt(x, y));
-      if (index < 0) return {};
-      row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
+      if (std::find(table.begin(), table.end(), s.PixelAt(x, y)) == table.end()) return {};
     }
   }
-  return SerializeBmp(info, 16, pixels.data(), pixels.size());
+  std::string error;
+  const auto store = DibStore::Create(info, static_cast<int>(table.size()), &error);
+  if (!store) return {};
+  store->TakeFrom(s, {0, 0}, s.Bounds());
+  return SerializeBmp(info, static_cast<int>(table.size()), store->Bits(), store->BitsSize());
+}
+
+std::vector<std::uint8_t> Bmp16(const Surface& s) {
+  return PackBmp(s, 4, {std::begin(kArtPalette), std::end(kArtPalette)});
 }
 
 }  // namespace brivo::tools

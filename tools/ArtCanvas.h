@@ -25,8 +25,12 @@ constexpr ColorRef kArtDarkGrey = Rgb(128, 128, 128);
 // Returns false (and paints nothing more) on an unknown character.
 bool PaintRows(Surface& s, Point at, const std::vector<std::string>& rows);
 
-// The surface as a bottom-up 4-bit BMP file; empty when a pixel is not one
-// of the sixteen colours.
+// The surface as a bottom-up BMP file: with a colour table, of `bits` per
+// pixel (1 to 8), each pixel its colour's entry, and empty when a pixel's
+// colour is not in the table; without one, 24 bits per pixel.
+std::vector<std::uint8_t> PackBmp(const Surface& s, int bits, const std::vector<ColorRef>& table);
+
+// The surface as a 4-bit BMP file in the sixteen colours.
 std::vector<std::uint8_t> Bmp16(const Surface& s);
 
 }  // namespace brivo::tools

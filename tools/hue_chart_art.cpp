@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/BmpFormat.h"
-#include "platform/BitmapInfo.h"
+#include "platform/Surface.h"
+#include "tools/ArtCanvas.h"
 #include "tools/ArtworkOutput.h"
 
 namespace {
@@ -63,20 +63,13 @@ Rgb BlockColor(int column, int row) {
 
 int main(int argc, char** argv) {
   brivo::tools::ArtworkOutput out(argc, argv);
-  brivo::BitmapInfo info = brivo::NewPictureHeader(kWidth, kHeight, 24);
-  const int stride = brivo::RowStride(kWidth, 24);
-  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(stride * kHeight);
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * kHeight);
+  auto chart = brivo::Surface::Create(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
-    // Rows are stored bottom-up.
-    std::uint8_t* row = &bits[static_cast<std::size_t>(kHeight - 1 - y) * stride];
     for (int x = 0; x < kWidth; ++x) {
       const Rgb c = BlockColor(x / kBlockWidth, y / kBlockHeight);
-      row[3 * x] = static_cast<std::uint8_t>(c.b);
-      row[3 * x + 1] = static_cast<std::uint8_t>(c.g);
-      row[3 * x + 2] = static_cast<std::uint8_t>(c.r);
+      chart->SetPixelAt(x, y, brivo::Rgb(c.r, c.g, c.b));
     }
   }
-  out.Write("129.bmp", brivo::SerializeBmp(info, 0, bits.data(), bits.size()));
+  out.Write("129.bmp", brivo::tools::PackBmp(*chart, 24, {}));
   return out.Finish();
 }

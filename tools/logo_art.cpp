@@ -1,16 +1,15 @@
 // The About box's logo (bitmap 172): a palm tree on a small island in the
 // sea, under the sun. 91 x 110 pixels, 8 bits per pixel, painted in flat
 // bands and strokes from a small palette.
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
-#include <map>
 #include <vector>
 
-#include "files/BmpFormat.h"
-#include "platform/BitmapInfo.h"
 #include "platform/DrawContext.h"
 #include "platform/Surface.h"
+#include "tools/ArtCanvas.h"
 #include "tools/ArtworkOutput.h"
 
 namespace brivo::tools {
@@ -106,26 +105,14 @@ std::vector<std::uint8_t> LogoBmp() {
 
   // Every colour painted gets a table entry, in order of first use from the
   // top-left, so the file is the same on every run.
-  BitmapInfo info = NewPictureHeader(kWidth, kHeight, 8);
-  std::map<ColorRef, std::uint8_t> index;
-  const int stride = RowStride(kWidth, 8);
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * kHeight);
+  std::vector<ColorRef> table;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const ColorRef c = surface->PixelAt(x, y);
-      auto [it, added] = index.emplace(c, static_cast<std::uint8_t>(index.size()));
-      if (added) {
-        info.bmiColors[it->second] = {static_cast<std::uint8_t>(BlueOf(c)),
-                                      static_cast<std::uint8_t>(GreenOf(c)),
-                                      static_cast<std::uint8_t>(RedOf(c)), 0};
-      }
-      bits[static_cast<std::size_t>(kHeight - 1 - y) * stride + x] = it->second;
+      if (std::find(table.begin(), table.end(), c) == table.end()) table.push_back(c);
     }
   }
-  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(bits.size());
-  info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(index.size());
-  const int colors = static_cast<int>(index.size());
-  return SerializeBmp(info, colors, bits.data(), bits.size());
+  return PackBmp(*surface, 8, table);
 }
 
 }  // namespace

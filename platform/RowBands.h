@@ -12,11 +12,6 @@ namespace brivo {
 // surfaces stay in its hands. Bands must write disjoint memory.
 void ForEachRowBand(int rows, std::int64_t pixels, const std::function<void(int, int)>& work);
 
-// The same for any `items` independent pieces of work.
-inline void ForEachBand(int items, std::int64_t pixels, const std::function<void(int, int)>& work) {
-  ForEachRowBand(items, pixels, work);
-}
-
 // The number of bands ForEachRowBand uses for such a job.
 int RowBandCount(int rows, std::int64_t pixels);
 

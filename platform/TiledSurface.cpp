@@ -123,11 +123,12 @@ void TiledSurface::Prepare(const Rect& area, bool write) const {
       if (!tiles_[static_cast<std::size_t>(index)].pixels) missing.push_back(index);
     }
   }
-  // The source renders each missing tile into memory of its own, several at
-  // once; only then do they join the table, on this thread.
+  // The source renders each missing tile (a "row" of the banded job) into
+  // memory of its own, several at once; only then do they join the table,
+  // on this thread.
   std::vector<std::unique_ptr<std::uint32_t[]>> made(missing.size());
   const auto n = static_cast<int>(missing.size());
-  ForEachBand(n, std::int64_t{n} * kTilePixels * kSourceCostPerPixel, [&](int first, int last) {
+  ForEachRowBand(n, std::int64_t{n} * kTilePixels * kSourceCostPerPixel, [&](int first, int last) {
     for (int i = first; i < last; ++i)
       made[static_cast<std::size_t>(i)] = Render(missing[static_cast<std::size_t>(i)]);
   });

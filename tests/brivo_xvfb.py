@@ -214,6 +214,33 @@ def picture_size(img, canvas):
     return w, h
 
 
+def find_tool_button(img, strip, canvas_left, tool):
+    """The centre of a tool's button left of the canvas: where the black
+    pixels of its image in the tool strip (16 x 15 pixels a tool) show, or
+    None."""
+    px, sp = img.load(), strip.convert("RGB").load()
+    black = (0, 0, 0)
+    ink = [(x, y) for y in range(15) for x in range(16) if sp[16 * tool + x, y] == black]
+    for y in range(0, img.size[1] - 15):
+        for x in range(0, canvas_left - 16):
+            if all(px[x + dx, y + dy] == black for dx, dy in ink) and \
+               px[x + 8, y + 1] != black:
+                return x + 8, y + 7
+    return None
+
+
+def options_band(img, canvas_left):
+    """The blue band of the options picture's current choice, left of the
+    canvas, as (left, top, right, bottom), or None."""
+    px = img.load()
+    blue = [(x, y) for y in range(img.size[1]) for x in range(canvas_left)
+            if px[x, y] == (0, 0, 255)]
+    if not blue:
+        return None
+    return (min(x for x, _ in blue), min(y for _, y in blue),
+            max(x for x, _ in blue) + 1, max(y for _, y in blue) + 1)
+
+
 if __name__ == "__main__":
     # For the shell tests: `brivo_xvfb.py canvas IMAGE` prints the canvas's
     # top-left corner on the screen, or fails when there is none;
@@ -227,5 +254,15 @@ if __name__ == "__main__":
         print(found[0], found[1])
     elif len(args) == 4 and args[0] == "pixel":
         print(*Image.open(args[1]).convert("RGB").getpixel((int(args[2]), int(args[3]))), sep=",")
+    elif len(args) == 5 and args[0] == "bars":
+        # `brivo_xvfb.py bars IMAGE STRIP CANVAS_LEFT TOOL`: the tool's button
+        # centre and the options band, on one line.
+        shot = Image.open(args[1]).convert("RGB")
+        button = find_tool_button(shot, Image.open(args[2]), int(args[3]), int(args[4]))
+        band = options_band(shot, int(args[3]))
+        if not button or not band:
+            sys.exit(1)
+        print(*button, *band)
     else:
-        sys.exit("usage: brivo_xvfb.py canvas IMAGE | pixel IMAGE X Y")
+        sys.exit("usage: brivo_xvfb.py canvas IMAGE | pixel IMAGE X Y | "
+                 "bars IMAGE STRIP CANVAS_LEFT TOOL")

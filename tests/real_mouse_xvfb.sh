@@ -63,35 +63,11 @@ EOF
 
 # The bars under the real pointer: the line tool's button, then the widest
 # line in the options picture, then a line on the canvas.
-# find_bars SHOT: the centre of the line tool's button (its image from the
+# find_bars SHOT TOOL: the centre of the tool's button (its image from the
 # tool strip, found by its black pixels left of the canvas) and the options
-# picture's top-left corner (from the blue band of the current choice,
-# whose cell the band covers).
+# picture's current choice as its blue band, which covers the choice's cell.
 find_bars() {
-  "$PYTHON" - "$1" "$ROOT/res/bitmaps/106.bmp" "$left" "$2" <<'EOF2'
-import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
-strip = Image.open(sys.argv[2]).convert("RGB")
-canvas_left, tool = int(sys.argv[3]), int(sys.argv[4])
-px, sp = shot.load(), strip.load()
-BLACK, BLUE = (0, 0, 0), (0, 0, 255)
-ink = [(x, y) for y in range(15) for x in range(16) if sp[16 * tool + x, y] == BLACK]
-found = None
-for y in range(0, shot.size[1] - 15):
-    for x in range(0, canvas_left - 16):
-        if all(px[x + dx, y + dy] == BLACK for dx, dy in ink) and \
-           px[x + 8, y + 1] != BLACK:
-            found = (x + 8, y + 7)
-            break
-    if found:
-        break
-blue = [(x, y) for y in range(shot.size[1]) for x in range(canvas_left) if px[x, y] == BLUE]
-if not found or not blue:
-    sys.exit(1)
-print(found[0], found[1], min(x for x, _ in blue), min(y for _, y in blue),
-      max(x for x, _ in blue) + 1, max(y for _, y in blue) + 1)
-EOF2
+  "$PYTHON" "$ROOT/tests/brivo_xvfb.py" bars "$1" "$ROOT/res/bitmaps/106.bmp" "$left" "$2"
 }
 
 import -window root "$work/bars.png"

@@ -6,6 +6,7 @@ Shared by the real-window test and the README screenshot script.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -132,11 +133,35 @@ class Session:
             x, y = nx, ny
         self.xdo("mouseup", 1)
 
+    def save_and_quit(self):
+        """Ctrl+S, then Ctrl+Q: brivo must close, and cleanly."""
+        self.focus()
+        self.xdo("key", "--clearmodifiers", "ctrl+s")
+        self.xdo("key", "--clearmodifiers", "ctrl+q")
+        code = self.wait_for_exit()
+        if code is None:
+            raise SystemExit("brivo did not close after Ctrl+S, Ctrl+Q (a prompt open?)")
+        if code != 0:
+            raise SystemExit(f"brivo exited with {code}:\n{self.log_text()}")
+
     def wait_for_exit(self, seconds=15):
         try:
             return self.app.wait(seconds)
         except subprocess.TimeoutExpired:
             return None
+
+
+def run_on_picture(prefix, check):
+    """The test's frame: skipped without the tools, then check(brivo,
+    picture_path) for the binary named on the command line, with the path in
+    a temporary folder that goes afterwards."""
+    brivo = sys.argv[1]
+    skip_unless_tools()
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        check(brivo, os.path.join(work, "picture.bmp"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def grey_components(img):
@@ -245,7 +270,6 @@ if __name__ == "__main__":
     # For the shell tests: `brivo_xvfb.py canvas IMAGE` prints the canvas's
     # top-left corner on the screen, or fails when there is none;
     # `brivo_xvfb.py pixel IMAGE X Y` prints a pixel as R,G,B.
-    import sys
     args = sys.argv[1:]
     if len(args) == 2 and args[0] == "canvas":
         found = find_canvas(Image.open(args[1]).convert("RGB"))

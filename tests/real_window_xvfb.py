@@ -10,9 +10,7 @@ Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 """
 import math
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import brivo_xvfb  # noqa: E402
@@ -44,16 +42,6 @@ def distance_to_stroke(x, y):
     return best
 
 
-def main():
-    brivo = sys.argv[1]
-    brivo_xvfb.skip_unless_tools()
-    work = tempfile.mkdtemp(prefix="brivo-real-window-")
-    try:
-        check(brivo, os.path.join(work, "picture.bmp"))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-
-
 def check(brivo, path):
     picture = Image.new("RGB", (W, H))
     picture.putdata([original(x, y) for y in range(H) for x in range(W)])
@@ -68,14 +56,7 @@ def check(brivo, path):
         if shown != (W, H):
             raise SystemExit(f"the canvas shows a {shown} picture, not the {W}x{H} file")
         s.drag([(left + x, top + y) for x, y in STROKE])
-        s.focus()
-        s.xdo("key", "--clearmodifiers", "ctrl+s")
-        s.xdo("key", "--clearmodifiers", "ctrl+q")
-        code = s.wait_for_exit()
-        if code is None:
-            raise SystemExit("brivo did not close after Ctrl+S, Ctrl+Q (a prompt open?)")
-        if code != 0:
-            raise SystemExit(f"brivo exited with {code}:\n{s.log_text()}")
+        s.save_and_quit()
 
     saved = Image.open(path)
     if saved.mode != "RGB" or saved.size != (W, H) or os.path.getsize(path) != before:
@@ -99,4 +80,4 @@ def check(brivo, path):
 
 
 if __name__ == "__main__":
-    main()
+    brivo_xvfb.run_on_picture("brivo-real-window-", check)

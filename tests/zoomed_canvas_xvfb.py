@@ -14,9 +14,7 @@ Usage: zoomed_canvas_xvfb.py BRIVO_BINARY
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -86,16 +84,6 @@ def expect_shown_as_saved(shot, canvas, scroll, drawn):
                 ok = got == original(*p)
             if not ok:
                 raise SystemExit(f"screen {sx},{sy} (picture {p}, scrolled {scroll}) shows {got}")
-
-
-def main():
-    brivo = sys.argv[1]
-    brivo_xvfb.skip_unless_tools()
-    work = tempfile.mkdtemp(prefix="brivo-zoomed-")
-    try:
-        check(brivo, os.path.join(work, "picture.bmp"))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def stroke_points(screen_from, screen_to, canvas, scroll):
@@ -176,14 +164,7 @@ def check(brivo, path):
             raise SystemExit("the wheel did not scroll back to the top left")
         expect_shown_as_saved(shot, area, (0, 0), drawn)
 
-        s.focus()
-        s.xdo("key", "--clearmodifiers", "ctrl+s")
-        s.xdo("key", "--clearmodifiers", "ctrl+q")
-        code = s.wait_for_exit()
-        if code is None:
-            raise SystemExit("brivo did not close after Ctrl+S, Ctrl+Q (a prompt open?)")
-        if code != 0:
-            raise SystemExit(f"brivo exited with {code}:\n{s.log_text()}")
+        s.save_and_quit()
 
     saved = Image.open(path).convert("RGB")
     px = saved.load()
@@ -200,4 +181,4 @@ def check(brivo, path):
 
 
 if __name__ == "__main__":
-    main()
+    brivo_xvfb.run_on_picture("brivo-zoomed-", check)

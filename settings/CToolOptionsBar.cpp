@@ -75,10 +75,9 @@ void CToolOptionsBar::ShowOptionsPicture(int bitmapId) {
 
 void CToolOptionsBar::OnOptionsPress(QPoint p) {
   if (!picture_ || !OptionsPictureArea().contains(p)) return;
-  QWidget* under = childAt(p);
-  if (under != picture_) return;
+  // Only a press on the picture itself, not on a widget over it.
+  if (childAt(p) != picture_) return;
   const QPoint local = picture_->mapFrom(this, p);
-  if (!picture_->rect().contains(local)) return;
   DrawingSettings& s = owner_->Settings();
   const QPoint pixel = picture_->ToImagePixel(local);
   const OptionCell* cell = ChooseOption(s, {pixel.x(), pixel.y()});

@@ -21,7 +21,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Distinct colour per picture pixel.
-ColorRef PatternColor(int x, int y) {
+ColorRef DistinctColor(int x, int y) {
   return Rgb(x * 2 + 1, y * 3 + 2, (x ^ y) & 0x7f);
 }
 
@@ -92,7 +92,7 @@ TEST_F(Attributes, AnUntitledPictureShowsUntitledAndNoSizeOnDisk) {
 TEST_F(Attributes, AFileReadShowsItsPathSizeOnDiskAndPictureSize) {
   StartBrivo();
   BitmapInfo info = NewPictureHeader(100, 80);
-  const Bytes pixels = Pixels24(100, 80, PatternColor);
+  const Bytes pixels = Pixels24(100, 80, DistinctColor);
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(pixels.size());
   const Bytes file = SerializeBmp(info, 0, pixels.data(), pixels.size());
   ASSERT_EQ(file.size(), 24054u);
@@ -115,7 +115,7 @@ TEST_F(Attributes, AFileReadShowsItsPathSizeOnDiskAndPictureSize) {
 
 TEST_F(Attributes, OkResizesThePictureAndCancelLeavesItAlone) {
   StartBrivo();
-  ImportPicture(100, 80, PatternColor);
+  ImportPicture(100, 80, DistinctColor);
   RunAttributes([](CAttributesDlg& d) {
     d.WidthEdit()->setText("10");
     d.HeightEdit()->setText("10");
@@ -146,7 +146,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
   StartBrivo(240, 268);
   for (const SizeCase& c : {SizeCase{150, 100}, SizeCase{60, 50}, SizeCase{100, 80}}) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-    ImportPicture(100, 80, PatternColor);
+    ImportPicture(100, 80, DistinctColor);
     frame->SetModified(false);
     const Bytes before(view->ImageSurface()->Bits(),
                        view->ImageSurface()->Bits() + view->ImageSurface()->BitsSize());
@@ -172,7 +172,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     const Surface& window = Window();
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
-        const ColorRef want = (x < 100 && y < 80) ? PatternColor(x, y) : kWhite;
+        const ColorRef want = (x < 100 && y < 80) ? DistinctColor(x, y) : kWhite;
         ASSERT_EQ(image.PixelAt(x, y), want) << x << "," << y;
         ASSERT_EQ(window.PixelAt(x, y), want) << x << "," << y;
       }
@@ -182,7 +182,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     // Undo after the resize gives back the same picture, not an empty one.
     EXPECT_EQ(view->UndoSurface()->PixelAt(c.width - 1, c.height - 1),
               image.PixelAt(c.width - 1, c.height - 1));
-    EXPECT_EQ(view->UndoSurface()->PixelAt(5, 5), PatternColor(5, 5));
+    EXPECT_EQ(view->UndoSurface()->PixelAt(5, 5), DistinctColor(5, 5));
 
     const bool same = c.width == 100 && c.height == 80;
     EXPECT_EQ(frame->IsModified(), !same);
@@ -195,7 +195,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
 
 TEST_F(Attributes, TheZoomIsKeptAndTheViewScrolledBackToTheTopLeft) {
   StartBrivo(150, 120);
-  ImportPicture(100, 80, PatternColor);
+  ImportPicture(100, 80, DistinctColor);
   SetZoom(2);
   view->OnScrollBy(30, 20);
   ASSERT_EQ(view->m_ptScroll, (Point{30, 20}));
@@ -206,17 +206,17 @@ TEST_F(Attributes, TheZoomIsKeptAndTheViewScrolledBackToTheTopLeft) {
   EXPECT_EQ(view->m_sizeZoomed, (Size{300, 200}));
   EXPECT_EQ(view->horizontalScrollBar()->maximum(), 300 - view->ClientSize().cx);
   for (Point p : {Point{0, 0}, Point{99, 79}, Point{100, 10}, Point{10, 99}, Point{149, 99}}) {
-    const ColorRef want = (p.x < 100 && p.y < 80) ? PatternColor(p.x, p.y) : kWhite;
+    const ColorRef want = (p.x < 100 && p.y < 80) ? DistinctColor(p.x, p.y) : kWhite;
     EXPECT_EQ(view->WorkSurface()->PixelAt(2 * p.x + 1, 2 * p.y + 1), want) << p.x << "," << p.y;
   }
   const Surface& window = Window();
-  EXPECT_EQ(window.PixelAt(0, 0), PatternColor(0, 0));
-  EXPECT_EQ(window.PixelAt(3, 5), PatternColor(1, 2));
+  EXPECT_EQ(window.PixelAt(0, 0), DistinctColor(0, 0));
+  EXPECT_EQ(window.PixelAt(3, 5), DistinctColor(1, 2));
 }
 
 TEST_F(Attributes, SavingAfterAResizeWritesTheNewSizeWithAMatchingHeader) {
   StartBrivo();
-  ImportPicture(100, 80, PatternColor);
+  ImportPicture(100, 80, DistinctColor);
   ASSERT_TRUE(Resize(150, 100));
   const QString path = dir.filePath("resized.bmp");
   prompts->saveNames = {path};
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ResizeKeepsTheFormat,
 
 TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWas) {
   StartBrivo();
-  ImportPicture(100, 80, PatternColor);
+  ImportPicture(100, 80, DistinctColor);
   SetZoom(2);
   const DibStore* image = view->ImageSurface();
   const TiledSurface* work = view->WorkSurface();
@@ -358,7 +358,7 @@ TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWa
 
 TEST_F(Attributes, TextThatIsNotAnIntegerIsRefusedHeightFirst) {
   StartBrivo();
-  ImportPicture(100, 80, PatternColor);
+  ImportPicture(100, 80, DistinctColor);
   RunAttributes([this](CAttributesDlg& d) {
     d.WidthEdit()->setText("wide");
     d.HeightEdit()->setText("1O0");

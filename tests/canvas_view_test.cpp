@@ -9,7 +9,7 @@ namespace brivo::testing {
 namespace {
 
 // Distinct colour per picture pixel.
-ColorRef PatternColor(int x, int y) {
+ColorRef DistinctColor(int x, int y) {
   return Rgb(x * 7 + 1, y * 5 + 2, (x ^ y) & 0xff);
 }
 
@@ -17,19 +17,19 @@ class CanvasView : public BrivoFixture {};
 
 TEST_F(CanvasView, ZoomRendersEveryPicturePixelAsABlock) {
   StartBrivo();
-  ImportPicture(30, 20, PatternColor);
+  ImportPicture(30, 20, DistinctColor);
   for (unsigned zoom : {1u, 2u, 4u}) {
     SetZoom(zoom);
     const int z = static_cast<int>(zoom);
     EXPECT_EQ(view->m_sizeZoomed, (Size{30 * z, 20 * z}));
     for (int y = 0; y < 20 * z; ++y) {
       for (int x = 0; x < 30 * z; ++x) {
-        ASSERT_EQ(view->WorkSurface()->PixelAt(x, y), PatternColor(x / z, y / z))
+        ASSERT_EQ(view->WorkSurface()->PixelAt(x, y), DistinctColor(x / z, y / z))
             << "zoom " << z << " at " << x << "," << y;
       }
     }
     const Surface& w = Window();
-    EXPECT_EQ(w.PixelAt(30 * z - 1, 20 * z - 1), PatternColor(29, 19));
+    EXPECT_EQ(w.PixelAt(30 * z - 1, 20 * z - 1), DistinctColor(29, 19));
     EXPECT_EQ(w.PixelAt(30 * z, 0), kGrey);
   }
 }
@@ -68,13 +68,13 @@ TEST_F(CanvasView, ZoomTwoShowsBothScrollBarsAndScrollsWithinTheLimits) {
 
 TEST_F(CanvasView, AZoomedWidthEqualToTheClientWidthShowsABarWithNothingToScroll) {
   StartBrivo(240, 268);
-  ImportPicture(240, 50, PatternColor);
+  ImportPicture(240, 50, DistinctColor);
   EXPECT_TRUE(view->horizontalScrollBar()->isVisibleTo(frame));
   EXPECT_FALSE(view->verticalScrollBar()->isVisibleTo(frame));
   EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
   view->OnScrollBy(30, 0);
   EXPECT_EQ(view->m_ptScroll.x, 0);
-  ImportPicture(239, 50, PatternColor);
+  ImportPicture(239, 50, DistinctColor);
   EXPECT_FALSE(view->horizontalScrollBar()->isVisibleTo(frame));
 }
 
@@ -107,7 +107,7 @@ TEST_P(ScrollBars, ReachEveryPixelOfTheZoomedPicture) {
   const Size zoomed{side(c.client.cx, c.fromEdge.cx), side(c.client.cy, c.fromEdge.cy)};
   ASSERT_EQ(zoomed.cx % z, 0);
   ASSERT_EQ(zoomed.cy % z, 0);
-  ImportPicture(zoomed.cx / z, zoomed.cy / z, PatternColor);
+  ImportPicture(zoomed.cx / z, zoomed.cy / z, DistinctColor);
   SetZoom(static_cast<unsigned>(z));
   EXPECT_EQ(view->horizontalScrollBar()->isVisibleTo(frame), c.horizontal);
   EXPECT_EQ(view->verticalScrollBar()->isVisibleTo(frame), c.vertical);
@@ -124,7 +124,7 @@ TEST_P(ScrollBars, ReachEveryPixelOfTheZoomedPicture) {
   view->OnScrollBy(1 << 20, 1 << 20);
   const Surface& w = Window();
   const Point last{std::min(zoomed.cx, client.cx) - 1, std::min(zoomed.cy, client.cy) - 1};
-  EXPECT_EQ(w.PixelAt(last.x, last.y), PatternColor(zoomed.cx / z - 1, zoomed.cy / z - 1));
+  EXPECT_EQ(w.PixelAt(last.x, last.y), DistinctColor(zoomed.cx / z - 1, zoomed.cy / z - 1));
   EXPECT_EQ(view->m_ptScroll,
             (Point{std::max(0, zoomed.cx - client.cx), std::max(0, zoomed.cy - client.cy)}));
 }
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shows nothing of the old rendering.
 TEST_F(CanvasView, AZoomChangeRendersOnlyWhatTheWindowShows) {
   StartBrivo();
-  ImportPicture(300, 200, PatternColor);
+  ImportPicture(300, 200, DistinctColor);
   const Size client = view->ClientSize();
   const auto tileAligned = [](const Rect& r) {
     const auto up = [](int v) {
@@ -180,7 +180,7 @@ TEST_F(CanvasView, AZoomChangeRendersOnlyWhatTheWindowShows) {
 
 TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
   StartBrivo();
-  ImportPicture(30, 20, PatternColor);
+  ImportPicture(30, 20, DistinctColor);
   SetZoom(2);
   const TiledSurface* work = view->WorkSurface();
   const DibStore* image = view->ImageSurface();
@@ -215,7 +215,7 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
 // modified flag stay as they were; no later paint whitens the old picture.
 TEST_F(CanvasView, ARefusedNewPictureLeavesEverythingAsItWas) {
   StartBrivo();
-  ImportPicture(30, 20, PatternColor);
+  ImportPicture(30, 20, DistinctColor);
   SetZoom(2);
   frame->SelectTool(ID_TOOL_BRUSH);
   Press(10, 10);

@@ -53,6 +53,14 @@ bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& st
   return false;
 }
 
+bool ShownAndOpenedOrSkip(BenchProgram& program, const QString& path, benchmark::State& state) {
+  if (!program.Ok()) {
+    state.SkipWithError("the program's window could not be shown at its size");
+    return false;
+  }
+  return OpenOrSkip(program, path, state);
+}
+
 unsigned Zoom(const benchmark::State& state) {
   return static_cast<unsigned>(state.range(2));
 }
@@ -62,11 +70,9 @@ BenchProgram* ProgramFor(benchmark::State& state) {
   auto& kept = Programs()[size];
   if (!kept) {
     auto program = std::make_unique<BenchProgram>();
-    if (!program->Ok()) {
-      state.SkipWithError("the program's window could not be shown at its size");
+    if (!ShownAndOpenedOrSkip(*program, Samples().Path(size.first, size.second, 24), state)) {
       return nullptr;
     }
-    if (!OpenOrSkip(*program, Samples().Path(size.first, size.second, 24), state)) return nullptr;
     kept = std::move(program);
   }
   kept->EndGesture();

@@ -27,6 +27,9 @@ void ReleasePrograms();
 // Opens `path` in `program`; false, with the case skipped and the reason
 // given, when it cannot.
 bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& state);
+// The same for a program just made, whose window must first have come up at
+// its size.
+bool ShownAndOpenedOrSkip(BenchProgram& program, const QString& path, benchmark::State& state);
 
 int Width(const benchmark::State& state);
 int Height(const benchmark::State& state);

@@ -49,11 +49,7 @@ void SkipWithSystemError(benchmark::State& state, const char* what) {
 void BM_Open(benchmark::State& state) {
   BenchProgram program;
   const QString path = SamplePath(state);
-  if (!program.Ok()) {
-    state.SkipWithError("the program's window could not be shown at its size");
-    return;
-  }
-  if (!OpenOrSkip(program, path, state)) return;
+  if (!ShownAndOpenedOrSkip(program, path, state)) return;
   for (auto _ : state) {
     if (!OpenOrSkip(program, path, state)) break;
   }
@@ -122,11 +118,7 @@ BENCHMARK(BM_QImageLoad)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark
 void BM_Save(benchmark::State& state) {
   BenchProgram program;
   const QString path = SamplePath(state);
-  if (!program.Ok()) {
-    state.SkipWithError("the program's window could not be shown at its size");
-    return;
-  }
-  if (!OpenOrSkip(program, path, state)) return;
+  if (!ShownAndOpenedOrSkip(program, path, state)) return;
   const QString target = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "saved")));
   QString why;
   for (auto _ : state) {

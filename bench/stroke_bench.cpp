@@ -58,8 +58,8 @@ BENCHMARK(BM_EraserMove)->Apply(PicturesAtZooms)->UseRealTime();
 BENCHMARK(BM_LineMove)->Apply(PicturesAtZooms)->UseRealTime();
 BENCHMARK(BM_RectMove)->Apply(PicturesAtZooms)->UseRealTime();
 
-// The press that follows a brush stroke: its undo snapshot and the tool's
-// start.
+// The press that follows a brush stroke: the start of its undo step and the
+// tool's start.
 void BM_PressAfterStroke(benchmark::State& state) {
   BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
   if (!program) return;
@@ -96,9 +96,22 @@ void BM_Release(benchmark::State& state) {
 }
 BENCHMARK(BM_Release)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Press and first move of a stroke, up to the ink shown: the seconds it
+// took. The release follows, untimed.
+double TimedFirstInk(BenchProgram& program) {
+  Stopwatch watch;
+  program.Press(kFrom);
+  program.Move(kTo);
+  program.Show();
+  const double seconds = watch.Seconds();
+  program.Release(kTo);
+  program.Show();
+  return seconds;
+}
+
 // The first brush stroke, up to its ink shown, after a zoom change to the
-// case's zoom from the other one (4 or 1), with surfaces used before: its
-// press takes the undo snapshot a rebuilt WorkSurface asks for.
+// case's zoom from the other one (4 or 1), with surfaces used before: the
+// WorkSurface's tiles under the stroke are rendered afresh.
 void BM_FirstStroke(benchmark::State& state) {
   BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
   if (!program) return;
@@ -113,20 +126,14 @@ void BM_FirstStroke(benchmark::State& state) {
   program->Release(kTo);
   for (auto _ : state) {
     zoomChange();
-    Stopwatch watch;
-    program->Press(kFrom);
-    program->Move(kTo);
-    program->Show();
-    state.SetIterationTime(watch.Seconds());
-    program->Release(kTo);
-    program->Show();
+    state.SetIterationTime(TimedFirstInk(*program));
   }
 }
 BENCHMARK(BM_FirstStroke)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same after the picture was just opened and changed from 1 to 4: what a
 // user waits for between zooming into a fresh picture and seeing the first
-// ink, with every surface page touched for the first time.
+// ink, with every tile under the stroke made for the first time.
 void BM_FirstStrokeAfterOpen(benchmark::State& state) {
   BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
   if (!program) return;
@@ -134,13 +141,7 @@ void BM_FirstStrokeAfterOpen(benchmark::State& state) {
   for (auto _ : state) {
     if (!OpenOrSkip(*program, path, state)) break;
     program->SetZoom(Zoom(state));
-    Stopwatch watch;
-    program->Press(kFrom);
-    program->Move(kTo);
-    program->Show();
-    state.SetIterationTime(watch.Seconds());
-    program->Release(kTo);
-    program->Show();
+    state.SetIterationTime(TimedFirstInk(*program));
   }
 }
 BENCHMARK(BM_FirstStrokeAfterOpen)

@@ -78,6 +78,12 @@ drag_steps() {
     xdotool mousemove $(at "$(($1 + ($3 - $1) * i / 10))" "$(($2 + ($4 - $2) * i / 10))")
   done
 }
+# A whole drag: the press, the moves, the release.
+drag() {
+  xdotool mousemove $(at "$1" "$2") mousedown 1
+  drag_steps "$@"
+  xdotool mouseup 1
+}
 shot() {
   sleep 0.4
   import -window root "$work/$1.png"
@@ -109,9 +115,7 @@ PY
 
 # The rubber band around the red block: its dotted border shows one pixel
 # outside it, the picture unchanged.
-xdotool mousemove $(at 20 20) mousedown 1
-drag_steps 20 20 60 50
-xdotool mouseup 1
+drag 20 20 60 50
 shot marked
 check marked.png screen <<'PTS'
 border dot above the block 19 19 0 0 0
@@ -122,9 +126,7 @@ fence column 60 30 0 255 0
 PTS
 
 # The drag: from inside the block, 100 right and 60 down.
-xdotool mousemove $(at 40 35) mousedown 1
-drag_steps 40 35 140 95
-xdotool mouseup 1
+drag 40 35 140 95
 shot moved
 check moved.png screen <<'PTS'
 moved block top-left 120 80 255 0 0
@@ -147,9 +149,7 @@ fence column 60 30 0 255 0
 PTS
 
 # Moved again; then a drag cancelled with Escape changes nothing.
-xdotool mousemove $(at 40 35) mousedown 1
-drag_steps 40 35 140 95
-xdotool mouseup 1
+drag 40 35 140 95
 xdotool mousemove $(at 130 90) mousedown 1
 drag_steps 130 90 30 30
 xdotool key Escape

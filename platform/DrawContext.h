@@ -48,8 +48,6 @@ constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
 class DrawContext {
  public:
   explicit DrawContext(Raster* target) : target_(target) {}
-  // A plain surface also serves routines that need its rows together.
-  explicit DrawContext(Surface* target) : target_(target), surface_(target) {}
 
   Pen SelectPen(const Pen& pen);
   Fill SelectFill(const Fill& fill);
@@ -81,12 +79,12 @@ class DrawContext {
   // Bounds of every pixel changed since the last call, then reset.
   Rect TakeTouched();
   Raster* Target() const { return target_; }
-  // The target when it is a plain surface, else nullptr.
-  Surface* TargetSurface() const { return surface_; }
+  // The target when it is a plain surface, whose rows lie together, as
+  // routines drawing through Qt need; else nullptr.
+  Surface* TargetSurface() const { return dynamic_cast<Surface*>(target_); }
 
  private:
   Raster* target_;
-  Surface* surface_ = nullptr;
   Pen pen_;
   Fill fill_;
   Mix mix_ = Mix::Copy;

@@ -17,6 +17,7 @@
 #include "app/CBrivoDoc.h"
 #include "canvas/CBrivoView.h"
 #include "colors/CPaletteBar.h"
+#include "files/ViewFileCommands.h"
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
 
@@ -79,6 +80,7 @@ CMainFrame::~CMainFrame() {
 int CMainFrame::OnCreate() {
   // The frame itself: the view in the client area.
   view_ = new CBrivoView(this, this);
+  AddFileCommands(*view_);
   setCentralWidget(view_);
   setAcceptDrops(true);
   doc_->SetView(view_);

@@ -29,10 +29,6 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   // Moves without a button arrive too: one during a stroke means its
   // release went elsewhere.
   viewport()->setMouseTracking(true);
-  Commands().On(ids::ID_FILE_OPEN, [this] { OnFileOpen(); });
-  Commands().On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
-  Commands().On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
-  Commands().On(ids::ID_ATTRIBUTES, [this] { OnAttributes(); });
   Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
   Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
 }

@@ -1,5 +1,7 @@
 // Reading and writing the picture as a BMP file, and the Open, Save and
 // Save As commands of the canvas view.
+#include "files/ViewFileCommands.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,6 +10,7 @@
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
 #include "platform/WaitCursor.h"
+#include "res/ResourceIds.h"
 
 namespace brivo {
 namespace {
@@ -158,6 +161,14 @@ void CBrivoView::OnFileSaveAs() {
     ReportError(QStringLiteral("Cannot save %1: %2.").arg(Shown(m_strPathName), why));
   }
   host_->SetDocumentTitle(QFileInfo(m_strPathName).completeBaseName());
+}
+
+void AddFileCommands(CBrivoView& view) {
+  CommandMap& commands = view.Commands();
+  commands.On(ids::ID_FILE_OPEN, [&view] { view.OnFileOpen(); });
+  commands.On(ids::ID_FILE_SAVE, [&view] { view.OnFileSave(); });
+  commands.On(ids::ID_FILE_SAVE_AS, [&view] { view.OnFileSaveAs(); });
+  commands.On(ids::ID_ATTRIBUTES, [&view] { view.OnAttributes(); });
 }
 
 }  // namespace brivo

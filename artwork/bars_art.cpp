@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/ArtCanvas.h"
-#include "tools/ArtworkOutput.h"
+#include "artwork/ArtCanvas.h"
+#include "artwork/ArtworkOutput.h"
 
-namespace brivo::tools {
+namespace brivo::artwork {
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -102,10 +102,10 @@ bool Strip(ArtworkOutput& out, int id, const Rows* images, int count, int w, int
 }
 
 }  // namespace
-}  // namespace brivo::tools
+}  // namespace brivo::artwork
 
 int main(int argc, char** argv) {
-  using namespace brivo::tools;
+  using namespace brivo::artwork;
   ArtworkOutput out(argc, argv);
   bool ok = Strip(out, 106, kTools, 10, 16, 15);
   ok = Strip(out, 128, kCommands, 4, 16, 16) && ok;

@@ -9,7 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
 
-namespace brivo::tools {
+namespace brivo::artwork {
 
 // The sixteen colours every piece of artwork is drawn in (the classic
 // 4-bit display palette), so each file is a 16-colour BMP.
@@ -33,4 +33,4 @@ std::vector<std::uint8_t> PackBmp(const Surface& s, int bits, const std::vector<
 // The surface as a 4-bit BMP file in the sixteen colours.
 std::vector<std::uint8_t> Bmp16(const Surface& s);
 
-}  // namespace brivo::tools
+}  // namespace brivo::artwork

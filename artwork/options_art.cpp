@@ -9,10 +9,10 @@
 #include "platform/DrawContext.h"
 #include "settings/OptionCells.h"
 #include "settings/ToolId.h"
-#include "tools/ArtCanvas.h"
-#include "tools/ArtworkOutput.h"
+#include "artwork/ArtCanvas.h"
+#include "artwork/ArtworkOutput.h"
 
-namespace brivo::tools {
+namespace brivo::artwork {
 namespace {
 
 void FillRect(Surface& s, const Rect& r, ColorRef c) {
@@ -184,11 +184,11 @@ bool Emit(ArtworkOutput& out, int id, const Surface& s) {
 }
 
 }  // namespace
-}  // namespace brivo::tools
+}  // namespace brivo::artwork
 
 int main(int argc, char** argv) {
   using namespace brivo;
-  using namespace brivo::tools;
+  using namespace brivo::artwork;
   ArtworkOutput out(argc, argv);
   bool ok = Emit(out, IDB_OPT_NONE, *Panel());
   // The three closed shapes share one table and one set of pictures.

@@ -1,4 +1,4 @@
-#include "tools/ArtCanvas.h"
+#include "artwork/ArtCanvas.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
 
-namespace brivo::tools {
+namespace brivo::artwork {
 
 const ColorRef kArtPalette[16] = {
     Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
@@ -99,4 +99,4 @@ std::vector<std::uint8_t> Bmp16(const Surface& s) {
   return PackBmp(s, 4, {std::begin(kArtPalette), std::end(kArtPalette)});
 }
 
-}  // namespace brivo::tools
+}  // namespace brivo::artwork

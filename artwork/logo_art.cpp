@@ -9,10 +9,10 @@
 
 #include "platform/DrawContext.h"
 #include "platform/Surface.h"
-#include "tools/ArtCanvas.h"
-#include "tools/ArtworkOutput.h"
+#include "artwork/ArtCanvas.h"
+#include "artwork/ArtworkOutput.h"
 
-namespace brivo::tools {
+namespace brivo::artwork {
 namespace {
 
 constexpr int kWidth = 91;
@@ -116,10 +116,10 @@ std::vector<std::uint8_t> LogoBmp() {
 }
 
 }  // namespace
-}  // namespace brivo::tools
+}  // namespace brivo::artwork
 
 int main(int argc, char** argv) {
-  brivo::tools::ArtworkOutput out(argc, argv);
-  out.Write("172.bmp", brivo::tools::LogoBmp());
+  brivo::artwork::ArtworkOutput out(argc, argv);
+  out.Write("172.bmp", brivo::artwork::LogoBmp());
   return out.Finish();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace brivo::tools {
+namespace brivo::artwork {
 
 // Where a generator's files go. `generator DIR` writes them into DIR;
 // `generator --check DIR` compares them with the files already there and
@@ -24,4 +24,4 @@ class ArtworkOutput {
   bool failed_ = false;
 };
 
-}  // namespace brivo::tools
+}  // namespace brivo::artwork

@@ -1,11 +1,11 @@
-#include "tools/ArtworkOutput.h"
+#include "artwork/ArtworkOutput.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-namespace brivo::tools {
+namespace brivo::artwork {
 
 ArtworkOutput::ArtworkOutput(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
@@ -48,4 +48,4 @@ int ArtworkOutput::Finish() const {
   return failed_ ? 1 : 0;
 }
 
-}  // namespace brivo::tools
+}  // namespace brivo::artwork

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/Surface.h"
-#include "tools/ArtCanvas.h"
-#include "tools/ArtworkOutput.h"
+#include "artwork/ArtCanvas.h"
+#include "artwork/ArtworkOutput.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ Rgb BlockColor(int column, int row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  brivo::tools::ArtworkOutput out(argc, argv);
+  brivo::artwork::ArtworkOutput out(argc, argv);
   auto chart = brivo::Surface::Create(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -70,6 +70,6 @@ int main(int argc, char** argv) {
       chart->SetPixelAt(x, y, brivo::Rgb(c.r, c.g, c.b));
     }
   }
-  out.Write("129.bmp", brivo::tools::PackBmp(*chart, 24, {}));
+  out.Write("129.bmp", brivo::artwork::PackBmp(*chart, 24, {}));
   return out.Finish();
 }

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
   QApplication qtApp(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("brivo"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(BRIVO_APP_ID));
   // Qt has taken its own options out by now.
   if (commandLine.Parse(QApplication::arguments()) == brivo::CommandLine::Request::Error) {
     std::fprintf(stderr, "%s\n", qPrintable(commandLine.Text()));

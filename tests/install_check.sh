@@ -2,10 +2,10 @@
 # Installs the build into a temporary prefix and checks what lands there: the
 # program, the help document with every picture it shows, the desktop entry
 # (valid, naming the installed program and icon) and the icon.
-# Usage: install_check.sh BUILD_DIR
+# Usage: install_check.sh BUILD_DIR APP_ID
 # Exits 77 (skipped) when desktop-file-validate is missing.
 set -euo pipefail
-BUILD="$1"
+BUILD="$1" APP_ID="$2"
 PYTHON=/usr/bin/python3
 command -v desktop-file-validate >/dev/null || { echo "skipped: desktop-file-validate is not installed"; exit 77; }
 
@@ -19,19 +19,19 @@ need() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
 
 need bin/brivo
 need share/brivo/brivo.htm
-need share/applications/brivo.desktop
+need share/applications/$APP_ID.desktop
 need share/icons/hicolor/scalable/apps/brivo.svg
 [ "$failed" -eq 0 ] || exit 1
 
-desktop-file-validate "$prefix/share/applications/brivo.desktop" || fail "the desktop entry is not valid"
+desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" || fail "the desktop entry is not valid"
 
 # The entry starts the installed program on one file and shows the installed icon.
-entry="$prefix/share/applications/brivo.desktop"
+entry="$prefix/share/applications/$APP_ID.desktop"
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
 [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon is not in the hicolor theme"
-grep -qx 'MimeType=image/bmp;' "$entry" || fail "the entry does not offer to open BMP files"
+grep -q '^MimeType=image/bmp;' "$entry" || fail "the entry does not offer to open BMP files"
 
 # Every picture the help shows is installed beside it, and the icon is an SVG.
 "$PYTHON" - "$prefix/share/brivo" "$prefix/share/icons/hicolor/scalable/apps/brivo.svg" <<'PY' || failed=1

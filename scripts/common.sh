@@ -5,9 +5,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc)}"
 
+# install_missing_packages [LIST...]: the packages the lists name (one a line,
+# # for comments; scripts/packages.txt when none is given) that are missing.
 install_missing_packages() {
-  local wanted missing=()
-  wanted=$(grep -v '^#' "$ROOT/scripts/packages.txt" | sed '/^$/d')
+  local lists=("$@") wanted missing=()
+  [ ${#lists[@]} -eq 0 ] && lists=("$ROOT/scripts/packages.txt")
+  wanted=$(cat "${lists[@]}" | grep -v '^#' | sed '/^$/d')
   for p in $wanted; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done

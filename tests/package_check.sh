@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package cpack made from this build: its control fields and
 # dependencies, exactly the files it installs with their owners and modes,
-# icons of the sizes their folders name, and what lintian, appstreamcli and
-# desktop-file-validate say about it.
+# icons of the sizes their folders name, the licence, and what lintian,
+# appstreamcli and desktop-file-validate say about it.
 # Usage: package_check.sh BRIVO_BINARY PACKAGE_FOLDER SOURCE_DIR APP_ID
 # Exits 77 (skipped) when a validator is missing.
 set -uo pipefail
@@ -97,6 +97,25 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*x*", "apps", "brivo.png
 sys.exit(bad)
 PY
 
+# The licence: the copyright file holds LICENSE's holder and terms, and the
+# metainfo and the help name it.
+"$PYTHON" - "$SOURCE/LICENSE" "$root/usr/share/doc/brivo/copyright" <<'PY' || failed=1
+import re, sys
+licence = open(sys.argv[1], encoding="utf-8").read()
+holder, terms = re.search(r"^Copyright \(c\) (.+?)\n\n(.*)", licence, re.S | re.M).groups()
+fields = open(sys.argv[2], encoding="utf-8").read()
+copyright = re.search(r"^Copyright: (.+)$", fields, re.M)
+text = re.search(r"^License: Expat\n((?: .*\n?)+)", fields, re.M)
+given = "\n".join("" if l == " ." else l[1:] for l in text.group(1).splitlines()) if text else ""
+if not copyright or copyright.group(1) != holder:
+    print(f"FAIL: the copyright file does not name '{holder}'"); sys.exit(1)
+if given.strip() != terms.strip():
+    print("FAIL: the copyright file's terms are not LICENSE's"); sys.exit(1)
+PY
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+  fail "the metainfo does not give the MIT licence"
+grep -q 'MIT' "$root/usr/share/brivo/brivo.htm" || fail "the help does not name the licence"
+
 desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop" || fail "desktop-file-validate finds fault with the entry"
 # The metainfo, alone and with the desktop entry and icons it names.
 for check in validate validate-tree; do
@@ -114,5 +133,5 @@ done
 verdict="$(lintian --fail-on error "$deb" 2>&1)" || fail "lintian reports errors"
 [ -z "$verdict" ] || echo "$verdict"
 
-[ "$failed" -eq 0 ] && echo "$(basename "$deb"): fields, dependencies, files, icons, metainfo, desktop entry and lintian in order"
+[ "$failed" -eq 0 ] && echo "$(basename "$deb"): fields, dependencies, files, icons, licence, metainfo, desktop entry and lintian in order"
 exit "$failed"

@@ -6,7 +6,7 @@
 # (skipped) otherwise. Runs of it on one machine take turns.
 # Usage: package_install_check.sh BRIVO_BINARY PACKAGE_FOLDER
 set -uo pipefail
-BRIVO="$1" FOLDER="$2"
+BRIVO="$1" FOLDER="$(cd "$2" && pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing a package needs root"; exit 77; }
 
 version="$(env -u DISPLAY "$BRIVO" --version)"

@@ -97,6 +97,12 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*x*", "apps", "brivo.png
 sys.exit(bad)
 PY
 
+# The changelog and the metainfo's release name the version the program prints.
+[ "$(zcat "$root/usr/share/doc/brivo/changelog.gz" | head -n 1)" = "brivo ($version) unstable; urgency=medium" ] ||
+  fail "the changelog's first entry is not version $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+  fail "the metainfo's release is not version $version"
+
 # The licence: the copyright file holds LICENSE's holder and terms, and the
 # metainfo and the help name it.
 "$PYTHON" - "$SOURCE/LICENSE" "$root/usr/share/doc/brivo/copyright" <<'PY' || failed=1

@@ -3,17 +3,19 @@
 # dependencies, exactly the files it installs with their owners and modes,
 # icons of the sizes their folders name, the licence, and what lintian,
 # appstreamcli and desktop-file-validate say about it.
-# Usage: package_check.sh BRIVO_BINARY PACKAGE_FOLDER SOURCE_DIR APP_ID
+# Usage: package_check.sh BRIVO_BINARY PACKAGE_FOLDER SOURCE_DIR APP_ID PROJECT_VERSION
 # Exits 77 (skipped) when a validator is missing.
 set -uo pipefail
-BRIVO="$1" FOLDER="$2" SOURCE="$3" APP_ID="$4"
+BRIVO="$1" FOLDER="$2" SOURCE="$3" APP_ID="$4" PROJECT_VERSION="$5"
 PYTHON=/usr/bin/python3
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate "$PYTHON"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+# One version throughout: the project's, the program's and the package's.
 version="$(env -u DISPLAY "$BRIVO" --version)"
-version="${version#Brivo }"
+[ "$version" = "Brivo $PROJECT_VERSION" ] || { echo "FAIL: brivo --version printed '$version', not the project's $PROJECT_VERSION"; exit 1; }
+version="$PROJECT_VERSION"
 arch="$(dpkg --print-architecture)"
 deb="$FOLDER/brivo_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "FAIL: cpack made no $(basename "$deb") in $FOLDER"; exit 1; }

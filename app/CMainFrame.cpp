@@ -20,6 +20,7 @@
 #include "files/ViewFileCommands.h"
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
+#include "settings/ToolRegistry.h"
 
 namespace brivo {
 namespace {
@@ -58,7 +59,9 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
         return {view_, doc_, this, application_};
       }),
       buttons_(&router_) {
-  Commands().OnRange(kFirstTool, ID_TOOL_OPTIONS, [this](int id) { SelectTool(id); });
+  for (const ToolDescriptor& tool : ToolDescriptors()) {
+    Commands().On(tool.id, [this, id = tool.id] { SelectTool(id); });
+  }
   // No command runs in the middle of a stroke: it is finished first, so
   // that New, Open, Save, Undo or a tool change find it whole.
   router_.SetBeforeDispatch([this] {
@@ -105,6 +108,13 @@ int CMainFrame::OnCreate() {
   menus_ = std::make_unique<CommandMenus>(this, menuBar_, &router_, ids::IDR_MAINFRAME,
                                           ids::IDR_MAINFRAME);
   if (menuBar_->actions().isEmpty()) return -1;
+  // The tools with their keys, among the drawing settings above Attributes.
+  std::vector<MenuCommand> tools;
+  for (const ToolDescriptor& tool : ToolDescriptors()) {
+    tools.push_back({ToolShownName(tool), tool.id, QKeySequence(QChar::fromLatin1(tool.key))});
+  }
+  menus_->InsertSubmenu(ids::ID_ATTRIBUTES, QCoreApplication::translate("brivo::Tools", "&Tools"),
+                        tools);
   const QImage commandStrip = Resources::LoadBitmap(ids::IDR_MAINFRAME);
   for (int i = 0; i < 4; ++i) {
     const QImage image =
@@ -180,6 +190,7 @@ void CMainFrame::SelectTool(int toolId) {
   if (view_) view_->EndPendingGesture();
   brivo::SelectTool(settings_, toolUi_, toolId);
   if (m_wndToolBar) m_wndToolBar->NameOptionsPicture(toolId);
+  if (view_) view_->OnToolSelected();
 }
 
 void CMainFrame::RelayoutActiveView() {

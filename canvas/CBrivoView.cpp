@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "canvas/PictureGrid.h"
+#include "canvas/tools/CanvasTools.h"
 #include "platform/RowBands.h"
 #include "res/ResourceIds.h"
 
@@ -274,17 +275,9 @@ void CBrivoView::SetScrollPosition(Point scroll) {
   if (d == Point{}) return;
   m_ptScroll = scroll;
   if (!m_bButtonDown) return;
-  // The shapes keep their anchor in window coordinates: it moves with the
-  // picture, while the moving corner stays under the pointer. The window is
-  // composed afresh, with the preview redrawn, before anything is drawn
-  // into it again.
-  const int tool = Settings().m_nTool;
-  if (tool == ID_TOOL_LINE) {
-    m_ptStart = m_ptStart - d;
-  } else if (IsShapeTool(tool)) {
-    m_rcShape.left -= d.x;
-    m_rcShape.top -= d.y;
-  }
+  if (gesture_) gesture_->Scrolled(*this, d);
+  // The window is composed afresh, with the preview redrawn, before
+  // anything is drawn into it again.
   windowStale_ = true;
 }
 
@@ -336,17 +329,26 @@ void CBrivoView::EnsureWindowImage() {
 }
 
 bool CBrivoView::PreviewShown() const {
-  return m_bButtonDown && IsShapeTool(Settings().m_nTool);
+  return m_bButtonDown && gesture_ && gesture_->ShowsPreview();
 }
 
 void CBrivoView::RedrawPreview() {
-  if (!m_window || !PreviewShown()) return;
-  DrawContext window = WindowContext();
-  window.SetMix(Mix::NotXorPen);
-  DrawPreview(window);
-  const Rect drawn = window.TakeTouched();
-  damage_.WindowDrawn(drawn);
-  viewport()->update(drawn.ToQRect());
+  if (!PreviewShown()) return;
+  InvertIntoWindow([this](DrawContext& window) { gesture_->DrawPreview(*this, window); });
+}
+
+const CanvasTool* CBrivoView::CurrentTool() const {
+  return ToolBehaviour(Settings().m_nTool);
+}
+
+bool CBrivoView::SelectionToolCurrent() const {
+  const CanvasTool* tool = CurrentTool();
+  return tool && tool->OwnsSelection();
+}
+
+void CBrivoView::OnToolSelected() {
+  const CanvasTool* tool = CurrentTool();
+  viewport()->setCursor(tool ? tool->Cursor() : Qt::CrossCursor);
 }
 
 void CBrivoView::ComposeWindow(const Rect& region) {

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "canvas/CanvasDamage.h"
@@ -17,10 +18,13 @@
 
 namespace brivo {
 
+class CanvasTool;
+
 // The canvas: owns the picture in four surfaces (ImageSurface 1:1 in the
 // picture's own format, WorkSurface and UndoSurface at four times its size,
 // SelectionSurface 1:1), shows the WorkSurface at the zoom from its own
-// scroll position, and runs the tools through three pointer handlers.
+// scroll position, and runs the tools (canvas/tools/) through three pointer
+// handlers.
 //
 // The WorkSurface and UndoSurface are tiled: a WorkSurface tile is rendered
 // from the picture when first seen or drawn on, and between gestures the
@@ -74,15 +78,16 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // move or press without it, a modal dialog, the window losing activation,
   // the view hiding), and so does everything that must not run in the middle
   // of a gesture (commands, a tool change, a re-layout). A gesture is pending
-  // while m_bButtonDown is set and ends in its tool's release branch; a new
-  // gesture needs nothing more to obey the rule.
+  // while m_bButtonDown is set and ends as its tool's End says; a new tool
+  // needs nothing more to obey the rule.
   void EndPendingGesture();
   // Drops the pending gesture without drawing it: a picker's release off the
   // canvas, or a frame going away (nothing may reach the host any more).
-  void CancelPendingGesture() {
-    DropSelectionGesture();
-    m_bButtonDown = false;
-  }
+  void CancelPendingGesture();
+  // The tool whose press began the pending gesture, or nullptr.
+  const CanvasTool* GestureTool() const { return m_bButtonDown ? gesture_ : nullptr; }
+  // The frame made another tool current.
+  void OnToolSelected();
 
   // The selection gesture whose release never came ends: a move is put
   // down at the last pointer position, a rubber band is cancelled.
@@ -99,6 +104,42 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // Forgets the gesture at once, touching neither the picture nor the
   // window: for a view whose frame is going away.
   void DropSelectionGesture();
+
+  // What the tools draw and read with.
+  DrawingSettings& Settings() const { return host_->Settings(); }
+  // The zoom the canvas is laid out at. The settings' zoom may already be a
+  // new one that the next re-layout applies; a gesture ending before it
+  // belongs to this one.
+  int Zoom() const { return layoutZoom_; }
+  TiledSurface& Work() { return *m_bmpWork; }
+  Surface& SelectionBlock() { return *m_bmpSelection; }
+  DibStore& Picture() { return *m_pImage; }
+  SelectionGesture& Selection() { return selection_; }
+  DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
+  // Notes what a context changed on the WorkSurface.
+  void NoteWorkChange(DrawContext& work);
+  void NoteWorkChange(const Rect& work);
+  // The picture's pixels in `picture` rendered at the zoom onto their blocks.
+  void RenderWorkFromImage(const Rect& picture);
+  // The WorkSurface is about to change under `picture` other than by a
+  // write to it (the picture itself is written): its tiles there are kept
+  // for Undo first.
+  void KeepForUndo(const Rect& picture);
+  void MarkModified();
+  // The gesture's preview changes: `draw` inverts into the window as the
+  // figure stands. A recomposition still pending is done first (it redraws
+  // the preview), so that an erasing draw finds the figure it erases.
+  void ChangePreview(const std::function<void(DrawContext&)>& draw);
+  // A rectangle of work coordinates in the window.
+  Rect InWindow(const Rect& work) const { return work.Offset(-m_ptScroll.x, -m_ptScroll.y); }
+  // The selection is gone: tracker, gesture and border.
+  void DestroyTracker();
+  // The tracker's Escape, or a cancelled gesture: the border as before.
+  void OnSelectionCancelled();
+  // Tracker border in the window: what a full paint shows, and a change of
+  // it.
+  void ApplyTrackerPaintRule();
+  void ShowTrackerBorder(SelectionGesture::Border kind, const Rect& rect);
 
   // Undo: the picture, its zoom and the selection rectangle as they were at
   // the last press; then disabled until the next press.
@@ -169,15 +210,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
 
  private:
   friend class CanvasTestAccess;
-  DrawingSettings& Settings() const { return host_->Settings(); }
-  // The zoom the canvas is laid out at. The settings' zoom may already be a
-  // new one that the next re-layout applies; a gesture ending before it
-  // belongs to this one.
-  int Zoom() const { return layoutZoom_; }
   bool BuildBlankPicture();
   void RenderWorkFromImage();
-  // The picture's pixels in `picture` rendered at the zoom onto their blocks.
-  void RenderWorkFromImage(const Rect& picture);
   // The picture pixels of `picture` each take their block's read pixel.
   void TakeBlocksIntoImage(const Rect& picture);
   // Moves the scroll position; a shape's anchor stays on its picture point.
@@ -186,52 +220,29 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool PreviewShown() const;
   // The shape preview as it stands, drawn once more (the inverting mix).
   void RedrawPreview();
+  void InvertIntoWindow(const std::function<void(DrawContext&)>& draw);
   void ComposeWindow(const Rect& window);
   void ApplyScrollBars();
   void EnsureWindowImage();
-  void MarkModified();
   // Starts the undo step of a press: the UndoSurface will keep each tile's
   // content from before its first change.
   void TakeUndoSnapshot();
-  // The WorkSurface is about to change under `picture` other than by a
-  // write to it (the picture itself is written): its tiles there are kept
-  // for Undo first.
-  void KeepForUndo(const Rect& picture);
   // Between gestures: the WorkSurface tiles out of sight go.
   void DropUnseenTiles();
   // Tile sources: the picture at the layout's zoom, and at the undo step's.
   void MakeSurfaceSources();
-  // Tool branches, one unit per family.
-  void FreehandMove(Point p);
-  void FreehandRelease(Point p);
-  void ShapeMove(DrawContext& window, Point p);
-  void DrawPreview(DrawContext& window);
-  void ShapeRelease(Point p);
-  void PickerRelease(Point p);
-  void MagnifierPress();
-  void SelectionPress(Point p);
-  void SelectionMove(Point p);
-  void SelectionRelease(Point p);
-  void EndRubberBand(Point p);
-  void EndMove(Point p);
-  void OnSelectionCancelled();
-  // The selection is gone: tracker, gesture and border.
-  void DestroyTracker();
-  // Tracker border in the window: what a full paint shows, a change of it,
-  // and its drawing into a region being composed.
-  void ApplyTrackerPaintRule();
-  void ShowTrackerBorder(SelectionGesture::Border kind, const Rect& rect);
+  // The current tool's behaviour, or nullptr.
+  const CanvasTool* CurrentTool() const;
+  // The selection tool is current: the tracker shows and Undo restores it.
+  bool SelectionToolCurrent() const;
+  // The tracker border drawn into a region being composed.
   void ComposeTrackerBorder(const Rect& region);
   // A fresh picture or size: the old undo step and selection no longer fit.
   void ForgetUndoAndSelection();
   // RelayoutCanvas in parts: the layout for the zoom, and showing it.
   void LayOutForZoom();
   void ShowLayout();
-  DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
   DrawContext WindowContext() { return DrawContext(m_window.get()); }
-  // Notes what a context changed on the WorkSurface.
-  void NoteWorkChange(DrawContext& work);
-  void NoteWorkChange(const Rect& work);
   void ReportError(const QString& text);
   QString DialogFolder(const QString& path) const;
 
@@ -243,6 +254,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
   SelectionGesture selection_;
+  const CanvasTool* gesture_ = nullptr;  // meaningful while m_bButtonDown is set
   bool differential_ = true;
   int layoutZoom_ = 1;
   bool windowStale_ = true;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "canvas/CBrivoView.h"
-#include "canvas/ToolPens.h"
+#include "canvas/tools/CanvasTool.h"
 
 namespace brivo {
 namespace {
@@ -40,33 +40,10 @@ void CBrivoView::OnLButtonDown(Point p) {
   TakeUndoSnapshot();
   m_bCanUndo = true;
   m_nUndoZoom = Zoom();
-  DrawingSettings& s = Settings();
-  if (s.m_nTool != ID_TOOL_SELECT) DestroyTracker();
-  switch (s.m_nTool) {
-    case ID_TOOL_SELECT:
-      SelectionPress(p);
-      break;
-    case ID_TOOL_ERASER:
-    case ID_TOOL_LINE:
-      m_ptStart = m_ptPrev = p;
-      break;
-    case ID_TOOL_PICKER:
-      break;
-    case ID_TOOL_ZOOM:
-      MagnifierPress();
-      break;
-    case ID_TOOL_PENCIL:
-    case ID_TOOL_BRUSH:
-      m_ptStart = m_ptPrev = p + m_ptScroll;
-      break;
-    case ID_TOOL_RECT:
-    case ID_TOOL_ROUNDRECT:
-    case ID_TOOL_ELLIPSE:
-      m_rcShape = {p.x, p.y, p.x, p.y};
-      break;
-    default:
-      break;
-  }
+  const CanvasTool* tool = CurrentTool();
+  if (!tool || !tool->OwnsSelection()) DestroyTracker();
+  gesture_ = tool;
+  if (tool) tool->Press(*this, p);
 }
 
 void CBrivoView::OnMouseMove(Point p) {
@@ -74,62 +51,46 @@ void CBrivoView::OnMouseMove(Point p) {
   p = Reachable(p);
   m_ptLast = p;
   // The gesture, not the tool current now, owns the moves.
-  if (SelectionGestureActive()) {
-    SelectionMove(p);
-    return;
-  }
-  const int tool = Settings().m_nTool;
-  if (tool == ID_TOOL_PENCIL || tool == ID_TOOL_BRUSH || tool == ID_TOOL_ERASER) {
-    FreehandMove(p);
-  } else if (IsShapeTool(tool)) {
-    // The preview is inverted into the window as it stands: a recomposition
-    // still pending is done first (it redraws the preview), so that the
-    // erasing draw below finds the figure it erases.
-    EnsureWindowImage();
-    if (windowStale_) CopyWorkToWindow();
-    if (!m_window) return;
-    DrawContext window = WindowContext();
-    window.SetMix(Mix::NotXorPen);
-    ShapeMove(window, p);
-    const Rect drawn = window.TakeTouched();
-    damage_.WindowDrawn(drawn);
-    viewport()->update(drawn.ToQRect());
-  }
+  if (gesture_) gesture_->Move(*this, p);
 }
 
 void CBrivoView::OnLButtonUp(Point p) {
   if (!m_bButtonDown) return;
-  if (SelectionGestureActive()) {
-    SelectionRelease(Reachable(p));
-    return;
-  }
   m_bButtonDown = false;
   if (!m_bmpWork) return;
   p = Reachable(p);
-  const int tool = Settings().m_nTool;
-  if (tool == ID_TOOL_PENCIL) {
-    // The pencil keeps the picture current itself and skips the common ending.
-    FreehandRelease(p);
-    return;
-  }
-  if (tool == ID_TOOL_BRUSH) {
-    FreehandRelease(p);
-  } else if (IsShapeTool(tool)) {
-    ShapeRelease(p);
-  } else if (tool == ID_TOOL_PICKER) {
-    PickerRelease(p);
-  }
   // The commit shows the window as it ends (the last preview wiped).
-  Commit();
+  if (!gesture_ || gesture_->Release(*this, p)) Commit();
 }
 
 void CBrivoView::EndPendingGesture() {
-  // A selection drag is put down where it was; a rubber band is cancelled.
-  if (SelectionGestureActive()) {
-    EndSelectionGesture();
-  } else if (m_bButtonDown) {
+  if (!m_bButtonDown) return;
+  if (gesture_) {
+    gesture_->End(*this);
+  } else {
     OnLButtonUp(m_ptLast);
   }
+}
+
+void CBrivoView::CancelPendingGesture() {
+  if (m_bButtonDown && gesture_) gesture_->Cancel(*this);
+  m_bButtonDown = false;
+}
+
+void CBrivoView::ChangePreview(const std::function<void(DrawContext&)>& draw) {
+  EnsureWindowImage();
+  if (windowStale_) CopyWorkToWindow();
+  InvertIntoWindow(draw);
+}
+
+void CBrivoView::InvertIntoWindow(const std::function<void(DrawContext&)>& draw) {
+  if (!m_window) return;
+  DrawContext window = WindowContext();
+  window.SetMix(Mix::NotXorPen);
+  draw(window);
+  const Rect drawn = window.TakeTouched();
+  damage_.WindowDrawn(drawn);
+  viewport()->update(drawn.ToQRect());
 }
 
 void CBrivoView::mousePressEvent(QMouseEvent* event) {
@@ -161,10 +122,10 @@ void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   const Point p = EventPoint(event);
-  // The picker holds no capture: a release away from the canvas is none of
-  // its own. It picks nothing and the picker stays current, but the
-  // protocol goes idle.
-  if (Settings().m_nTool == ID_TOOL_PICKER && !viewport()->rect().contains(p.x, p.y)) {
+  // A tool without capture takes no release from away from the canvas: it
+  // does nothing and stays current, but the protocol goes idle.
+  if (m_bButtonDown && gesture_ && !gesture_->CapturesPointer() &&
+      !viewport()->rect().contains(p.x, p.y)) {
     CancelPendingGesture();
     return;
   }

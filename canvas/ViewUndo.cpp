@@ -11,7 +11,7 @@ void CBrivoView::OnEditUndo() {
   DrawingSettings& s = Settings();
   s.m_nZoom = static_cast<unsigned>(m_nUndoZoom);
   const Rect saved{0, 0, m_sizePicture.cx * m_nUndoZoom, m_sizePicture.cy * m_nUndoZoom};
-  const bool selection = s.m_nTool == ID_TOOL_SELECT && m_pTracker;
+  const bool selection = SelectionToolCurrent() && m_pTracker;
   if (selection) m_pTracker->m_rect = m_rcUndoTracker;
   // Kept only while the WorkSurface is laid out at the copy's zoom; a zoom
   // changed through the options since the press is undone with the rest.

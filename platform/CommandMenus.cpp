@@ -13,35 +13,65 @@ QString MenuCaption(const QString& caption) {
 
 CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* router, int menuId,
                            int acceleratorId)
-    : router_(router) {
+    : window_(window), router_(router) {
   for (const MenuResource& m : Resources::LoadMenu(menuId)) {
     QMenu* menu = bar->addMenu(MenuCaption(m.caption));
     for (const MenuItemResource& item : m.items) {
       if (item.separator) {
         menu->addSeparator();
-        continue;
+      } else {
+        AddItem(menu, MenuCaption(item.caption), item.id, item.disabled);
       }
-      QAction* action = menu->addAction(MenuCaption(item.caption));
-      action->setData(item.id);
-      const int id = item.id;
-      QObject::connect(action, &QAction::triggered, window, [this, id] { router_->Dispatch(id); });
-      actions_.push_back(action);
-      disabledInResource_.push_back(item.disabled);
     }
-    QObject::connect(menu, &QMenu::aboutToShow, window, [this] { UpdateEnableStates(); });
+    WatchMenu(menu);
   }
   for (const AcceleratorResource& a : Resources::LoadAccelerators(acceleratorId)) {
-    const QKeySequence keys(QStringLiteral("%1%2").arg(a.control ? "Ctrl+" : "", a.key));
-    auto* shortcut = new QShortcut(keys, window);
-    shortcut->setContext(Qt::WindowShortcut);
-    const int id = a.id;
-    QObject::connect(shortcut, &QShortcut::activated, window, [this, id] {
-      UpdateEnableStates();
-      router_->Dispatch(id);
-    });
-    accelerators_.push_back(shortcut);
+    AddAccelerator(QKeySequence(QStringLiteral("%1%2").arg(a.control ? "Ctrl+" : "", a.key)), a.id);
   }
   UpdateEnableStates();
+}
+
+QMenu* CommandMenus::InsertSubmenu(int beforeId, const QString& title,
+                                   const std::vector<MenuCommand>& commands) {
+  for (const MenuCommand& c : commands) AddAccelerator(c.key, c.id);
+  QAction* before = ActionFor(beforeId);
+  QMenu* parent = nullptr;
+  for (QObject* o : before ? before->associatedObjects() : QList<QObject*>()) {
+    if (!parent) parent = qobject_cast<QMenu*>(o);
+  }
+  if (!parent) return nullptr;
+  auto* menu = new QMenu(title, parent);
+  parent->insertMenu(before, menu);
+  for (const MenuCommand& c : commands) {
+    AddItem(menu, QStringLiteral("%1\t%2").arg(c.text, c.key.toString(QKeySequence::NativeText)),
+            c.id, false);
+  }
+  WatchMenu(menu);
+  UpdateEnableStates();
+  return menu;
+}
+
+QAction* CommandMenus::AddItem(QMenu* menu, const QString& caption, int id, bool disabled) {
+  QAction* action = menu->addAction(caption);
+  action->setData(id);
+  QObject::connect(action, &QAction::triggered, window_, [this, id] { router_->Dispatch(id); });
+  actions_.push_back(action);
+  disabledInResource_.push_back(disabled);
+  return action;
+}
+
+void CommandMenus::AddAccelerator(const QKeySequence& keys, int id) {
+  auto* shortcut = new QShortcut(keys, window_);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, window_, [this, id] {
+    UpdateEnableStates();
+    router_->Dispatch(id);
+  });
+  accelerators_.push_back(shortcut);
+}
+
+void CommandMenus::WatchMenu(QMenu* menu) {
+  QObject::connect(menu, &QMenu::aboutToShow, window_, [this] { UpdateEnableStates(); });
 }
 
 void CommandMenus::UpdateEnableStates() {

@@ -14,20 +14,39 @@ namespace brivo {
 // an installed translation has one for it.
 QString MenuCaption(const QString& caption);
 
+// A command a program adds to the menus itself, with its key.
+struct MenuCommand {
+  QString text;
+  int id;
+  QKeySequence key;
+};
+
 // A menu bar and the accelerators built from a menu and an accelerator
 // table, both sending their commands through one router. Enable states are
 // taken from the router whenever a menu opens, and checked again when an
-// accelerator fires.
+// accelerator fires. An accelerator works while the window is active; a
+// key that a text entry with focus takes (a letter, say) goes to the entry.
 class CommandMenus {
  public:
   CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* router, int menuId,
                int acceleratorId);
+
+  // A submenu of `commands` placed before the item of command `beforeId`
+  // (nullptr when no menu holds that item); each item shows its key after
+  // its text, and the key is an accelerator of its command.
+  QMenu* InsertSubmenu(int beforeId, const QString& title,
+                       const std::vector<MenuCommand>& commands);
 
   // Brings every menu item's enable state up to date.
   void UpdateEnableStates();
   QAction* ActionFor(int id) const;
 
  private:
+  QAction* AddItem(QMenu* menu, const QString& caption, int id, bool disabled);
+  void AddAccelerator(const QKeySequence& keys, int id);
+  void WatchMenu(QMenu* menu);
+
+  QWidget* window_;
   const CommandRouter* router_;
   std::vector<QAction*> actions_;
   std::vector<bool> disabledInResource_;

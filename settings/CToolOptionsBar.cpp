@@ -6,7 +6,7 @@
 
 #include "platform/Resources.h"
 #include "settings/OptionCells.h"
-#include "settings/ToolId.h"
+#include "settings/ToolRegistry.h"
 
 namespace brivo {
 
@@ -26,17 +26,30 @@ CToolOptionsBar::CToolOptionsBar(ToolOptionsOwner* owner, QWidget* parent)
   addWidget(grid_);
 }
 
+namespace {
+
+// Two buttons to a row, the separator and the picture in the rows below.
+int ButtonRows() {
+  return (static_cast<int>(ToolDescriptors().size()) + 1) / 2;
+}
+
+}  // namespace
+
+int CToolOptionsBar::SlotCount() {
+  return static_cast<int>(ToolDescriptors().size()) + 2;
+}
+
 void CToolOptionsBar::LoadButtons(CommandButtons* buttons, const QImage& strip) {
   buttons_ = buttons;
   auto* layout = static_cast<QGridLayout*>(grid_->layout());
-  for (int i = 0; i < kLastTool - kFirstTool + 1; ++i) {
-    const int id = kFirstTool + i;
+  int i = 0;
+  for (const ToolDescriptor& tool : ToolDescriptors()) {
     const QImage image = strip.copy(i * kToolImageWidth, 0, kToolImageWidth, strip.height());
-    const QString name = QCoreApplication::translate("brivo::Tools", ToolName(id));
-    CommandButton* b = buttons->Add(grid_, id, ArtIcon(image), name);
+    CommandButton* b = buttons->Add(grid_, tool.id, ArtIcon(image), ToolShownName(tool));
+    b->setToolTip(ToolToolTip(tool));
     b->setIconSize(image.size());
-    // Two to a row: every odd slot ends one.
     layout->addWidget(b, i / 2, i % 2);
+    ++i;
   }
 }
 
@@ -44,11 +57,12 @@ PixelPicture* CToolOptionsBar::CreateOptionsPicture() {
   if (picture_) return picture_;
   auto* layout = static_cast<QGridLayout*>(grid_->layout());
   // The separator slot between the buttons and the picture.
-  layout->setRowMinimumHeight(5, 4);
+  const int separator = ButtonRows();
+  layout->setRowMinimumHeight(separator, 4);
   picture_ = new PixelPicture(grid_);
   picture_->setObjectName(QStringLiteral("options%1").arg(ID_TOOL_OPTIONS));
-  layout->addWidget(picture_, 6, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
-  layout->setRowStretch(7, 1);
+  layout->addWidget(picture_, separator + 1, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+  layout->setRowStretch(separator + 2, 1);
   return picture_;
 }
 
@@ -59,8 +73,9 @@ QRect CToolOptionsBar::OptionsPictureArea() const {
 
 void CToolOptionsBar::NameOptionsPicture(int toolId) {
   if (!picture_) return;
+  const ToolDescriptor* tool = FindTool(toolId);
   const QString name = QCoreApplication::translate("brivo::Tools", "%1 options")
-                           .arg(QCoreApplication::translate("brivo::Tools", ToolName(toolId)));
+                           .arg(tool ? ToolShownName(*tool) : QString());
   picture_->setToolTip(name);
   picture_->setAccessibleName(name);
 }

@@ -20,20 +20,21 @@ class ToolOptionsOwner {
   virtual void SelectTool(int toolId) = 0;
 };
 
-// The tool bar along the frame's left edge: the ten tool buttons two to a
-// row, then a slot hosting the options picture. A press on the picture
+// The tool bar along the frame's left edge: the tool buttons two to a row,
+// then a slot hosting the options picture. A press on the picture
 // chooses an option of the current tool. It is also the tool selection's
 // view of the bar.
 class CToolOptionsBar : public QToolBar, public ToolSelectionUi {
   Q_OBJECT
 
  public:
-  // Slots: the ten tools, a separator, the options slot.
-  static constexpr int kSlotCount = 12;
+  // Slots: the tools, a separator, the options slot.
+  static int SlotCount();
 
   CToolOptionsBar(ToolOptionsOwner* owner, QWidget* parent = nullptr);
 
-  // The tool buttons from the image strip (one 16-pixel image per tool).
+  // A button for every tool, its image from the strip (one 16-pixel image
+  // per tool).
   void LoadButtons(CommandButtons* buttons, const QImage& strip);
   // Makes the options picture in the last slot; the bar owns it.
   PixelPicture* CreateOptionsPicture();
@@ -44,7 +45,7 @@ class CToolOptionsBar : public QToolBar, public ToolSelectionUi {
   void NameOptionsPicture(int toolId);
 
   // ToolSelectionUi.
-  int ButtonCount() const override { return kSlotCount; }
+  int ButtonCount() const override { return SlotCount(); }
   void SetButtonPressed(int commandId, bool pressed) override;
   void ShowOptionsPicture(int bitmapId) override;
 

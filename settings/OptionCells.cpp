@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "settings/ToolId.h"
+#include "settings/ToolRegistry.h"
 
 namespace brivo {
 namespace {
@@ -50,31 +50,26 @@ constexpr std::array<OptionCell, 9> kBrushCells = [] {
   return cells;
 }();
 
-int& FillFieldOf(DrawingSettings& s, int toolId) {
-  return toolId == ID_TOOL_RECT        ? s.m_nRectFill
-         : toolId == ID_TOOL_ROUNDRECT ? s.m_nRoundRectFill
-                                       : s.m_nEllipseFill;
-}
-
 }  // namespace
 
 std::span<const OptionCell> OptionCellsFor(int toolId) {
-  switch (toolId) {
-    case ID_TOOL_ERASER:
+  const ToolDescriptor* tool = FindTool(toolId);
+  switch (tool ? tool->options : ToolOptions::kNone) {
+    case ToolOptions::kEraserSize:
       return kEraserCells;
-    case ID_TOOL_ZOOM:
+    case ToolOptions::kZoom:
       return kZoomCells;
-    case ID_TOOL_LINE:
+    case ToolOptions::kLineWidth:
       return kLineCells;
-    case ID_TOOL_RECT:
-    case ID_TOOL_ROUNDRECT:
-    case ID_TOOL_ELLIPSE:
+    case ToolOptions::kFill:
       return kFillCells;
-    case ID_TOOL_BRUSH:
+    case ToolOptions::kBrushTip:
       return kBrushCells;
-    default:
-      return {};
+    case ToolOptions::kNone:
+    case ToolOptions::kPenFollowsZoom:
+      break;
   }
+  return {};
 }
 
 const OptionCell* OptionCellAt(int toolId, Point p) {
@@ -85,32 +80,38 @@ const OptionCell* OptionCellAt(int toolId, Point p) {
 }
 
 const OptionCell* ChooseOption(DrawingSettings& s, Point p) {
-  const int tool = s.m_nTool;
+  const ToolDescriptor* tool = FindTool(s.m_nTool);
+  if (!tool) return nullptr;
   // The line draws solid whatever a shape chose, even on a miss.
-  if (tool == ID_TOOL_LINE) s.m_nOutlineStyle = static_cast<int>(PenStyle::Solid);
-  const OptionCell* cell = OptionCellAt(tool, p);
+  if (tool->options == ToolOptions::kLineWidth) {
+    s.m_nOutlineStyle = static_cast<int>(PenStyle::Solid);
+  }
+  const OptionCell* cell = OptionCellAt(tool->id, p);
   if (!cell) return nullptr;
   s.m_hOptionsBitmap = cell->picture;
   const int zoom = static_cast<int>(s.m_nZoom);
-  switch (tool) {
-    case ID_TOOL_ERASER:
+  switch (tool->options) {
+    case ToolOptions::kEraserSize:
       s.m_nEraserSize = cell->value;
       break;
-    case ID_TOOL_ZOOM:
+    case ToolOptions::kZoom:
       s.m_nZoom = static_cast<unsigned>(cell->value);
       break;
-    case ID_TOOL_LINE:
+    case ToolOptions::kLineWidth:
       s.m_nLineWidthIndex = cell->value;
       s.m_nLineWidth = zoom * LineWidthFactor(cell->value);
       break;
-    case ID_TOOL_BRUSH:
+    case ToolOptions::kBrushTip:
       s.m_nBrushShape = cell->value;
       s.m_nBrushSize = zoom * BrushSizeFactor(cell->value);
       break;
-    default:  // the closed shapes
-      FillFieldOf(s, tool) = cell->value;
+    case ToolOptions::kFill:
+      s.*tool->fillField = cell->value;
       s.m_nOutlineStyle =
           static_cast<int>(cell->value == kFillSolid ? PenStyle::Null : PenStyle::Solid);
+      break;
+    case ToolOptions::kNone:
+    case ToolOptions::kPenFollowsZoom:
       break;
   }
   return cell;

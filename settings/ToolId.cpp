@@ -1,21 +1,16 @@
 #include "settings/ToolId.h"
 
+#include "settings/ToolRegistry.h"
+
 namespace brivo {
 
+bool IsToolId(int id) {
+  return FindTool(id) != nullptr;
+}
+
 const char* ToolName(int toolId) {
-  static constexpr const char* kNames[] = {
-      "Rectangular selection",
-      "Eraser",
-      "Colour picker",
-      "Magnifier",
-      "Pencil",
-      "Brush",
-      "Line",
-      "Rectangle",
-      "Rounded rectangle",
-      "Ellipse",
-  };
-  return IsToolId(toolId) ? kNames[toolId - kFirstTool] : "";
+  const ToolDescriptor* tool = FindTool(toolId);
+  return tool ? tool->name : "";
 }
 
 }  // namespace brivo

@@ -2,7 +2,8 @@
 
 namespace brivo {
 
-// Tool command ids, in tool-bar order.
+// Tool command ids. The tools, their order and what the bars show of them
+// are in settings/ToolRegistry.h.
 enum ToolId : int {
   ID_TOOL_SELECT = 32771,
   ID_TOOL_ERASER = 32772,
@@ -17,18 +18,10 @@ enum ToolId : int {
   ID_TOOL_OPTIONS = 32781,
 };
 
+// The tool bar's buttons count their command ids from here.
 constexpr int kFirstTool = ID_TOOL_SELECT;
-constexpr int kLastTool = ID_TOOL_ELLIPSE;
 
-constexpr bool IsToolId(int id) {
-  return id >= kFirstTool && id <= kLastTool;
-}
-
-// The four tools whose drag shows a preview drawn into the window.
-constexpr bool IsShapeTool(int id) {
-  return id == ID_TOOL_LINE || id == ID_TOOL_RECT || id == ID_TOOL_ROUNDRECT ||
-         id == ID_TOOL_ELLIPSE;
-}
+bool IsToolId(int id);
 
 // The tool's name as buttons and their tooltips show it (English; the
 // interface translation may replace it).
@@ -50,7 +43,7 @@ enum OptionBitmapId : int {
   IDB_OPT_LINE_0 = 164,
 };
 
-// The tool bar's image strip: ten 16 x 15 images in tool order.
+// The tool bar's image strip: one 16 x 15 image per tool, in tool order.
 constexpr int IDB_TOOLBAR = 106;
 constexpr int kToolImageWidth = 16;
 

@@ -93,11 +93,13 @@ TEST_F(MainWindow, TenEnabledToolButtonsNamedForTheirTools) {
                          "Rectangle",
                          "Rounded rectangle",
                          "Ellipse"};
+  const char keys[] = "SEKZPBLRUO";
   for (int i = 0; i < 10; ++i) {
     CommandButton* b = Button(kFirstTool + i);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isEnabled()) << names[i];
-    EXPECT_EQ(b->toolTip(), names[i]);
+    // The tooltip names the key that chooses the tool.
+    EXPECT_EQ(b->toolTip(), QStringLiteral("%1 (%2)").arg(names[i]).arg(QChar(keys[i])));
     EXPECT_EQ(b->accessibleName(), names[i]);
   }
   EXPECT_EQ(Button(ID_TOOL_OPTIONS), nullptr) << "the options slot is no button";

@@ -1,0 +1,25 @@
+#include "canvas/tools/FreehandTool.h"
+
+#include "canvas/CBrivoView.h"
+#include "canvas/PictureGrid.h"
+
+namespace brivo {
+
+void FreehandTool::Press(CBrivoView& view, Point p) const {
+  view.m_ptStart = view.m_ptPrev = p + view.m_ptScroll;
+}
+
+void FreehandTool::DrawSegment(CBrivoView& view, Point p) const {
+  const Pen pen = StrokePen(ToolPens::From(view.Settings()));
+  const PictureGrid grid(view.Zoom());
+  const Point q = p + view.m_ptScroll;
+  DrawContext work = view.WorkContext();
+  view.m_ptStart = q;
+  work.SelectPen(pen);
+  work.MoveTo(grid.PenPoint(q, pen.width));
+  work.LineTo(grid.PenPoint(view.m_ptPrev, pen.width));
+  view.m_ptPrev = q;
+  view.NoteWorkChange(work);
+}
+
+}  // namespace brivo

@@ -216,5 +216,52 @@ TEST_F(GestureEndings, APickerReleaseAwayFromTheCanvasLeavesTheProtocolIdle) {
   EXPECT_EQ(Settings().m_nTool, ID_TOOL_BRUSH);
 }
 
+// A press of the picker or the magnifier draws nothing: a command or a
+// tool change in the middle of it cancels it and picks no colour.
+TEST_F(GestureEndings, ACommandCancelsAPickerOrMagnifierPress) {
+  struct Case {
+    int tool;
+    const char* how;
+    std::function<void(GestureEndings&)> interrupt;
+    int toolAfter;
+  };
+  const auto command = [](GestureEndings& t) {
+    static_cast<EachEnding&>(t).Frame()->Router().Dispatch(ids::ID_FILE_SAVE);
+  };
+  const auto toolChange = [](GestureEndings& t) {
+    static_cast<EachEnding&>(t).Frame()->SelectTool(ID_TOOL_ERASER);
+  };
+  const auto key = [](GestureEndings& t) {
+    QTest::keyClick(static_cast<EachEnding&>(t).View()->viewport(), Qt::Key_L);
+  };
+  const Case cases[] = {
+      {ID_TOOL_PICKER, "command", command, ID_TOOL_PICKER},
+      {ID_TOOL_PICKER, "tool change", toolChange, ID_TOOL_ERASER},
+      {ID_TOOL_PICKER, "tool key", key, ID_TOOL_LINE},
+      {ID_TOOL_ZOOM, "command", command, ID_TOOL_BRUSH},
+      {ID_TOOL_ZOOM, "tool key", key, ID_TOOL_LINE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.tool << " " << c.how);
+    FillPicture(kBase, 150, 150);
+    frame->SetModified(false);
+    frame->SelectTool(ID_TOOL_BRUSH);
+    frame->SelectTool(c.tool);
+    Settings().m_crColor = kRed;
+    Press(30, 30);
+    Move(40, 40);
+    c.interrupt(*this);
+    EXPECT_FALSE(view->m_bButtonDown);
+    EXPECT_EQ(Settings().m_crColor, kRed) << "no colour picked";
+    EXPECT_EQ(Settings().m_nTool, c.toolAfter);
+    // The release that comes later does nothing either.
+    Release(40, 40);
+    EXPECT_EQ(Settings().m_crColor, kRed);
+    EXPECT_EQ(Settings().m_nTool, c.toolAfter);
+    EXPECT_TRUE(PictureInk(kBase).IsEmpty());
+    EXPECT_FALSE(frame->IsModified());
+  }
+}
+
 }  // namespace
 }  // namespace brivo::testing

@@ -6,12 +6,14 @@ namespace brivo {
 
 // The colour picker: the release takes the picture's colour under the
 // pointer into the palette and hands back the last drawing tool. It holds
-// no capture.
+// no capture, and a press whose release it never saw is dropped: a
+// command, a tool change or a release elsewhere picks nothing.
 class PickerTool : public CanvasTool {
  public:
   constexpr PickerTool() : CanvasTool(ID_TOOL_PICKER) {}
   void Press(CBrivoView&, Point) const override {}
   bool Release(CBrivoView& view, Point p) const override;
+  void End(CBrivoView& view) const override { Cancel(view); }
   bool CapturesPointer() const override { return false; }
 };
 

@@ -84,8 +84,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // Drops the pending gesture without drawing it: a picker's release off the
   // canvas, or a frame going away (nothing may reach the host any more).
   void CancelPendingGesture();
-  // The tool whose press began the pending gesture, or nullptr.
-  const CanvasTool* GestureTool() const { return m_bButtonDown ? gesture_ : nullptr; }
+  // The tool whose press began the pending gesture, or the last one: what
+  // a commit names its change after. nullptr before the first press.
+  const CanvasTool* GestureTool() const { return gesture_; }
   // The frame made another tool current.
   void OnToolSelected();
 
@@ -254,7 +255,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
   SelectionGesture selection_;
-  const CanvasTool* gesture_ = nullptr;  // meaningful while m_bButtonDown is set
+  // The pressing tool; it owns the gesture while m_bButtonDown is set.
+  const CanvasTool* gesture_ = nullptr;
   bool differential_ = true;
   int layoutZoom_ = 1;
   bool windowStale_ = true;

@@ -222,18 +222,12 @@ TEST_F(GestureEndings, ACommandCancelsAPickerOrMagnifierPress) {
   struct Case {
     int tool;
     const char* how;
-    std::function<void(GestureEndings&)> interrupt;
+    std::function<void()> interrupt;
     int toolAfter;
   };
-  const auto command = [](GestureEndings& t) {
-    static_cast<EachEnding&>(t).Frame()->Router().Dispatch(ids::ID_FILE_SAVE);
-  };
-  const auto toolChange = [](GestureEndings& t) {
-    static_cast<EachEnding&>(t).Frame()->SelectTool(ID_TOOL_ERASER);
-  };
-  const auto key = [](GestureEndings& t) {
-    QTest::keyClick(static_cast<EachEnding&>(t).View()->viewport(), Qt::Key_L);
-  };
+  const auto command = [this] { frame->Router().Dispatch(ids::ID_FILE_SAVE); };
+  const auto toolChange = [this] { frame->SelectTool(ID_TOOL_ERASER); };
+  const auto key = [this] { QTest::keyClick(view->viewport(), Qt::Key_L); };
   const Case cases[] = {
       {ID_TOOL_PICKER, "command", command, ID_TOOL_PICKER},
       {ID_TOOL_PICKER, "tool change", toolChange, ID_TOOL_ERASER},
@@ -250,7 +244,7 @@ TEST_F(GestureEndings, ACommandCancelsAPickerOrMagnifierPress) {
     Settings().m_crColor = kRed;
     Press(30, 30);
     Move(40, 40);
-    c.interrupt(*this);
+    c.interrupt();
     EXPECT_FALSE(view->m_bButtonDown);
     EXPECT_EQ(Settings().m_crColor, kRed) << "no colour picked";
     EXPECT_EQ(Settings().m_nTool, c.toolAfter);

@@ -95,6 +95,8 @@ std::string HeaderProblem(const BitmapInfoHeader& h) {
   if (!SupportedDepth(h.biBitCount)) {
     return "a depth of " + std::to_string(h.biBitCount) + " bits per pixel is not supported";
   }
+  if (h.biCompression == kBiAlphaBitfields)
+    return "BMP files with alpha bit fields are not supported";
   if (!SupportedCompression(h.biBitCount, h.biCompression)) {
     return "compressed pictures of this kind are not supported";
   }
@@ -249,7 +251,6 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
   }
   if (size < kFileHeaderSize + headerSize) return Refuse("the file is cut short");
 
-  const std::uint32_t bfSize = Read32(data + 2);
   const std::uint32_t bfOffBits = Read32(data + 10);
   BmpParseResult result;
   BmpPicture& picture = result.picture;
@@ -274,12 +275,9 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
   }
 
   if (bfOffBits >= size) return Refuse("the file is cut short");
-  const std::int64_t present = static_cast<std::int64_t>(size - bfOffBits);
-  std::int64_t count = std::int64_t{bfSize} - std::int64_t{bfOffBits};
-  // Many writers leave bfSize 0 or put odd values there; the file itself
-  // says how many bytes there are.
-  if (count <= 0) count = present;
-  count = std::min(count, present);
+  // bfSize is not consulted: writers leave it 0 or stale, and the bytes the
+  // file holds are what other readers show.
+  const std::size_t sourceBytes = size - bfOffBits;
 
   const std::optional<std::int64_t> stride = CheckedRowStride(h.biWidth, h.biBitCount);
   if (!stride) return Refuse(PictureTooLarge(h.biWidth, h.biHeight));
@@ -291,7 +289,6 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
   ByteBuffer& pixels = picture.pixels;
   const auto pictureBytes = static_cast<std::size_t>(expected);
   const std::uint8_t* source = data + bfOffBits;
-  const std::size_t sourceBytes = static_cast<std::size_t>(count);
   const auto rowBytes = static_cast<std::size_t>(*stride);
   if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
     if (!pixels.AllocateZeroed(pictureBytes)) return Refuse(kNoMemory);

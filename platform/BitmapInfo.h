@@ -47,6 +47,7 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiJpeg = 4;
 constexpr std::uint32_t kBiPng = 5;
+constexpr std::uint32_t kBiAlphaBitfields = 6;  // four masks, alpha among them
 
 // Information header sizes read and written: the core header (16-bit sizes,
 // 3-byte table entries), the usual one, and the version 4 and 5 ones.

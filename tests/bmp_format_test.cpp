@@ -154,7 +154,8 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
       {"bit fields 8 bits", Build({.bits = 8, .compression = kBiBitfields}), kind},
       {"two masks", Build({.bits = 32, .compression = kBiBitfields, .clrUsed = 2}),
        "the colour masks are missing"},
-      {"alpha bit fields", Build({.bits = 32, .compression = 6}), kind},
+      {"alpha bit fields", Build({.bits = 32, .compression = 6}),
+       "BMP files with alpha bit fields are not supported"},
       {"JPEG", Build({.bits = 0, .compression = kBiJpeg}),
        "BMP files holding a JPEG picture are not supported"},
       {"PNG", Build({.bits = 0, .compression = kBiPng}),
@@ -269,8 +270,8 @@ TEST(BmpParse, BitFieldsWithoutRoomForMasksTakeTheDepthsUsualLayout) {
   EXPECT_EQ(Get32(Serialize(r.picture), 54), Get32(own, 54));
 }
 
-// How many pixel bytes come from the file: bfSize bounds them unless it is
-// useless, the file's length always does, and one picture's worth at most.
+// How many pixel bytes come from the file: all it holds, one picture's worth
+// at most, whatever bfSize says.
 struct CountCase {
   const char* name;
   Fields fields;
@@ -285,7 +286,7 @@ TEST(BmpParse, TakesPixelBytesUpToOnePictureAndZeroFillsTheRest) {
       {"bfSize below bfOffBits", {.bfSize = 20}, 48},
       {"bfSize equal to bfOffBits", {.bfSize = 54}, 48},
       {"bfSize beyond the file", {.bfSize = 100000}, 48},
-      {"bfSize limits the bytes", {.bfSize = 54 + 20}, 20},
+      {"bfSize short of the file", {.bfSize = 54 + 20}, 48},
       {"trailing bytes ignored", {.pixelBytes = 48 + 30}, 48},
       {"file shorter than its rows", {.pixelBytes = 21}, 21},
       {"file shorter, bfSize 0", {.bfSize = 0, .pixelBytes = 1}, 1},
@@ -786,9 +787,12 @@ TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
       {"one row short",
        Build({.width = 4, .height = 240, .pixelBytes = 239 * 12}),
        {"is cut short: 1 of 240 rows is missing and shown black"}},
-      {"bfSize short of the pixels",
+      {"bfSize short of the pixels the file holds",
        Build({.bfSize = 54 + 12, .width = 4, .height = 3}),
-       {"is cut short: 2 of 3 rows are missing and shown black"}},
+       {}},
+      {"bfSize beyond the rows the file holds",
+       Build({.bfSize = 54 + 36, .width = 4, .height = 3, .pixelBytes = 24}),
+       {"is cut short: 1 of 3 rows is missing and shown black"}},
       {"cut short, white first entry",
        whiteFirst,
        {"is cut short: 8 of 10 rows are missing and shown white"}},
@@ -807,6 +811,14 @@ TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
        {"has run-length data that puts 2 pixels beyond the ends of rows; they are left out"}},
       {"4-bit runs through the padding of rows",
        Build({.width = 3, .height = 3, .bits = 4, .compression = kBiRle4, .pixels = rle4Padded}),
+       {}},
+      {"run-length file with a stale bfSize",
+       Build({.bfSize = 54 + 1024 + 2,
+              .width = 3,
+              .height = 3,
+              .bits = 8,
+              .compression = kBiRle8,
+              .pixels = {3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 1}}),
        {}},
       {"end of picture before the last row",
        Build({.width = 3, .height = 3, .bits = 8, .compression = kBiRle8, .pixels = rle8Early}),

@@ -396,13 +396,20 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
   }
 
   // What the decoder of reference sees: rows of RGB triples, top row first.
-  Bytes Decode(const QString& bmp, Tool reference) {
+  // ImageMagick exits with 1 where it warns of a bfSize that disagrees with
+  // the file's length, though it reads every row; `sizeWarned` accepts that.
+  Bytes Decode(const QString& bmp, Tool reference, bool sizeWarned = false) {
     const QString out = bmp + ".rgb";
     if (reference == Tool::kMagick) {
       const QString convert = Need("convert", "imagemagick");
       // The colour channels as stored, transparency left out as we show it.
-      if (!convert.isEmpty()) {
-        RunOrFail(convert, {bmp, "-alpha", "off", "-depth", "8", "rgb:" + out});
+      const QStringList args = {bmp, "-alpha", "off", "-depth", "8", "rgb:" + out};
+      std::string why;
+      if (convert.isEmpty()) {
+      } else if (!sizeWarned) {
+        RunOrFail(convert, args);
+      } else if (!RunTool(convert, args, &why)) {
+        EXPECT_NE(why.find("length and filesize do not match"), std::string::npos) << why;
       }
     } else {
       RunOrFail(python_, {Path("helper.py"), "dump", bmp, out});
@@ -604,6 +611,23 @@ TEST_P(BmpInterop, ChangedPixelsChangeOnlyTheirOwnBytes) {
     }
   }
   EXPECT_EQ(stray, 0);
+}
+
+// A bfSize short of the file's length, as some writers leave it, drops no
+// row: the file opens as the decoder of reference shows it, with no notice.
+TEST_P(BmpInterop, AStaleFileSizeDropsNoRow) {
+  const Fixture& f = GetParam();
+  const QString path = Encode(f);
+  ASSERT_FALSE(HasFailure());
+  Bytes file = ReadBytes(path);
+  const std::uint32_t stale = Get32(file, 10) + 2;
+  std::memcpy(file.data() + 2, &stale, 4);
+  const QString stalePath = Path("stale.bmp");
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(stalePath, file, &error)) << error.toStdString();
+  auto store = Open(file, f);
+  ASSERT_NE(store, nullptr);
+  ExpectPixels(*store, Decode(stalePath, f.reference, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, BmpInterop, ::testing::ValuesIn(kFixtures),

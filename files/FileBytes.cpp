@@ -1,8 +1,9 @@
 #include "files/FileBytes.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <algorithm>
+#include <QCoreApplication>
+
+#include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 
 namespace brivo {
 
@@ -13,45 +14,43 @@ bool Fail(QString* error, const QString& reason) {
   return false;
 }
 
+// The system's own words for an errno, e.g. "No space left on device".
+QString SystemReason(int error) {
+  return qt_error_string(error);
+}
+
 }  // namespace
 
-bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
-  QFile file(path);
-  // Unbuffered: the bytes go from the system straight into the buffer.
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    return Fail(error, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+QString NotAFileReason(FileKind kind) {
+  switch (kind) {
+    case FileKind::kFolder:
+      return QCoreApplication::translate("brivo::Files", "it is a folder");
+    case FileKind::kPipe:
+      return QCoreApplication::translate("brivo::Files", "it is a named pipe");
+    case FileKind::kSocket:
+      return QCoreApplication::translate("brivo::Files", "it is a socket");
+    case FileKind::kDevice:
+    case FileKind::kRegular:
+      break;
   }
-  const QString tooLarge = QStringLiteral("cannot be read: it is larger than 1 GiB");
-  const QString noMemory = QStringLiteral("cannot be read: there is not enough memory for it");
-  if (file.size() > kMaxFileBytes) return Fail(error, tooLarge);
+  return QCoreApplication::translate("brivo::Files", "it is a device");
+}
 
-  // Read to the end rather than trusting size(), which a device or a file
-  // that is still growing does not report truly: the byte beyond the size
-  // shows whether there is more.
-  ByteBuffer bytes;
-  if (!bytes.Allocate(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)) + 1)) {
-    return Fail(error, noMemory);
+bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
+  const FileFault fault = ReadRegularFile(path, kMaxFileBytes, out);
+  switch (fault.cause) {
+    case FileFault::Cause::kNone:
+      return true;
+    case FileFault::Cause::kNotAFile:
+      return Fail(error, NotAFileReason(fault.kind));
+    case FileFault::Cause::kTooLarge:
+      return Fail(error, QStringLiteral("cannot be read: it is larger than 1 GiB"));
+    case FileFault::Cause::kNoMemory:
+      return Fail(error, QStringLiteral("cannot be read: there is not enough memory for it"));
+    case FileFault::Cause::kSystem:
+      break;
   }
-  std::size_t at = 0;
-  for (;;) {
-    if (at == bytes.size()) {
-      if (static_cast<std::int64_t>(at) > kMaxFileBytes) return Fail(error, tooLarge);
-      const auto grown = std::min<std::size_t>(std::max<std::size_t>(2 * at, 1 << 16),
-                                               static_cast<std::size_t>(kMaxFileBytes) + 1);
-      if (!bytes.Resize(grown)) return Fail(error, noMemory);
-    }
-    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + at),
-                                 static_cast<qint64>(bytes.size() - at));
-    if (got < 0) {
-      return Fail(error, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    }
-    if (got == 0) break;
-    at += static_cast<std::size_t>(got);
-  }
-  if (static_cast<std::int64_t>(at) > kMaxFileBytes) return Fail(error, tooLarge);
-  bytes.Resize(at);
-  *out = std::move(bytes);
-  return true;
+  return Fail(error, QStringLiteral("cannot be read: %1").arg(SystemReason(fault.error)));
 }
 
 bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& bytes,
@@ -62,22 +61,15 @@ bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& b
 
 bool WriteFileAtomically(const QString& path, std::span<const std::span<const std::uint8_t>> pieces,
                          QString* error) {
-  QSaveFile file(path);
-  const auto failure = [&] {
-    return Fail(error, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-  };
-  // Unbuffered: each piece goes to the system from where it lies.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
-  for (const std::span<const std::uint8_t>& piece : pieces) {
-    const auto size = static_cast<qint64>(piece.size());
-    if (size > 0 && file.write(reinterpret_cast<const char*>(piece.data()), size) != size) {
-      const bool failed = failure();
-      file.cancelWriting();
-      return failed;
-    }
+  const FileFault fault = ReplaceFileContent(path, pieces);
+  if (fault.ok()) return true;
+  if (fault.cause == FileFault::Cause::kNotAFile) return Fail(error, NotAFileReason(fault.kind));
+  QString reason = QStringLiteral("cannot be written: %1").arg(SystemReason(fault.error));
+  if (!fault.keptCopy.isEmpty()) {
+    reason += QCoreApplication::translate("brivo::Files", "; the old content is kept in %1")
+                  .arg(fault.keptCopy);
   }
-  if (!file.commit()) return failure();
-  return true;
+  return Fail(error, reason);
 }
 
 }  // namespace brivo

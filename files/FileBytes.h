@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ByteBuffer.h"
+#include "platform/RegularFile.h"
 
 namespace brivo {
 
@@ -13,14 +14,21 @@ namespace brivo {
 // comes near it.
 constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
-// The whole content of the file at `path`, read straight into memory that
-// no one wrote before. On failure false, and `error` (when given) says why,
-// e.g. "cannot be read: No such file or directory".
+// Why a path that is not a regular file is neither read nor written, e.g.
+// "it is a folder".
+QString NotAFileReason(FileKind kind);
+
+// The whole content of the regular file at `path`, read straight into
+// memory that no one wrote before. On failure false, and `error` (when
+// given) says why, e.g. "cannot be read: No such file or directory" or "it
+// is a named pipe".
 bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error);
 
-// Replaces the file at `path` with `bytes` in one step: the bytes go to a
-// temporary file beside it that takes the name only once it is complete, so
-// a failed save leaves the old file whole.
+// Replaces the content of the file at `path` with `bytes` in one step, so
+// that a failed save leaves the old content whole; the file keeps its mode,
+// owner, group and every hard link to it (ReplaceFileContent). `error` says
+// why not in the system's words, e.g. "cannot be written: No space left on
+// device".
 bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& bytes,
                          QString* error);
 // The same with the file's bytes given as consecutive pieces, each written

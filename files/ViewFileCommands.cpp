@@ -2,13 +2,16 @@
 // Save As commands of the canvas view.
 #include "files/ViewFileCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "canvas/CBrivoView.h"
 #include "files/BmpFileName.h"
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/WaitCursor.h"
 #include "res/ResourceIds.h"
 
@@ -47,7 +50,7 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage)
   // The file's memory may become the picture's pixels.
   BmpParseResult parsed = ParseBmp(std::move(bytes));
   if (!parsed.ok) {
-    if (why) *why = QString::fromStdString(parsed.error);
+    if (why) *why = QCoreApplication::translate("brivo::Files", parsed.error.c_str());
     return false;
   }
   if (!ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
@@ -84,7 +87,10 @@ bool CBrivoView::OpenPath(const QString& path) {
   QString why;
   QString damage;
   bool ok = false;
-  if (!HasBmpExtension(path)) {
+  // What the path names comes before its name: a folder is told it is one.
+  if (const std::optional<FileKind> kind = KindOfPath(path); kind && *kind != FileKind::kRegular) {
+    why = NotAFileReason(*kind);
+  } else if (!HasBmpExtension(path)) {
     why = QStringLiteral("only BMP files (.bmp) can be opened");
   } else {
     WaitCursor wait;

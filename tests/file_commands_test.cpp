@@ -141,6 +141,24 @@ TEST_F(FileCommands, OpeningANameThatIsNotBmpReadsNothing) {
   EXPECT_TRUE(prompts->errors[0].contains("notes.txt")) << prompts->errors[0].toStdString();
 }
 
+// A folder is told it is one before its name is looked at.
+TEST_F(FileCommands, OpeningAFolderSaysItIsAFolder) {
+  StartBrivo();
+  const QString opened = OpenPattern();
+  for (const QString name : {"pictures", "album.bmp"}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    prompts->errors.clear();
+    prompts->openNames = {Path(name)};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(prompts->errors[0].toStdString(),
+              ("Cannot open " + QDir::toNativeSeparators(Path(name)) + ": it is a folder.")
+                  .toStdString());
+    EXPECT_EQ(view->m_strPathName, opened);
+  }
+}
+
 TEST_F(FileCommands, OpenReplacesThePictureAtZoomOneAndSaveWritesItBack) {
   StartBrivo(150, 120);
   Settings().m_nZoom = 2;

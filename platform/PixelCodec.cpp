@@ -37,7 +37,7 @@ std::uint32_t MaskWord(const RgbQuad& q) {
 
 }  // namespace
 
-MaskChannel::MaskChannel(std::uint32_t mask) : mask_(mask) {
+MaskChannel::MaskChannel(std::uint32_t mask, bool replicate) : mask_(mask) {
   if (mask == 0) {
     levels_.assign(1, 0);  // the channel reads and writes nothing
     return;
@@ -45,8 +45,8 @@ MaskChannel::MaskChannel(std::uint32_t mask) : mask_(mask) {
   shift_ = std::countr_zero(mask);
   const int span = 32 - std::countl_zero(mask) - shift_;
   top_ = (std::uint64_t{1} << span) - 1;
-  if (span <= 8) {
-    // Bit replication, so that full scale reads as 255 and zero as 0.
+  if (replicate && span <= 8) {
+    // Full scale still reads as 255 and zero as 0.
     levels_.resize(top_ + 1);
     for (std::uint32_t v = 0; v <= top_; ++v) {
       std::uint32_t wide = v << (8 - span);
@@ -89,9 +89,11 @@ PixelCodec::PixelCodec(const BitmapInfo& info, int colorCount, std::uint32_t alp
   if (bitCount_ == 16) {
     for (std::uint32_t& m : masks) m &= 0xffffu;
   }
-  red_ = MaskChannel(masks[0]);
-  green_ = MaskChannel(masks[1]);
-  blue_ = MaskChannel(masks[2]);
+  // 16-bit pixels read as the tools that write them most read them.
+  const bool replicate = bitCount_ == 16;
+  red_ = MaskChannel(masks[0], replicate);
+  green_ = MaskChannel(masks[1], replicate);
+  blue_ = MaskChannel(masks[2], replicate);
   fieldBits_ = masks[0] | masks[1] | masks[2];
   alpha_ = alphaMask & ~fieldBits_ & (bitCount_ == 16 ? 0xffffu : 0xffffffffu);
   plain32_ =

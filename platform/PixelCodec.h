@@ -30,12 +30,14 @@ class NearestCache {
   std::array<Slot, kSlots> slots_{};
 };
 
-// One colour channel of a bit-field pixel, read as an 8-bit level: channels
-// of up to 8 bits widen by bit replication, wider ones scale rounding to
-// nearest; a level is written rounding to nearest.
+// One colour channel of a bit-field pixel, read as an 8-bit level: v * 255
+// / max, rounded to nearest, whatever the channel's width; a level is
+// written rounding to nearest. `replicate` widens channels of up to 8 bits
+// by bit replication instead, as ImageMagick and ffmpeg read the 5- and
+// 6-bit channels of 16-bit pixels (at other widths the two agree).
 class MaskChannel {
  public:
-  explicit MaskChannel(std::uint32_t mask = 0);
+  explicit MaskChannel(std::uint32_t mask = 0, bool replicate = false);
   std::uint32_t Mask() const { return mask_; }
   std::uint32_t Decode(std::uint32_t pixel) const {
     const std::uint32_t v = (pixel & mask_) >> shift_;

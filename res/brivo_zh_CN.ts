@@ -51,4 +51,31 @@
         <translation>工具(&amp;T)</translation>
     </message>
 </context>
+<context>
+    <name>brivo::Files</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is a named pipe</source>
+        <translation>它是一个命名管道</translation>
+    </message>
+    <message>
+        <source>it is a socket</source>
+        <translation>它是一个套接字</translation>
+    </message>
+    <message>
+        <source>it is a device</source>
+        <translation>它是一个设备</translation>
+    </message>
+    <message>
+        <source>; the old content is kept in %1</source>
+        <translation>；原来的内容保存在 %1</translation>
+    </message>
+    <message>
+        <source>BMP files with alpha bit fields are not supported</source>
+        <translation>不支持带 Alpha 位域的 BMP 文件</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -893,6 +894,61 @@ TEST(BmpBitFields, WideChannelsScaleToEightBitsRoundingToNearest) {
     store->RenderTo(*surface, {0, 0}, {0, 0, width, 1});
     store->TakeFrom(*surface, {0, 0}, {0, 0, width, 1});
     EXPECT_TRUE(SerializeStore(*store) == file);
+  }
+}
+
+// Bit fields of odd widths in a 32-bit pixel, alpha among them in some:
+// every value of every colour channel reads as v * 255 / max, rounded, the
+// narrow channels as the wide ones.
+TEST(BmpBitFields, EveryWidthOfA32BitPixelScalesRoundingToNearest) {
+  struct Case {
+    const char* name;
+    std::uint32_t masks[4];  // red, green, blue, alpha
+  };
+  const Case cases[] = {
+      {"11-11-10", {0xffe00000, 0x001ffc00, 0x000003ff, 0}},
+      {"7-18-7", {0xfe000000, 0x01ffff80, 0x0000007f, 0}},
+      {"6-17-5 and 4 of alpha", {0x0fc00000, 0x003fffe0, 0x0000001f, 0xf0000000}},
+      {"8-12-8 and 4 of alpha", {0x0000ff00, 0x0fff0000, 0x000000ff, 0xf0000000}},
+      {"1-9-2", {0x00000800, 0x000001ff, 0x00000600, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Pixel x holds value x of each channel, as far as the channel goes.
+    constexpr int kWidth = 512;
+    Bytes pixels;
+    std::vector<ColorRef> expected;
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint32_t word = c.masks[3];
+      int levels[3];
+      for (int i = 0; i < 3; ++i) {
+        const std::uint32_t max = c.masks[i] >> std::countr_zero(c.masks[i]);
+        const std::uint32_t v = static_cast<std::uint32_t>(x) % (max + 1);
+        word |= v << std::countr_zero(c.masks[i]);
+        levels[i] = static_cast<int>(std::lround(v * 255.0 / max));
+      }
+      for (int i = 0; i < 4; ++i) pixels.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+      expected.push_back(Rgb(levels[0], levels[1], levels[2]));
+    }
+    const BmpParseResult r =
+        Parse(BuildLayout({.headerSize = 124,
+                           .width = kWidth,
+                           .height = 1,
+                           .bits = 32,
+                           .compression = kBiBitfields,
+                           .masks = {c.masks[0], c.masks[1], c.masks[2], c.masks[3]},
+                           .pixels = pixels}));
+    ASSERT_TRUE(r.ok) << r.error;
+    auto store = StoreOf(r.picture);
+    ASSERT_NE(store, nullptr);
+    int wrong = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      if (store->PixelAt(x, 0) != expected[x] && wrong++ < 5) {
+        ADD_FAILURE() << "pixel " << x << ": " << std::hex << store->PixelAt(x, 0) << " instead of "
+                      << expected[x];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

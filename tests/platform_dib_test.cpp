@@ -301,16 +301,34 @@ TEST(DibStoreMasks, ChangedPixelsKeepTheBitsOutsideTheMasks) {
   }
 }
 
-TEST(DibStoreMasks, WidensChannelsByBitReplication) {
+// Channels of a 32-bit pixel widen to the nearest level, those of a 16-bit
+// one by bit replication; the two part only at 5 and 6 bits.
+TEST(DibStoreMasks, WidensChannelsToTheNearestLevelOrByBitReplication) {
   struct Case {
     std::uint32_t redMask;
     std::uint32_t pixel;
     int red;
   };
+  const Case replicated[] = {{0xf800, 0x1800, 24}, {0x07e0, 0x0160, 44}, {0x001f, 0x0007, 57}};
+  for (const Case& c : replicated) {
+    auto store = MakeStore(16, kBiBitfields, 1, 1, {c.redMask, 0, 0});
+    ASSERT_NE(store, nullptr);
+    RowBytes(*store, 0)[0] = static_cast<std::uint8_t>(c.pixel);
+    RowBytes(*store, 0)[1] = static_cast<std::uint8_t>(c.pixel >> 8);
+    EXPECT_EQ(store->PixelAt(0, 0), Rgb(c.red, 0, 0)) << std::hex << c.redMask;
+  }
   const Case cases[] = {
-      {0x1, 0x1, 0xff},       {0x3, 0x1, 0x55},           {0x7, 0x5, 0xb6},
-      {0xf8, 0x18, 24},       {0x3f, 0x21, 0x86},         {0x7f, 0x41, 0x83},
-      {0xff00, 0xab00, 0xab}, {0xfff000, 0xabc000, 0xab}, {0xffffffff, 0x12345678, 0x12},
+      {0x1, 0x1, 0xff},
+      {0x3, 0x1, 0x55},
+      {0x7, 0x5, 0xb6},
+      {0xf8, 0x18, 25},
+      {0xf8, 0x38, 58},
+      {0x3f, 0x0b, 45},
+      {0x3f, 0x21, 0x86},
+      {0x7f, 0x41, 0x83},
+      {0xff00, 0xab00, 0xab},
+      {0xfff000, 0xabc000, 0xab},
+      {0xffffffff, 0x12345678, 0x12},
       {0x0, 0xffffffff, 0},
   };
   for (const Case& c : cases) {

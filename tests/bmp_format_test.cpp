@@ -840,6 +840,19 @@ TEST(BmpDamage, SaysWhatWasWrongAndWhatIsShown) {
   }
 }
 
+// Row 0 of the store shows `expected`; the first few pixels that do not are
+// named.
+void ExpectRow(const DibStore& store, const std::vector<ColorRef>& expected) {
+  int wrong = 0;
+  for (int x = 0; x < static_cast<int>(expected.size()); ++x) {
+    if (store.PixelAt(x, 0) != expected[x] && wrong++ < 5) {
+      ADD_FAILURE() << "pixel " << x << ": " << std::hex << store.PixelAt(x, 0) << " instead of "
+                    << expected[x];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // Channels of 10 and 11 bits read as the nearest 8-bit level: every value
 // of a 10-10-10 and an 11-11-10 file against v * 255 / max, rounded.
 TEST(BmpBitFields, WideChannelsScaleToEightBitsRoundingToNearest) {
@@ -881,14 +894,7 @@ TEST(BmpBitFields, WideChannelsScaleToEightBitsRoundingToNearest) {
     ASSERT_TRUE(r.ok) << r.error;
     auto store = StoreOf(r.picture);
     ASSERT_NE(store, nullptr);
-    int wrong = 0;
-    for (int x = 0; x < width; ++x) {
-      if (store->PixelAt(x, 0) != expected[x] && wrong++ < 5) {
-        ADD_FAILURE() << "pixel " << x << ": " << std::hex << store->PixelAt(x, 0) << " instead of "
-                      << expected[x];
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    ExpectRow(*store, expected);
     // Written back as read, every value is kept.
     auto surface = Surface::Create(width, 1);
     store->RenderTo(*surface, {0, 0}, {0, 0, width, 1});
@@ -941,14 +947,7 @@ TEST(BmpBitFields, EveryWidthOfA32BitPixelScalesRoundingToNearest) {
     ASSERT_TRUE(r.ok) << r.error;
     auto store = StoreOf(r.picture);
     ASSERT_NE(store, nullptr);
-    int wrong = 0;
-    for (int x = 0; x < kWidth; ++x) {
-      if (store->PixelAt(x, 0) != expected[x] && wrong++ < 5) {
-        ADD_FAILURE() << "pixel " << x << ": " << std::hex << store->PixelAt(x, 0) << " instead of "
-                      << expected[x];
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    ExpectRow(*store, expected);
   }
 }
 

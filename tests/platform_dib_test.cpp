@@ -305,37 +305,28 @@ TEST(DibStoreMasks, ChangedPixelsKeepTheBitsOutsideTheMasks) {
 // one by bit replication; the two part only at 5 and 6 bits.
 TEST(DibStoreMasks, WidensChannelsToTheNearestLevelOrByBitReplication) {
   struct Case {
+    int bits;
     std::uint32_t redMask;
     std::uint32_t pixel;
     int red;
   };
-  const Case replicated[] = {{0xf800, 0x1800, 24}, {0x07e0, 0x0160, 44}, {0x001f, 0x0007, 57}};
-  for (const Case& c : replicated) {
-    auto store = MakeStore(16, kBiBitfields, 1, 1, {c.redMask, 0, 0});
-    ASSERT_NE(store, nullptr);
-    RowBytes(*store, 0)[0] = static_cast<std::uint8_t>(c.pixel);
-    RowBytes(*store, 0)[1] = static_cast<std::uint8_t>(c.pixel >> 8);
-    EXPECT_EQ(store->PixelAt(0, 0), Rgb(c.red, 0, 0)) << std::hex << c.redMask;
-  }
   const Case cases[] = {
-      {0x1, 0x1, 0xff},
-      {0x3, 0x1, 0x55},
-      {0x7, 0x5, 0xb6},
-      {0xf8, 0x18, 25},
-      {0xf8, 0x38, 58},
-      {0x3f, 0x0b, 45},
-      {0x3f, 0x21, 0x86},
-      {0x7f, 0x41, 0x83},
-      {0xff00, 0xab00, 0xab},
-      {0xfff000, 0xabc000, 0xab},
-      {0xffffffff, 0x12345678, 0x12},
-      {0x0, 0xffffffff, 0},
+      {16, 0xf800, 0x1800, 24},       {16, 0x07e0, 0x0160, 44},
+      {16, 0x001f, 0x0007, 57},       {32, 0x1, 0x1, 0xff},
+      {32, 0x3, 0x1, 0x55},           {32, 0x7, 0x5, 0xb6},
+      {32, 0xf8, 0x18, 25},           {32, 0xf8, 0x38, 58},
+      {32, 0x3f, 0x0b, 45},           {32, 0x3f, 0x21, 0x86},
+      {32, 0x7f, 0x41, 0x83},         {32, 0xff00, 0xab00, 0xab},
+      {32, 0xfff000, 0xabc000, 0xab}, {32, 0xffffffff, 0x12345678, 0x12},
+      {32, 0x0, 0xffffffff, 0},
   };
   for (const Case& c : cases) {
-    auto store = MakeStore(32, kBiBitfields, 1, 1, {c.redMask, 0, 0});
+    auto store = MakeStore(c.bits, kBiBitfields, 1, 1, {c.redMask, 0, 0});
     ASSERT_NE(store, nullptr);
+    // Little-endian, so a 16-bit pixel is the low half of the word.
     SetWord32(*store, 0, 0, c.pixel);
-    EXPECT_EQ(store->PixelAt(0, 0), Rgb(c.red, 0, 0)) << std::hex << c.redMask;
+    EXPECT_EQ(store->PixelAt(0, 0), Rgb(c.red, 0, 0))
+        << c.bits << " bits, " << std::hex << c.redMask;
   }
 }
 

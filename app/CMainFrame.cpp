@@ -19,6 +19,7 @@
 #include "colors/CPaletteBar.h"
 #include "files/ViewFileCommands.h"
 #include "platform/Resources.h"
+#include "platform/WindowFit.h"
 #include "res/ResourceIds.h"
 #include "settings/ToolRegistry.h"
 
@@ -68,7 +69,9 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
     if (view_) view_->EndPendingGesture();
   });
   created_ = OnCreate();
-  resize(800, 600);
+  // 800 x 600 where the screen has room, else the room it has: the first
+  // paint sizes the picture from the view as it is shown.
+  OpenFitted(this, {800, 600});
   UpdateWindowTitle();
 }
 

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -57,6 +58,34 @@ TEST(MainWindowCreation, TheBarShowsTheBrushBeforeAnyEventIsHandled) {
   EXPECT_TRUE(frame->Buttons().ButtonFor(ID_TOOL_BRUSH)->IsPressed());
   EXPECT_FALSE(frame->Buttons().ButtonFor(ID_TOOL_PENCIL)->IsPressed());
   EXPECT_EQ(frame->OptionsPicture()->Image(), Resources::LoadBitmap(155));
+}
+
+// Whatever the screen's scale, the whole window is on it, 800 x 600 where
+// that fits, and the first picture is four fifths of the view as shown.
+TEST(MainWindowOnTheScreen, OpensWithinTheAvailableAreaAndSizesThePictureFromTheView) {
+  CBrivoApp app;
+  ASSERT_TRUE(app.InitInstance({}, true));
+  CMainFrame* frame = app.MainFrame();
+  QCoreApplication::processEvents();
+  const QRect available = frame->screen()->availableGeometry();
+  SCOPED_TRACE(::testing::Message()
+               << "available " << available.width() << "x" << available.height());
+  const QRect outer = frame->frameGeometry();
+  EXPECT_TRUE(available.contains(outer)) << "the window at " << outer.x() << "," << outer.y()
+                                         << ", " << outer.width() << "x" << outer.height();
+  const QSize room = available.size() - (outer.size() - frame->size());
+  // At a fractional scale the last logical pixel may be lost to rounding.
+  const qreal scale = frame->devicePixelRatioF();
+  const int rounding = scale == std::floor(scale) ? 0 : 1;
+  const QSize fitted = QSize(800, 600).boundedTo(room);
+  for (auto [got, want] :
+       {std::pair(frame->width(), fitted.width()), std::pair(frame->height(), fitted.height())}) {
+    EXPECT_LE(got, want);
+    EXPECT_GE(got, want - rounding);
+  }
+  const QSize client = frame->ActiveView()->viewport()->size();
+  EXPECT_EQ(frame->ActiveView()->m_sizePicture,
+            (Size{client.width() * 4 / 5, client.height() * 4 / 5}));
 }
 
 TEST_F(MainWindow, ACommandBarBarHasTheSevenTooltipTextsWithoutSave) {

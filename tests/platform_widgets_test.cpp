@@ -13,6 +13,7 @@
 #include "platform/OwnerDrawButton.h"
 #include "platform/Resources.h"
 #include "platform/SurfaceWidget.h"
+#include "platform/WindowFit.h"
 
 namespace brivo {
 namespace {
@@ -144,6 +145,40 @@ TEST(OwnerDrawButton, ItsOwnerPaintsTheItemAndAClickEndsOverTheButton) {
   EXPECT_EQ(clicks, (std::vector<int>{1012}));
   QTest::keyClick(&b, Qt::Key_Space);
   EXPECT_EQ(clicks, (std::vector<int>{1012, 1012}));
+}
+
+TEST(WindowFit, TheWantedSizeWhereItFitsElseTheRoomWithTheFrameKeptInside) {
+  struct Case {
+    const char* name;
+    QSize minimum;
+    QMargins frame;
+    QRect available;
+    QPoint at;
+    QRect fitted;
+  };
+  const QSize wanted(800, 600);
+  const QMargins titled(4, 30, 4, 4);
+  const Case cases[] = {
+      {"fits where it is", {}, titled, {0, 0, 1024, 768}, {4, 30}, {4, 30, 800, 600}},
+      {"fits, moved in from the right",
+       {},
+       titled,
+       {0, 0, 1024, 768},
+       {400, 30},
+       {220, 30, 800, 600}},
+      {"below a panel", {}, titled, {0, 40, 1024, 728}, {4, 30}, {4, 70, 800, 600}},
+      {"narrow and low", {}, titled, {0, 0, 512, 384}, {4, 30}, {4, 30, 504, 350}},
+      {"a frame nothing told of", {}, {}, {0, 0, 682, 512}, {0, 0}, {0, 0, 682, 512}},
+      {"never below its minimum",
+       {300, 400},
+       titled,
+       {10, 0, 200, 300},
+       {50, 50},
+       {14, 30, 300, 400}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitWindow(wanted, c.minimum, c.frame, c.available, c.at), c.fitted) << c.name;
+  }
 }
 
 TEST(DialogUnits, ConvertThroughTheFontsBaseUnitsRounded) {

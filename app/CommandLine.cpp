@@ -3,6 +3,41 @@
 #include <QCoreApplication>
 
 namespace brivo {
+namespace {
+
+// The options Qt takes out of the command line when the application object
+// is made (its own, its widgets', and the X11 platform's), with whether each
+// takes a value. They are known here so that the line can be judged whole
+// before that object exists, which needs a display.
+struct QtOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"qmljsdebugger", true},
+    {"reverse", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"widgetcount", false},
+};
+
+}  // namespace
 
 CommandLine::CommandLine() {
   parser_.setApplicationDescription(QStringLiteral("Brivo, a raster paint program."));
@@ -16,6 +51,12 @@ CommandLine::CommandLine() {
   parser_.addVersionOption();
   parser_.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A BMP picture to open."),
                                 QStringLiteral("[file]"));
+  for (const QtOption& qt : kQtOptions) {
+    QCommandLineOption option(QString::fromLatin1(qt.name));
+    if (qt.takesValue) option.setValueName(QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser_.addOption(option);
+  }
 }
 
 CommandLine::Request CommandLine::Parse(const QStringList& arguments) {
@@ -29,6 +70,8 @@ CommandLine::Request CommandLine::Parse(const QStringList& arguments) {
     error_ = parser_.errorText();
   } else if (files.size() > 1) {
     error_ = QStringLiteral("Brivo opens one picture at a time.");
+  } else if (files.size() == 1 && files.first().isEmpty()) {
+    error_ = QCoreApplication::translate("brivo::CommandLine", "The file name is empty.");
   }
   if (!error_.isEmpty()) return request_ = Request::Error;
   if (!files.isEmpty()) file_ = files.first();
@@ -43,7 +86,9 @@ QString CommandLine::Text() const {
       return QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion());
     case Request::Error:
-      return QStringLiteral("%1\nTry '--help' for more information.").arg(error_);
+      // The usage line is the first of the help.
+      return QStringLiteral("%1\n%2\nTry '--help' for more information.")
+          .arg(error_, parser_.helpText().section(QLatin1Char('\n'), 0, 0));
     case Request::Run:
       break;
   }

@@ -18,12 +18,15 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Brivo"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BRIVO_VERSION));
   brivo::CommandLine commandLine;
-  // Help and version need no display: answer them before any GUI object.
-  const auto early = commandLine.Parse(ArgumentsOf(argc, argv));
-  if (early == brivo::CommandLine::Request::Help || early == brivo::CommandLine::Request::Version) {
+  // The whole line is judged before any GUI object, which needs a display:
+  // help, version and every mistake are answered without one.
+  const auto request = commandLine.Parse(ArgumentsOf(argc, argv));
+  if (request != brivo::CommandLine::Request::Run) {
     QCoreApplication core(argc, argv);  // the program's name for the usage line
-    std::fputs(qPrintable(commandLine.Text()), stdout);
-    return 0;
+    const bool mistake = request == brivo::CommandLine::Request::Error;
+    std::fputs(qPrintable(commandLine.Text() + (mistake ? QStringLiteral("\n") : QString())),
+               mistake ? stderr : stdout);
+    return mistake ? 2 : 0;
   }
 
   // Every pointer move the platform reports reaches the tools.
@@ -31,11 +34,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
   QApplication qtApp(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(BRIVO_APP_ID));
-  // Qt has taken its own options out by now.
-  if (commandLine.Parse(QApplication::arguments()) == brivo::CommandLine::Request::Error) {
-    std::fprintf(stderr, "%s\n", qPrintable(commandLine.Text()));
-    return 2;
-  }
   brivo::CBrivoApp app;
   QStringList files;
   if (!commandLine.File().isEmpty()) files << commandLine.File();

@@ -78,4 +78,11 @@
         <translation>不支持带 Alpha 位域的 BMP 文件</translation>
     </message>
 </context>
+<context>
+    <name>brivo::CommandLine</name>
+    <message>
+        <source>The file name is empty.</source>
+        <translation>文件名为空。</translation>
+    </message>
+</context>
 </TS>

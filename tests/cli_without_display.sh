@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # brivo --help and --version answer with no display and no Qt platform
-# chosen, without opening a window.
+# chosen, without opening a window, and so does every mistake on the command
+# line: the usage on the error stream and exit 2.
 # Usage: cli_without_display.sh BRIVO_BINARY
 set -uo pipefail
 BRIVO="$1"
@@ -30,4 +31,9 @@ expect help 0 "$out" '^Usage: .*brivo \[options\] \[file\]' -- --help
 expect short-help 0 "$out" '^Usage: ' -- -h
 expect version 0 "$out" '^Brivo [0-9]+\.[0-9]+\.[0-9]+$' -- --version
 expect short-version 0 "$out" '^Brivo [0-9]' -- -v
+expect unknown-option 2 "$err" "^Unknown option 'bogus'" -- --bogus
+expect unknown-option-usage 2 "$err" '^Usage: .*brivo \[options\] \[file\]' -- --bogus
+expect two-files 2 "$err" '^Brivo opens one picture at a time\.' -- a.bmp b.bmp
+expect empty-file-name 2 "$err" '^The file name is empty\.' -- ""
+expect qt-option-without-its-value 2 "$err" "^Missing value after '-platform'" -- -platform
 exit "$failed"

@@ -42,7 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A word of letters after one dash is one option, not -s -t -y ... -h.
         CommandLineCase{"DashWordWithAnH", {"-stylesheet"}, Request::Error, ""},
         CommandLineCase{"UnknownOption", {"--bogus", "picture.bmp"}, Request::Error, ""},
-        CommandLineCase{"TwoFiles", {"a.bmp", "b.bmp"}, Request::Error, ""}),
+        CommandLineCase{"TwoFiles", {"a.bmp", "b.bmp"}, Request::Error, ""},
+        CommandLineCase{"AnEmptyFileName", {""}, Request::Error, ""},
+        CommandLineCase{"AnEmptyFileNameAfterDashes", {"--", ""}, Request::Error, ""},
+        // Qt's own options, and their values, are no file names.
+        CommandLineCase{
+            "QtOptionsWithValues",
+            {"-platform", "offscreen", "-display", ":1", "picture.bmp", "-geometry", "640x480"},
+            Request::Run,
+            "picture.bmp"},
+        CommandLineCase{"QtOptionsWithJoinedValues",
+                        {"-style=fusion", "--stylesheet=a.qss", "picture.bmp"},
+                        Request::Run,
+                        "picture.bmp"},
+        CommandLineCase{
+            "QtFlags", {"-reverse", "--nograb", "picture.bmp"}, Request::Run, "picture.bmp"},
+        CommandLineCase{"AQtOptionWithoutItsValue", {"-platform"}, Request::Error, ""},
+        CommandLineCase{
+            "QtOptionsBesideTwoFiles", {"-reverse", "a.bmp", "b.bmp"}, Request::Error, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineText, SaysWhatEachRequestShows) {
@@ -56,11 +73,16 @@ TEST(CommandLineText, SaysWhatEachRequestShows) {
   EXPECT_TRUE(help.contains("[file]")) << help.toStdString();
   EXPECT_TRUE(help.contains("--version")) << help.toStdString();
   EXPECT_TRUE(help.contains("A BMP picture to open.")) << help.toStdString();
+  EXPECT_FALSE(help.contains("platform")) << "Qt's options are Qt's to describe";
 
   ASSERT_EQ(commandLine.Parse({"brivo", "--bogus"}), Request::Error);
   EXPECT_TRUE(commandLine.Text().contains("bogus")) << commandLine.Text().toStdString();
   ASSERT_EQ(commandLine.Parse({"brivo", "a.bmp", "b.bmp"}), Request::Error);
   EXPECT_TRUE(commandLine.Text().startsWith("Brivo opens one picture at a time."));
+  // Each mistake comes with the usage line.
+  EXPECT_TRUE(commandLine.Text().contains("[options] [file]")) << commandLine.Text().toStdString();
+  ASSERT_EQ(commandLine.Parse({"brivo", ""}), Request::Error);
+  EXPECT_TRUE(commandLine.Text().startsWith("The file name is empty."));
 
   // A parse after an error starts afresh.
   ASSERT_EQ(commandLine.Parse({"brivo", "c.bmp"}), Request::Run);

@@ -63,6 +63,9 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
   for (const ToolDescriptor& tool : ToolDescriptors()) {
     Commands().On(tool.id, [this, id = tool.id] { SelectTool(id); });
   }
+  Commands().On(ids::ID_EDIT_COLORS, [this] {
+    if (m_wndPaletteBar) m_wndPaletteBar->EditColors();
+  });
   // No command runs in the middle of a stroke: it is finished first, so
   // that New, Open, Save, Undo or a tool change find it whole.
   router_.SetBeforeDispatch([this] {

@@ -1,10 +1,13 @@
 #include "colors/CMoreColorDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <optional>
 
 #include "colors/CColorPreviewWnd.h"
 #include "colors/CPaletteBar.h"
@@ -31,6 +34,26 @@ int DecimalValue(const QString& text) {
     value = std::min<long long>(value * 10 + (text[i].unicode() - u'0'), 1 << 30);
   }
   return static_cast<int>(negative ? -value : value);
+}
+
+// "#RRGGBB" of a colour; the colour of such a text (the '#' may be left
+// out), when it is one.
+QString HexOf(ColorRef c) {
+  return QStringLiteral("#%1%2%3")
+      .arg(RedOf(c), 2, 16, QLatin1Char('0'))
+      .arg(GreenOf(c), 2, 16, QLatin1Char('0'))
+      .arg(BlueOf(c), 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+std::optional<ColorRef> ColorOfHex(QString text) {
+  if (text.startsWith(QLatin1Char('#'))) text.remove(0, 1);
+  const bool hexDigits = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.toLower().unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f');
+  });
+  if (text.size() != 6 || !hexDigits) return std::nullopt;
+  const int rgb = text.toInt(nullptr, 16);
+  return Rgb(rgb >> 16, rgb >> 8, rgb);
 }
 
 void LoadField(QLineEdit* edit, const QString& text) {
@@ -70,12 +93,54 @@ CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
     connect(edit, &QLineEdit::textEdited, this, [this, id = id] { OnFieldChanged(id); });
   }
+  CreateHexField(built.units);
   red_->setAccessibleName(QStringLiteral("Red"));
   green_->setAccessibleName(QStringLiteral("Green"));
   blue_->setAccessibleName(QStringLiteral("Blue"));
 }
 
 CMoreColorDlg::~CMoreColorDlg() = default;
+
+void CMoreColorDlg::CreateHexField(const DialogUnits& units) {
+  const QString title = QCoreApplication::translate("brivo::MoreColor", "Hex");
+  auto* label = new QLabel(title, this);
+  hex_ = new QLineEdit(this);
+  hex_->setMaxLength(7);
+  hex_->setAccessibleName(title);
+  label->setBuddy(hex_);
+  hex_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), hex_));
+  // Under the blue field, as wide as seven characters need, its right edge
+  // where the dialog's margin begins.
+  const QRect blue = blue_->geometry();
+  const int width =
+      hex_->fontMetrics().horizontalAdvance(QStringLiteral("#DDDDDD")) + units.ToPixelsX(6);
+  const int right = this->width() - units.ToPixelsX(4);
+  const int top = blue.bottom() + 1 + units.ToPixelsY(6);
+  label->setGeometry(right - width, top, width, units.ToPixelsY(8));
+  hex_->setGeometry(right - width, top + units.ToPixelsY(10), width, blue.height());
+  // Keys go from field to field in the order they stand.
+  setTabOrder(blue_, hex_);
+  connect(hex_, &QLineEdit::textEdited, this, [this] { OnHexChanged(); });
+  // An unfinished hex left behind shows the colour being mixed again.
+  connect(hex_, &QLineEdit::editingFinished, this, [this] { ShowHex(m_crCurrent); });
+}
+
+void CMoreColorDlg::ShowHex(ColorRef color) {
+  if (hex_ && hex_->text() != HexOf(color)) hex_->setText(HexOf(color));
+}
+
+void CMoreColorDlg::OnHexChanged() {
+  const std::optional<ColorRef> color = ColorOfHex(hex_->text());
+  if (!color) return;
+  m_crCurrent = *color;
+  m_strRed = QString::number(RedOf(*color));
+  m_strGreen = QString::number(GreenOf(*color));
+  m_strBlue = QString::number(BlueOf(*color));
+  UpdateData(false);
+  bar_->m_crEdit = m_crCurrent;
+  if (m_wndPreview) m_wndPreview->PaintColor(m_crCurrent);
+}
 
 void CMoreColorDlg::UpdateData(bool save) {
   if (!red_) return;
@@ -111,6 +176,7 @@ void CMoreColorDlg::WriteComponents(ColorRef color) {
   m_strGreen = QString::number(GreenOf(color));
   m_strBlue = QString::number(BlueOf(color));
   UpdateData(false);
+  ShowHex(color);
 }
 
 bool CMoreColorDlg::SpectrumColorAt(Point p, ColorRef* color) const {
@@ -166,6 +232,7 @@ void CMoreColorDlg::OnFieldChanged(int fieldId) {
   m_crCurrent = Rgb(values[0], values[1], values[2]);
   bar_->m_crEdit = m_crCurrent;
   if (m_wndPreview) m_wndPreview->PaintColor(m_crCurrent);
+  ShowHex(m_crCurrent);
 }
 
 void CMoreColorDlg::accept() {

@@ -14,6 +14,7 @@ class QPushButton;
 namespace brivo {
 
 class CColorPreviewWnd;
+class DialogUnits;
 class CPaletteBar;
 
 constexpr int IDD_MORE_COLOR = 102;
@@ -22,6 +23,7 @@ constexpr int IDC_PREVIEW = 1001;
 constexpr int IDC_RED = 1002;
 constexpr int IDC_GREEN = 1004;
 constexpr int IDC_BLUE = 1006;
+constexpr int IDC_HEX = 1008;
 constexpr int IDB_SPECTRUM = 129;
 
 // "More Color": a colour mixed on a spectrum or typed as red, green and
@@ -49,10 +51,14 @@ class CMoreColorDlg : public QDialog {
   void OnLButtonUp(Point p);
   // A field changed by the user; `fieldId` is IDC_RED, IDC_GREEN or IDC_BLUE.
   void OnFieldChanged(int fieldId);
+  // The hex field changed by the user: a whole #RRGGBB is taken into the
+  // three fields and the preview, anything less is left unapplied.
+  void OnHexChanged();
 
   QLineEdit* RedEdit() const { return red_; }
   QLineEdit* GreenEdit() const { return green_; }
   QLineEdit* BlueEdit() const { return blue_; }
+  QLineEdit* HexEdit() const { return hex_; }
   QLabel* Spectrum() const { return spectrum_; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
@@ -75,6 +81,9 @@ class CMoreColorDlg : public QDialog {
   bool SpectrumColorAt(Point p, ColorRef* color) const;
   void TakeSpectrumColor(ColorRef color);
   void WriteComponents(ColorRef color);
+  // The hex field beside the three number fields, in the template's units.
+  void CreateHexField(const DialogUnits& units);
+  void ShowHex(ColorRef color);
 
   CPaletteBar* bar_;
   QImage spectrumImage_;
@@ -82,6 +91,7 @@ class CMoreColorDlg : public QDialog {
   QLineEdit* red_ = nullptr;
   QLineEdit* green_ = nullptr;
   QLineEdit* blue_ = nullptr;
+  QLineEdit* hex_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "colors/CPaletteBar.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include "colors/CMoreColorDlg.h"
 #include "platform/OwnerDrawButton.h"
@@ -29,8 +32,13 @@ CPaletteBar::CPaletteBar(DrawingSettings* settings, const CommandRouter* frameRo
   setAccessibleName(QStringLiteral("Palette"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Commands().OnRange(ID_COLOR_FIRST, IDC_CURRENT_COLOR, [this](int id) {
-    // The indicator has no slot of its own; its click changes nothing.
-    if (id <= ID_COLOR_CUSTOM) SelectSlot(id);
+    // The indicator has no slot of its own: it opens the colour being drawn
+    // with for mixing.
+    if (id <= ID_COLOR_CUSTOM) {
+      SelectSlot(id);
+    } else {
+      EditColors();
+    }
   });
 }
 
@@ -48,6 +56,10 @@ bool CPaletteBar::Create(int templateId) {
     QString name;
     if (c.id >= ID_COLOR_FIRST && c.id < ID_COLOR_FIRST + kFixedSlotCount) {
       name = QString::fromLatin1(PaletteColorName(c.id - ID_COLOR_FIRST));
+      b->onDoubleClicked = [this](int id) {
+        SelectSlot(id);
+        EditColors();
+      };
     } else if (c.id == IDC_CURRENT_COLOR) {
       name = QStringLiteral("Current Color");
     }
@@ -104,6 +116,10 @@ void CPaletteBar::SelectSlot(int commandId) {
 }
 
 void CPaletteBar::OnLButtonDown(Point) {
+  EditColors();
+}
+
+void CPaletteBar::EditColors() {
   CMoreColorDlg dialog(this, window());
   if (dialog.DoModal() != QDialog::Accepted) return;
   PaletteColors[CUSTOM_SLOT] = m_crEdit;
@@ -111,6 +127,26 @@ void CPaletteBar::OnLButtonDown(Point) {
   settings_->m_crColor = m_crEdit;
   // Queued, so that the indicator is repainted once the dialog is gone.
   router_.Post(ID_COLOR_CUSTOM, this);
+}
+
+// The bar's own surface says what a press on it does; a square without a
+// tip of its own (the grey one) does not borrow it.
+bool CPaletteBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (childAt(help->pos())) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), EmptySpaceTip(), this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+QString CPaletteBar::EmptySpaceTip() {
+  return QCoreApplication::translate("brivo::PaletteBar", "Click to mix a colour of your own");
 }
 
 void CPaletteBar::mousePressEvent(QMouseEvent* event) {

@@ -16,8 +16,9 @@ class OwnerDrawButton;
 // The palette bar: twenty colour buttons in two rows of ten and, at the
 // left, the indicator of the selected colour with the grey square behind it.
 // It answers the colour commands 1000 to 1021 itself and hands any other
-// command of its controls to the frame's router. A press on the bar itself
-// opens More Color.
+// command of its controls to the frame's router. More Color opens on a press
+// on the bar itself, on the indicator's command, and on a double-click on a
+// colour (which selects it first).
 class CPaletteBar : public QWidget, public CommandTarget {
   Q_OBJECT
 
@@ -36,13 +37,17 @@ class CPaletteBar : public QWidget, public CommandTarget {
   void SelectSlot(int commandId);
   // Paints one button: its whole item rectangle in its colour.
   void OnDrawItem(int id, DrawContext& dc, const Rect& item);
-  // A press on the bar's own surface: More Color, and on OK its colour
-  // into the custom slot.
+  // A press on the bar's own surface: EditColors.
   void OnLButtonDown(Point p);
+  // More Color on the drawing colour, and on OK its colour into the custom
+  // slot.
+  void EditColors();
 
   DrawingSettings& Settings() const { return *settings_; }
   const CommandRouter& Router() const { return router_; }
   OwnerDrawButton* Button(int id) const;
+  // The tooltip of the bar's own surface, where a press opens More Color.
+  static QString EmptySpaceTip();
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -52,6 +57,7 @@ class CPaletteBar : public QWidget, public CommandTarget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   DrawingSettings* settings_;

@@ -25,9 +25,21 @@ void OwnerDrawButton::mouseReleaseEvent(QMouseEvent* event) {
   if (click && onClicked) onClicked(id_);
 }
 
-// Space clicks a focused button, as it does any push button.
+// The second press of a double-click. Its release is no click of its own:
+// the first press and release made one already.
+void OwnerDrawButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !onDoubleClicked) {
+    return QWidget::mouseDoubleClickEvent(event);
+  }
+  pressed_ = false;
+  onDoubleClicked(id_);
+}
+
+// Space or Enter clicks a focused button, as it does any push button.
 void OwnerDrawButton::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      !event->isAutoRepeat()) {
     if (onClicked) onClicked(id_);
     return;
   }

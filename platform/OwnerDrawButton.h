@@ -7,8 +7,9 @@
 namespace brivo {
 
 // A push button whose owner paints it: every redraw asks `onDrawItem` to
-// paint the client rectangle, and a click (press and release over the
-// button) reports its control id to `onClicked`.
+// paint the client rectangle, a click (press and release over the button,
+// or Space or Enter while it has focus) reports its control id to
+// `onClicked`, and a double-click to `onDoubleClicked`.
 class OwnerDrawButton : public SurfaceWidget {
  public:
   OwnerDrawButton(int id, QWidget* parent = nullptr);
@@ -16,11 +17,13 @@ class OwnerDrawButton : public SurfaceWidget {
 
   std::function<void(int id, DrawContext& dc, const Rect& item)> onDrawItem;
   std::function<void(int id)> onClicked;
+  std::function<void(int id)> onDoubleClicked;
 
  protected:
   void OnPaint(DrawContext& dc, const Rect& client) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -60,6 +60,10 @@
         <translation>Attributes...</translation>
     </message>
     <message>
+        <source>编辑颜色(&amp;C)…&#x9;Ctrl+E</source>
+        <translation>Edit &amp;Colors…&#x9;Ctrl+E</translation>
+    </message>
+    <message>
         <source>&amp;帮助</source>
         <translation>&amp;Help</translation>
     </message>

@@ -85,4 +85,18 @@
         <translation>文件名为空。</translation>
     </message>
 </context>
+<context>
+    <name>brivo::MoreColor</name>
+    <message>
+        <source>Hex</source>
+        <translation>十六进制</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::PaletteBar</name>
+    <message>
+        <source>Click to mix a colour of your own</source>
+        <translation>单击此处调配自定义颜色</translation>
+    </message>
+</context>
 </TS>

@@ -165,15 +165,19 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("&撤销\tCtrl+Z"));
   EXPECT_TRUE(menus[1].items[1].separator);
   EXPECT_EQ(menus[1].items[4].caption, QString::fromUtf8("&粘贴\tCtrl+V"));
+  ASSERT_EQ(menus[2].items.size(), 2u);
   EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性..."));
   EXPECT_EQ(menus[2].items[0].id, 32785);
+  EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)…\tCtrl+E"));
+  EXPECT_EQ(menus[2].items[1].id, ids::ID_EDIT_COLORS);
   EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("&Brivo..."));
   EXPECT_EQ(menus[3].items[0].id, 57664);
 
   const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
-  const std::vector<std::pair<QString, int>> expected = {{"N", 57600}, {"O", 57601}, {"S", 57603},
-                                                         {"Q", 57665}, {"Z", 57643}, {"X", 57635},
-                                                         {"C", 57634}, {"V", 57637}};
+  const std::vector<std::pair<QString, int>> expected = {
+      {"N", 57600}, {"O", 57601}, {"S", 57603},
+      {"Q", 57665}, {"Z", 57643}, {"X", 57635},
+      {"C", 57634}, {"V", 57637}, {"E", ids::ID_EDIT_COLORS}};
   ASSERT_EQ(accel.size(), expected.size());
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_TRUE(accel[i].control);

@@ -103,9 +103,17 @@ TEST_F(MoreColor, TheTemplatesControlsWithTheirCaptionsAndThePreviewRectangle) {
   EXPECT_LT(spectrum.bottom(), preview.top());
   EXPECT_LT(preview.right(), dialog->OkButton()->x());
   EXPECT_LT(dialog->OkButton()->geometry().right(), dialog->CancelButton()->x());
+  // The hex field under the blue one, clear of the spectrum and the buttons.
+  const QRect hex = dialog->HexEdit()->geometry();
+  EXPECT_LT(spectrum.right(), hex.left());
+  EXPECT_LT(dialog->BlueEdit()->geometry().bottom(), hex.top());
+  EXPECT_LT(hex.bottom(), dialog->CancelButton()->y());
+  EXPECT_GE(hex.width(),
+            dialog->HexEdit()->fontMetrics().horizontalAdvance(QStringLiteral("#DDDDDD")));
   for (QWidget* w :
        {static_cast<QWidget*>(dialog->Spectrum()), static_cast<QWidget*>(dialog->Preview()),
-        static_cast<QWidget*>(dialog->CancelButton()), static_cast<QWidget*>(dialog->BlueEdit())})
+        static_cast<QWidget*>(dialog->CancelButton()), static_cast<QWidget*>(dialog->BlueEdit()),
+        static_cast<QWidget*>(dialog->HexEdit())})
     EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->accessibleName().toStdString();
 }
 
@@ -160,6 +168,54 @@ TEST_F(MoreColor, AFieldTakesThreeDigitsAndRefusesAnythingElse) {
   dialog->RedEdit()->selectAll();
   dialog->RedEdit()->insert(QStringLiteral("1e2"));
   EXPECT_EQ(dialog->RedEdit()->text(), QStringLiteral("0"));
+}
+
+// The hex field and the three number fields follow each other both ways; a
+// hex that is not whole is never applied.
+TEST_F(MoreColor, TheHexFieldAndTheNumberFieldsFollowEachOther) {
+  Open(12);
+  QLineEdit* hex = dialog->HexEdit();
+  ASSERT_NE(hex, nullptr);
+  EXPECT_EQ(hex->text(), "#F80000");
+  Type(dialog->GreenEdit(), "7");
+  EXPECT_EQ(hex->text(), "#F80700");
+  Clear(dialog->BlueEdit());
+  EXPECT_EQ(hex->text(), "#F80700") << "an empty field counts as 0";
+
+  struct Typed {
+    const char* text;
+    const char* shown;   // the hex field afterwards
+    const char* fields;  // red, green, blue afterwards
+    ColorRef color;
+  };
+  const Typed typed[] = {
+      {"#10a0ff", "#10a0ff", "16,160,255", Rgb(16, 160, 255)},
+      {"#12", "#12", "16,160,255", Rgb(16, 160, 255)},        // not whole yet
+      {"#12zz34", "#1234", "16,160,255", Rgb(16, 160, 255)},  // letters past F refused
+      {"#1234567", "#123456", "18,52,86", Rgb(18, 52, 86)},   // seven at most
+      {"C0FFEE", "C0FFEE", "192,255,238", Rgb(192, 255, 238)},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    Clear(hex);
+    Type(hex, t.text);
+    EXPECT_EQ(hex->text(), QString::fromLatin1(t.shown));
+    EXPECT_EQ(Fields(), t.fields);
+    EXPECT_EQ(dialog->m_crCurrent, t.color);
+    EXPECT_EQ(Bar().m_crEdit, t.color);
+    EXPECT_TRUE(PreviewShows(t.color));
+  }
+  // Leaving an unfinished hex shows the colour being mixed again.
+  Clear(hex);
+  Type(hex, "#AB");
+  dialog->RedEdit()->setFocus();
+  EXPECT_EQ(hex->text(), "#C0FFEE");
+  // A colour taken from the spectrum reaches the hex field too.
+  Press(OnSpectrum(0, 0));
+  Release(OnSpectrum(0, 0));
+  const ColorRef taken = SpectrumAt(0, 0);
+  EXPECT_EQ(hex->text(),
+            QString::asprintf("#%02X%02X%02X", RedOf(taken), GreenOf(taken), BlueOf(taken)));
 }
 
 TEST_F(MoreColor, ATapOnTheSpectrumTakesThePicturesColour) {

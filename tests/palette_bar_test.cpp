@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 
 #include "AppFixture.h"
@@ -9,6 +11,7 @@
 #include "colors/CPaletteBar.h"
 #include "colors/PaletteColors.h"
 #include "platform/OwnerDrawButton.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -65,18 +68,37 @@ TEST_F(PaletteBar, AColourClickMakesItTheDrawingColourAndShowsItAtOnce) {
   EXPECT_EQ(PaletteColors[CUSTOM_SLOT], kBlack);
 }
 
-TEST_F(PaletteBar, TheGreySquareAndTheIndicatorChangeNothing) {
+TEST_F(PaletteBar, TheGreySquareChangesNothing) {
   Click(ID_COLOR_FIRST + 12);
-  for (int id : {IDC_BACK_SWATCH, IDC_CURRENT_COLOR}) {
-    Click(id);
-    EXPECT_EQ(Settings().m_crColor, Rgb(248, 0, 0)) << id;
-    EXPECT_EQ(Bar().m_nSelectedSlot, 12) << id;
-  }
+  Click(IDC_BACK_SWATCH);
+  EXPECT_EQ(Settings().m_crColor, Rgb(248, 0, 0));
+  EXPECT_EQ(Bar().m_nSelectedSlot, 12);
   // The grey square's command goes past the bar to the frame, which has no
   // handler for it.
   EXPECT_FALSE(Bar().Router().IsEnabled(IDC_BACK_SWATCH));
   EXPECT_FALSE(frame->Router().IsEnabled(ID_COLOR_FIRST));
   EXPECT_TRUE(Bar().Router().IsEnabled(ID_COLOR_CUSTOM));
+  EXPECT_TRUE(Bar().Router().IsEnabled(IDC_CURRENT_COLOR));
+}
+
+// The bar's empty surface tells what a press there does; the grey square,
+// which does nothing, does not borrow the tip.
+TEST_F(PaletteBar, TheEmptySurfaceHasATipAndTheGreySquareNone) {
+  const QRect last = Button(ID_COLOR_FIRST + 19).geometry();
+  const QPoint empty(last.right() + 10, last.center().y());
+  ASSERT_EQ(Bar().childAt(empty), nullptr);
+  QHelpEvent overEmpty(QEvent::ToolTip, empty, Bar().mapToGlobal(empty));
+  QApplication::sendEvent(&Bar(), &overEmpty);
+  EXPECT_EQ(QToolTip::text(), CPaletteBar::EmptySpaceTip());
+  EXPECT_FALSE(CPaletteBar::EmptySpaceTip().isEmpty());
+
+  QToolTip::showText(Bar().mapToGlobal(empty), QStringLiteral("another tip"), &Bar());
+  OwnerDrawButton& grey = Button(IDC_BACK_SWATCH);
+  // A corner of the grey square the indicator does not cover.
+  const QPoint corner(grey.width() - 2, grey.height() - 2);
+  QHelpEvent overGrey(QEvent::ToolTip, corner, grey.mapToGlobal(corner));
+  QApplication::sendEvent(&grey, &overGrey);
+  EXPECT_NE(QToolTip::text(), CPaletteBar::EmptySpaceTip());
 }
 
 TEST_F(PaletteBar, EveryPixelOfEachSquareIsItsColourOnTheScreen) {
@@ -151,26 +173,88 @@ TEST_F(PaletteBar, SitsUnderTheMenuAcrossTheWholeWidthAboveTheCanvas) {
   EXPECT_LE(Bar().mapTo(frame, QPoint(0, Bar().height())).y(), view->mapTo(frame, QPoint()).y());
 }
 
-// More Color opened by a press on the bar's own surface; `act` runs on the
-// open dialog.
+// More Color opened by `open`, by default a press on the bar's own surface;
+// `act` runs on the open dialog.
 class PaletteBarMoreColor : public PaletteBar {
  protected:
-  void PressBarSurface(const std::function<void(CMoreColorDlg&)>& act) {
+  void WithMoreColor(const std::function<void()>& open,
+                     const std::function<void(CMoreColorDlg&)>& act) {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // Goes with this call, so a dialog that never opened leaves nothing
+    // behind to fire in a later one.
+    QTimer onOpen;
+    onOpen.setSingleShot(true);
+    QObject::connect(&onOpen, &QTimer::timeout, [&] {
       auto* dialog = qobject_cast<CMoreColorDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       ran = true;
       act(*dialog);
       if (dialog->isVisible()) dialog->reject();
     });
+    onOpen.start(0);
+    open();
+    EXPECT_TRUE(ran) << "More Color did not open";
+  }
+  void PressBarSurface(const std::function<void(CMoreColorDlg&)>& act) {
     // To the right of the colour grid.
     const QRect last = Button(ID_COLOR_FIRST + 19).geometry();
-    QTest::mousePress(&Bar(), Qt::LeftButton, {}, QPoint(last.right() + 10, last.center().y()));
-    EXPECT_TRUE(ran);
-    QTest::mouseRelease(&Bar(), Qt::LeftButton, {}, QPoint(last.right() + 10, last.center().y()));
+    const QPoint p(last.right() + 10, last.center().y());
+    WithMoreColor([&] { QTest::mousePress(&Bar(), Qt::LeftButton, {}, p); }, act);
+    QTest::mouseRelease(&Bar(), Qt::LeftButton, {}, p);
+  }
+  static std::string Fields(const CMoreColorDlg& d) {
+    return QStringList{d.RedEdit()->text(), d.GreenEdit()->text(), d.BlueEdit()->text(),
+                       d.HexEdit()->text()}
+        .join(QLatin1Char(','))
+        .toStdString();
   }
 };
+
+// Besides a press on the bar's surface, the indicator (clicked, Space,
+// Enter), the menu item and its key open More Color on the drawing colour;
+// Cancel changes nothing.
+TEST_F(PaletteBarMoreColor, EveryWayInOpensOnTheDrawingColour) {
+  OwnerDrawButton* indicator = &Button(IDC_CURRENT_COLOR);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"the indicator clicked", [&] { Click(IDC_CURRENT_COLOR); }},
+      {"Space on the indicator", [&] { QTest::keyClick(indicator, Qt::Key_Space); }},
+      {"Enter on the indicator", [&] { QTest::keyClick(indicator, Qt::Key_Return); }},
+      {"the menu item", [&] { frame->Menus()->ActionFor(ids::ID_EDIT_COLORS)->trigger(); }},
+      {"its key", [&] { QTest::keyClick(frame, Qt::Key_E, Qt::ControlModifier); }},
+  };
+  Click(ID_COLOR_FIRST + 12);
+  for (const auto& [name, open] : ways) {
+    SCOPED_TRACE(name);
+    // The key reaches the window that is active: the frame again once the
+    // dialog before has gone.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    WithMoreColor(open, [](CMoreColorDlg& d) {
+      EXPECT_EQ(Fields(d), "248,0,0,#F80000");
+      QTest::keyClicks(d.BlueEdit(), QStringLiteral("9"));
+      d.CancelButton()->click();
+    });
+    EXPECT_EQ(Settings().m_crColor, Rgb(248, 0, 0));
+    EXPECT_EQ(Bar().m_nSelectedSlot, 12);
+    EXPECT_EQ(PaletteColors[CUSTOM_SLOT], kBlack);
+  }
+  EXPECT_TRUE(frame->Menus()->ActionFor(ids::ID_EDIT_COLORS)->isEnabled());
+}
+
+// A double-click on a square opens on that square's colour; OK fills the
+// custom slot as every OK does.
+TEST_F(PaletteBarMoreColor, ADoubleClickOnASquareStartsOnItsColour) {
+  Click(ID_COLOR_FIRST + 12);
+  WithMoreColor(
+      [&] { QTest::mouseDClick(&Button(ID_COLOR_FIRST + 9), Qt::LeftButton, {}, QPoint(4, 4)); },
+      [](CMoreColorDlg& d) {
+        EXPECT_EQ(Fields(d), "175,17,240,#AF11F0");
+        d.OkButton()->click();
+      });
+  EXPECT_EQ(PaletteColors[CUSTOM_SLOT], Rgb(175, 17, 240));
+  EXPECT_EQ(Bar().m_nSelectedSlot, CUSTOM_SLOT);
+  EXPECT_EQ(Settings().m_crColor, Rgb(175, 17, 240));
+}
 
 TEST_F(PaletteBarMoreColor, OkMakesTheMixedColourTheCustomAndTheDrawingColour) {
   Click(ID_COLOR_FIRST + 12);

@@ -145,6 +145,20 @@ TEST(OwnerDrawButton, ItsOwnerPaintsTheItemAndAClickEndsOverTheButton) {
   EXPECT_EQ(clicks, (std::vector<int>{1012}));
   QTest::keyClick(&b, Qt::Key_Space);
   EXPECT_EQ(clicks, (std::vector<int>{1012, 1012}));
+  QTest::keyClick(&b, Qt::Key_Return);
+  QTest::keyClick(&b, Qt::Key_Enter);
+  EXPECT_EQ(clicks, (std::vector<int>(4, 1012)));
+
+  // A double-click: the first press and release click, the second press
+  // reports the double-click, and its release is no click of its own.
+  std::vector<int> doubleClicks;
+  b.onDoubleClicked = [&](int id) { doubleClicks.push_back(id); };
+  clicks.clear();
+  QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseDClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, (std::vector<int>{1012}));
+  EXPECT_EQ(doubleClicks, (std::vector<int>{1012}));
 }
 
 TEST(WindowFit, TheWantedSizeWhereItFitsElseTheRoomWithTheFrameKeptInside) {

@@ -60,8 +60,8 @@
         <translation>Attributes...</translation>
     </message>
     <message>
-        <source>编辑颜色(&amp;C)…&#x9;Ctrl+E</source>
-        <translation>Edit &amp;Colors…&#x9;Ctrl+E</translation>
+        <source>编辑颜色(&amp;C)...&#x9;Ctrl+E</source>
+        <translation>Edit &amp;Colors...&#x9;Ctrl+E</translation>
     </message>
     <message>
         <source>&amp;帮助</source>

@@ -168,7 +168,7 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   ASSERT_EQ(menus[2].items.size(), 2u);
   EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性..."));
   EXPECT_EQ(menus[2].items[0].id, 32785);
-  EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)…\tCtrl+E"));
+  EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
   EXPECT_EQ(menus[2].items[1].id, ids::ID_EDIT_COLORS);
   EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("&Brivo..."));
   EXPECT_EQ(menus[3].items[0].id, 57664);

@@ -155,12 +155,12 @@ TEST(UiLanguage, OtherLocalesGetEveryMenuCaptionInEnglish) {
     }
   }
   EXPECT_EQ(captions, 16);
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&文件")), "&File");
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("文件(&F)")), "&File");
   // A locale with its own language in Germany, France or Japan sees English too.
   EXPECT_TRUE(language.Install(QLocale(QLocale::German, QLocale::Germany)));
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), "&Help");
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("帮助(&H)")), "&Help");
   language.Remove();
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), QString::fromUtf8("&帮助"));
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("帮助(&H)")), QString::fromUtf8("帮助(&H)"));
 }
 
 TEST(UiLanguage, AChineseLocaleShowsTheResourceCaptions) {

@@ -1,5 +1,6 @@
 #include "colors/CMoreColorDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -58,7 +59,7 @@ CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent
   if (!ok_ || !cancel_ || !spectrum_ || !red_ || !green_ || !blue_) return;
   // A picture control takes the size of its picture.
   spectrum_->resize(spectrumImage_.size());
-  spectrum_->setAccessibleName(QStringLiteral("Spectrum"));
+  spectrum_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Spectrum"));
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   // Only digits get in: a letter or a sign typed into a field is refused
@@ -70,9 +71,9 @@ CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
     connect(edit, &QLineEdit::textEdited, this, [this, id = id] { OnFieldChanged(id); });
   }
-  red_->setAccessibleName(QStringLiteral("Red"));
-  green_->setAccessibleName(QStringLiteral("Green"));
-  blue_->setAccessibleName(QStringLiteral("Blue"));
+  red_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Red"));
+  green_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Green"));
+  blue_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Blue"));
 }
 
 CMoreColorDlg::~CMoreColorDlg() = default;

@@ -1,14 +1,14 @@
 #include "platform/CommandMenus.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 #include "platform/Resources.h"
+#include "platform/UiLanguage.h"
 
 namespace brivo {
 
 QString MenuCaption(const QString& caption) {
-  return QCoreApplication::translate("brivo::Menus", caption.toUtf8().constData());
+  return Translated("brivo::Menus", caption);
 }
 
 CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* router, int menuId,

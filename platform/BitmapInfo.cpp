@@ -15,8 +15,9 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
 }
 
 UserText PictureTooLarge(std::int64_t width, std::int64_t height) {
-  // %5, all the pixels, is there for a language that counts them otherwise.
   return {
+      //: %4 is the most pixels in all in units of 2^20; %5, the same count
+      //: in pixels, may be shown in its place.
       QT_TRANSLATE_NOOP("brivo::Pictures",
                         "the picture is too large: %1 × %2 pixels, where at most %3 pixels a "
                         "side and %4 Mi pixels in all fit"),

@@ -21,6 +21,7 @@
 #include "files/CAttributesDlg.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
+#include "settings/ToolRegistry.h"
 
 namespace brivo::testing {
 namespace {
@@ -129,8 +130,8 @@ TEST_F(ChineseInterface, TheMainWindowAndItsDialogsShowNoEnglish) {
   for (int field = 0; field < 3; ++field) texts << frame->StatusText(field);
   for (QAction* menu : frame->MenuBar()->actions()) texts << ShownTexts(menu->menu());
   // Each tool's options picture names its tool.
-  for (int tool = kFirstTool; tool <= kLastTool; ++tool) {
-    frame->SelectTool(tool);
+  for (const ToolDescriptor& tool : ToolDescriptors()) {
+    frame->SelectTool(tool.id);
     texts << frame->OptionsPicture()->toolTip();
   }
   EXPECT_TRUE(texts.contains(QString::fromUtf8("黑色"))) << texts.join('|').toStdString();

@@ -1,15 +1,17 @@
 #include "app/CBrivoDoc.h"
 
+#include <QCoreApplication>
+
 #include "canvas/CBrivoView.h"
 
 namespace brivo {
 
-CBrivoDoc::CBrivoDoc() : title_(QStringLiteral("Untitled")) {}
+CBrivoDoc::CBrivoDoc() : title_(QCoreApplication::translate("brivo::Document", "Untitled")) {}
 
 bool CBrivoDoc::OnNewDocument() {
   // A refused blank picture leaves the document as it was.
   if (view_ && !view_->OnNewDocument()) return false;
-  title_ = QStringLiteral("Untitled");
+  title_ = QCoreApplication::translate("brivo::Document", "Untitled");
   modified_ = false;
   NotifyStateChanged();
   return true;

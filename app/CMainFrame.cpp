@@ -19,6 +19,7 @@
 #include "colors/CPaletteBar.h"
 #include "files/ViewFileCommands.h"
 #include "platform/Resources.h"
+#include "platform/UiLanguage.h"
 #include "platform/WindowFit.h"
 #include "res/ResourceIds.h"
 #include "settings/ToolRegistry.h"
@@ -183,7 +184,7 @@ QToolBar* CMainFrame::DockUnderCommandBar(QWidget* bar) {
 }
 
 QString CMainFrame::LoadToolTipString(int id) {
-  return Resources::LoadString(id).left(255);
+  return Translated("brivo::CommandBar", Resources::LoadString(id)).left(255);
 }
 
 void CMainFrame::SetToolSelectionUi(ToolSelectionUi* ui) {
@@ -311,10 +312,14 @@ void CMainFrame::OnHelp() {
   const QString path = HelpDocumentPath();
   const QString shown = QDir::toNativeSeparators(path);
   if (!QFileInfo::exists(path)) {
-    prompts_->ShowError(this, QStringLiteral("Cannot show the help: %1 is missing.").arg(shown));
+    prompts_->ShowError(
+        this, QCoreApplication::translate("brivo::Help", "Cannot show the help: %1 is missing.")
+                  .arg(shown));
   } else if (!prompts_->OpenUrl(QUrl::fromLocalFile(path))) {
-    prompts_->ShowError(this, QStringLiteral("Cannot show the help: no program to view it could "
-                                             "be started. The help is in %1.")
+    prompts_->ShowError(this, QCoreApplication::translate(
+                                  "brivo::Help",
+                                  "Cannot show the help: no program to view it could be started. "
+                                  "The help is in %1.")
                                   .arg(shown));
   }
 }

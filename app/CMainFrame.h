@@ -70,7 +70,8 @@ class CMainFrame : public QMainWindow,
   void SetToolSelectionUi(ToolSelectionUi* ui);
   void SetPrompts(std::unique_ptr<UserPrompts> prompts) { prompts_ = std::move(prompts); }
 
-  // A string resource as the command bar takes it: at most 255 characters.
+  // A string resource as the command bar takes it: in the interface
+  // language, at most 255 characters.
   static QString LoadToolTipString(int id);
 
   bool SaveModified() override;

@@ -1,4 +1,5 @@
 // Pictures dropped on the main window from a file manager.
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -38,7 +39,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
   if (urls.size() != 1) {
     prompts_->ShowError(
-        this, QStringLiteral("Brivo opens one picture at a time; drop a single BMP file."));
+        this, QCoreApplication::translate(
+                  "brivo::Window", "Brivo opens one picture at a time; drop a single BMP file."));
     return;
   }
   const QString path = urls.first().toLocalFile();

@@ -88,8 +88,7 @@ std::vector<std::uint8_t> PackBmp(const Surface& s, int bits, const std::vector<
       if (std::find(table.begin(), table.end(), s.PixelAt(x, y)) == table.end()) return {};
     }
   }
-  std::string error;
-  const auto store = DibStore::Create(info, static_cast<int>(table.size()), &error);
+  const auto store = DibStore::Create(info, static_cast<int>(table.size()), nullptr);
   if (!store) return {};
   store->TakeFrom(s, {0, 0}, s.Bounds());
   return SerializeBmp(info, static_cast<int>(table.size()), store->Bits(), store->BitsSize());

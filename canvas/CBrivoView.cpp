@@ -1,5 +1,6 @@
 #include "canvas/CBrivoView.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/RowBands.h"
+#include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
 
 namespace brivo {
@@ -84,7 +86,8 @@ std::unique_ptr<BitmapInfo> StoreHeader(const BitmapInfo& header, int* entries) 
 
 bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixels, QString* why,
                              BitmapLayout layout) {
-  if (!header) return Refuse(why, QStringLiteral("there is no picture header"));
+  if (!header)
+    return Refuse(why, QCoreApplication::translate("brivo::Canvas", "there is no picture header"));
   ByteBuffer copy;
   if (pixels) {
     // No more than a store of this header holds is read; a header that
@@ -95,7 +98,8 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, const std::uint8_t* pixel
     const std::int64_t holds = stride && h.biHeight > 0 ? *stride * h.biHeight : 0;
     const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(holds, 0, h.biSizeImage));
     if (!copy.Assign(pixels, bytes)) {
-      return Refuse(why, QStringLiteral("there is not enough memory for the picture"));
+      return Refuse(why, QCoreApplication::translate("brivo::Canvas",
+                                                     "there is not enough memory for the picture"));
     }
   }
   return ImportImage(header, std::move(copy), why, std::move(layout));
@@ -105,15 +109,16 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
                              BitmapLayout layout) {
   auto refuse = [why](const QString& reason) { return Refuse(why, reason); };
   EndPendingGesture();
-  if (!header) return refuse(QStringLiteral("there is no picture header"));
+  if (!header)
+    return refuse(QCoreApplication::translate("brivo::Canvas", "there is no picture header"));
   int entries = 0;
   const std::unique_ptr<BitmapInfo> info = StoreHeader(*header, &entries);
-  std::string reason;
+  UserText reason;
   // Without pixels the store starts zero-filled.
   auto store = pixels.empty()
                    ? DibStore::Create(*info, entries, &reason, std::move(layout))
                    : DibStore::Adopt(*info, entries, std::move(pixels), &reason, std::move(layout));
-  if (!store) return refuse(QString::fromStdString(reason));
+  if (!store) return refuse(ShownText(reason));
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
   const int w = store->Width();
@@ -122,7 +127,8 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   auto undo = work ? TiledSurface::Create(4 * w, 4 * hgt) : nullptr;
   auto selection = undo ? Surface::Create(w, hgt) : nullptr;
   if (!selection) {
-    return refuse(QStringLiteral("there is not enough memory for a picture of %1 × %2 pixels")
+    return refuse(QCoreApplication::translate(
+                      "brivo::Canvas", "there is not enough memory for a picture of %1 × %2 pixels")
                       .arg(w)
                       .arg(hgt));
   }
@@ -414,7 +420,8 @@ bool CBrivoView::BuildBlankPicture() {
   const BitmapInfo header = NewPictureHeader(width, height, 24);
   QString why;
   if (!ImportImage(&header, nullptr, &why)) {
-    ReportError(QStringLiteral("Cannot make a new picture of %1 × %2 pixels: %3.")
+    ReportError(QCoreApplication::translate("brivo::Canvas",
+                                            "Cannot make a new picture of %1 × %2 pixels: %3.")
                     .arg(width)
                     .arg(height)
                     .arg(why));

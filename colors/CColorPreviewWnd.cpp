@@ -1,5 +1,7 @@
 #include "colors/CColorPreviewWnd.h"
 
+#include <QCoreApplication>
+
 #include "colors/CPaletteBar.h"
 
 namespace brivo {
@@ -18,7 +20,7 @@ void FillClient(DrawContext& dc, const Rect& client, ColorRef color) {
 CColorPreviewWnd::CColorPreviewWnd(CPaletteBar* bar, QWidget* parent)
     : SurfaceWidget(parent), bar_(bar) {
   SetEdge(Edge::Border);
-  setAccessibleName(QStringLiteral("Preview"));
+  setAccessibleName(QCoreApplication::translate("brivo::Colors", "Preview"));
 }
 
 void CColorPreviewWnd::OnCreate() {

@@ -81,7 +81,7 @@ CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent
   if (!ok_ || !cancel_ || !spectrum_ || !red_ || !green_ || !blue_) return;
   // A picture control takes the size of its picture.
   spectrum_->resize(spectrumImage_.size());
-  spectrum_->setAccessibleName(QStringLiteral("Spectrum"));
+  spectrum_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Spectrum"));
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   // Only digits get in: a letter or a sign typed into a field is refused
@@ -94,9 +94,9 @@ CMoreColorDlg::CMoreColorDlg(CPaletteBar* bar, QWidget* parent) : QDialog(parent
     connect(edit, &QLineEdit::textEdited, this, [this, id = id] { OnFieldChanged(id); });
   }
   CreateHexField(built.units);
-  red_->setAccessibleName(QStringLiteral("Red"));
-  green_->setAccessibleName(QStringLiteral("Green"));
-  blue_->setAccessibleName(QStringLiteral("Blue"));
+  red_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Red"));
+  green_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Green"));
+  blue_->setAccessibleName(QCoreApplication::translate("brivo::Colors", "Blue"));
 }
 
 CMoreColorDlg::~CMoreColorDlg() = default;

@@ -29,7 +29,7 @@ CPaletteBar::CPaletteBar(DrawingSettings* settings, const CommandRouter* frameRo
     : QWidget(parent), settings_(settings), router_(CommandRouter::Prepended(this, frameRouter)) {
   // The custom colour is not kept from one run to the next.
   ResetCustomColor();
-  setAccessibleName(QStringLiteral("Palette"));
+  setAccessibleName(QCoreApplication::translate("brivo::Colors", "Palette"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Commands().OnRange(ID_COLOR_FIRST, IDC_CURRENT_COLOR, [this](int id) {
     // The indicator has no slot of its own: it opens the colour being drawn
@@ -55,17 +55,19 @@ bool CPaletteBar::Create(int templateId) {
     b->onClicked = [this](int id) { router_.Dispatch(id); };
     QString name;
     if (c.id >= ID_COLOR_FIRST && c.id < ID_COLOR_FIRST + kFixedSlotCount) {
-      name = QString::fromLatin1(PaletteColorName(c.id - ID_COLOR_FIRST));
+      name = QCoreApplication::translate("brivo::Colors", PaletteColorName(c.id - ID_COLOR_FIRST));
       b->onDoubleClicked = [this](int id) {
         SelectSlot(id);
         EditColors();
       };
     } else if (c.id == IDC_CURRENT_COLOR) {
-      name = QStringLiteral("Current Color");
+      name = QCoreApplication::translate("brivo::Colors", "Current Color");
     }
     // The grey square offers nothing, so it names nothing either.
     b->setToolTip(name);
-    b->setAccessibleName(c.id == IDC_BACK_SWATCH ? QStringLiteral("Grey square") : name);
+    b->setAccessibleName(c.id == IDC_BACK_SWATCH
+                             ? QCoreApplication::translate("brivo::Colors", "Grey square")
+                             : name);
     buttons_[c.id] = b;
     return b;
   });

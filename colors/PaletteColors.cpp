@@ -1,5 +1,7 @@
 #include "colors/PaletteColors.h"
 
+#include <QtGlobal>
+
 namespace brivo {
 
 // Slot 12's red is 248 and slot 11 is not a neutral grey: the colour
@@ -13,10 +15,30 @@ ColorRef PaletteColors[kPaletteSlotCount] = {
 };
 
 const char* PaletteColorName(int slot) {
+  // In English; shown through the "brivo::Colors" translation.
   static const char* const kNames[kPaletteSlotCount] = {
-      "Black",  "Gray",     "Dark Red", "Olive",   "Dark Green", "Teal",   "Navy",
-      "Purple", "Sky Blue", "Violet",   "White",   "Silver",     "Red",    "Yellow",
-      "Green",  "Cyan",     "Blue",     "Magenta", "Pink",       "Orange", "Custom Color"};
+      QT_TRANSLATE_NOOP("brivo::Colors", "Black"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Gray"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Dark Red"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Olive"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Dark Green"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Teal"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Navy"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Purple"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Sky Blue"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Violet"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "White"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Silver"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Red"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Yellow"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Green"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Cyan"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Blue"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Magenta"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Pink"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Orange"),
+      QT_TRANSLATE_NOOP("brivo::Colors", "Custom Color"),
+  };
   return slot >= 0 && slot < kPaletteSlotCount ? kNames[slot] : "";
 }
 

@@ -89,43 +89,57 @@ bool SupportedCompression(int bits, std::uint32_t compression) {
 
 // Why the header cannot describe a picture we hold; empty when it can. The
 // height is already positive.
-std::string HeaderProblem(const BitmapInfoHeader& h) {
-  if (h.biCompression == kBiJpeg) return "BMP files holding a JPEG picture are not supported";
-  if (h.biCompression == kBiPng) return "BMP files holding a PNG picture are not supported";
+UserText HeaderProblem(const BitmapInfoHeader& h) {
+  if (h.biCompression == kBiJpeg)
+    return QT_TRANSLATE_NOOP("brivo::Pictures",
+                             "BMP files holding a JPEG picture are not supported");
+  if (h.biCompression == kBiPng)
+    return QT_TRANSLATE_NOOP("brivo::Pictures",
+                             "BMP files holding a PNG picture are not supported");
   if (!SupportedDepth(h.biBitCount)) {
-    return "a depth of " + std::to_string(h.biBitCount) + " bits per pixel is not supported";
+    return {QT_TRANSLATE_NOOP("brivo::Pictures", "a depth of %1 bits per pixel is not supported"),
+            {UserText::Number(h.biBitCount)}};
   }
   if (h.biCompression == kBiAlphaBitfields)
-    return "BMP files with alpha bit fields are not supported";
+    return QT_TRANSLATE_NOOP("brivo::Pictures",
+                             "BMP files with alpha bit fields are not supported");
   if (!SupportedCompression(h.biBitCount, h.biCompression)) {
-    return "compressed pictures of this kind are not supported";
+    return QT_TRANSLATE_NOOP("brivo::Pictures",
+                             "compressed pictures of this kind are not supported");
   }
-  if (h.biWidth == 0 || h.biHeight == 0) return "the picture is empty";
-  if (h.biWidth < 0) return "the picture's width is negative";
+  if (h.biWidth == 0 || h.biHeight == 0)
+    return QT_TRANSLATE_NOOP("brivo::Pictures", "the picture is empty");
+  if (h.biWidth < 0) return QT_TRANSLATE_NOOP("brivo::Pictures", "the picture's width is negative");
   if (!PictureSizeAllowed(h.biWidth, h.biHeight)) return PictureTooLarge(h.biWidth, h.biHeight);
   return {};
 }
 
-const char* const kNoMemory = "there is not enough memory for the picture";
+const char* const kNoMemory =
+    QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture");
+const char* const kCutShort = QT_TRANSLATE_NOOP("brivo::Pictures", "the file is cut short");
 
-BmpParseResult Refuse(std::string reason) {
+BmpParseResult Refuse(UserText reason) {
   BmpParseResult result;
   result.error = std::move(reason);
   return result;
 }
 
-// "1 row is", "3 rows are".
-std::string Count(std::uint64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+// `one` for a count of 1, else `many`: the count is %1, `more` follow it.
+UserText Count(std::uint64_t n, const char* one, const char* many,
+               std::vector<UserText> more = {}) {
+  more.insert(more.begin(), UserText::Number(static_cast<std::int64_t>(n)));
+  return {n == 1 ? one : many, std::move(more)};
 }
 
 // How the zero bytes of pixels the file lacks are shown.
-std::string ZeroShownAs(const BmpPicture& p) {
+UserText ZeroShownAs(const BmpPicture& p) {
   RgbQuad q{};
   if (p.info.bmiHeader.biBitCount <= 8 && p.colorCount > 0) q = p.info.bmiColors[0];
-  if (q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0) return "black";
-  if (q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255) return "white";
-  return "in the first colour of its table";
+  if (q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0)
+    return QT_TRANSLATE_NOOP("brivo::Pictures", "black");
+  if (q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255)
+    return QT_TRANSLATE_NOOP("brivo::Pictures", "white");
+  return QT_TRANSLATE_NOOP("brivo::Pictures", "in the first colour of its table");
 }
 
 // Pixels of an indexed picture whose index lies beyond its table; they are
@@ -147,19 +161,22 @@ std::uint64_t IndicesBeyondTable(const BmpPicture& p, std::size_t stride) {
   return beyond;
 }
 
-void NoteRows(std::vector<std::string>& damage, const char* what, std::uint64_t missing,
+// `what` takes the rows missing as %1.
+void NoteRows(std::vector<UserText>& damage, const char* what, std::uint64_t missing,
               const BmpPicture& p) {
-  damage.push_back(std::string(what) + std::to_string(missing) + " of " +
-                   std::to_string(p.info.bmiHeader.biHeight) +
-                   (missing == 1 ? " rows is" : " rows are") + " missing and shown " +
-                   ZeroShownAs(p));
+  damage.push_back(
+      {what,
+       {Count(missing,
+              QT_TRANSLATE_NOOP("brivo::Pictures", "%1 of %2 rows is missing and shown %3"),
+              QT_TRANSLATE_NOOP("brivo::Pictures", "%1 of %2 rows are missing and shown %3"),
+              {UserText::Number(p.info.bmiHeader.biHeight), ZeroShownAs(p)})}});
 }
 
 // The colour table, or the masks, of the header just read; why not, when
 // the file is too short to hold them or a colours-used count leaves room
 // for fewer than three masks.
-std::string ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBits,
-                      BmpPicture& picture) {
+UserText ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t bfOffBits,
+                   BmpPicture& picture) {
   BitmapInfoHeader& h = picture.info.bmiHeader;
   const std::size_t tableAt = kFileHeaderSize + h.biSize;
   int entries = 0;
@@ -182,10 +199,9 @@ std::string ReadTable(const std::uint8_t* data, std::size_t size, std::uint32_t 
     picture.colorCount = 3;
     return {};
   }
-  if (h.biCompression == kBiBitfields && entries < 3) return "the colour masks are missing";
-  if (size - tableAt < entrySize * static_cast<std::size_t>(entries)) {
-    return "the file is cut short";
-  }
+  if (h.biCompression == kBiBitfields && entries < 3)
+    return QT_TRANSLATE_NOOP("brivo::Pictures", "the colour masks are missing");
+  if (size - tableAt < entrySize * static_cast<std::size_t>(entries)) return kCutShort;
   for (int i = 0; i < entries; ++i) {
     const std::uint8_t* e = data + tableAt + entrySize * static_cast<std::size_t>(i);
     picture.info.bmiColors[i] = {e[0], e[1], e[2], entrySize == 4 ? e[3] : std::uint8_t{0}};
@@ -219,9 +235,9 @@ void ReadProfile(const std::uint8_t* data, std::size_t size, BmpParseResult& res
   if ((type != kProfileEmbedded && type != kProfileLinked) || bytes == 0) return;
   const std::uint64_t start = std::uint64_t{kFileHeaderSize} + at;
   if (start > size || size - start < bytes) {
-    result.damage.push_back(
-        "has a colour profile that lies beyond the end of the file; it is "
-        "left out");
+    result.damage.push_back(QT_TRANSLATE_NOOP(
+        "brivo::Pictures",
+        "has a colour profile that lies beyond the end of the file; it is left out"));
     return;
   }
   layout.profile.assign(data + start, data + start + bytes);
@@ -242,14 +258,16 @@ constexpr std::size_t kAdoptSlack = std::size_t{1} << 20;
 
 // `file`, when given, holds `data` and may be taken over as the pixels.
 BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* file) {
-  if (data == nullptr || size < kFileHeaderSize) return Refuse("the file is cut short");
-  if (data[0] != 'B' || data[1] != 'M') return Refuse("it is not a BMP file");
-  if (size < kFileHeaderSize + 4) return Refuse("the file is cut short");
+  if (data == nullptr || size < kFileHeaderSize) return Refuse(kCutShort);
+  if (data[0] != 'B' || data[1] != 'M')
+    return Refuse(QT_TRANSLATE_NOOP("brivo::Pictures", "it is not a BMP file"));
+  if (size < kFileHeaderSize + 4) return Refuse(kCutShort);
   const std::uint32_t headerSize = Read32(data + kFileHeaderSize);
   if (!KnownHeaderSize(headerSize)) {
-    return Refuse("a header of " + std::to_string(headerSize) + " bytes is not supported");
+    return Refuse({QT_TRANSLATE_NOOP("brivo::Pictures", "a header of %1 bytes is not supported"),
+                   {UserText::Number(headerSize)}});
   }
-  if (size < kFileHeaderSize + headerSize) return Refuse("the file is cut short");
+  if (size < kFileHeaderSize + headerSize) return Refuse(kCutShort);
 
   const std::uint32_t bfOffBits = Read32(data + 10);
   BmpParseResult result;
@@ -269,12 +287,12 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
     h.biHeight = -h.biHeight;
   }
 
-  if (std::string problem = HeaderProblem(h); !problem.empty()) return Refuse(problem);
-  if (std::string problem = ReadTable(data, size, bfOffBits, picture); !problem.empty()) {
+  if (UserText problem = HeaderProblem(h); !problem.empty()) return Refuse(problem);
+  if (UserText problem = ReadTable(data, size, bfOffBits, picture); !problem.empty()) {
     return Refuse(problem);
   }
 
-  if (bfOffBits >= size) return Refuse("the file is cut short");
+  if (bfOffBits >= size) return Refuse(kCutShort);
   // bfSize is not consulted: writers leave it 0 or stale, and the bytes the
   // file holds are what other readers show.
   const std::size_t sourceBytes = size - bfOffBits;
@@ -298,12 +316,19 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
             : DecodeRle4(source, sourceBytes, h.biWidth, h.biHeight, rowBytes, pixels.data());
     h.biCompression = kBiRgb;
     if (!rle.complete) {
-      NoteRows(result.damage, "has broken run-length data: ", h.biHeight - rle.rowsDone, picture);
+      NoteRows(result.damage,
+               QT_TRANSLATE_NOOP("brivo::Pictures", "has broken run-length data: %1"),
+               h.biHeight - rle.rowsDone, picture);
     }
     if (rle.outside > 0) {
-      result.damage.push_back("has run-length data that puts " +
-                              Count(rle.outside, "pixel", "pixels") +
-                              " beyond the ends of rows; they are left out");
+      result.damage.push_back(Count(
+          rle.outside,
+          QT_TRANSLATE_NOOP(
+              "brivo::Pictures",
+              "has run-length data that puts %1 pixel beyond the ends of rows; they are left out"),
+          QT_TRANSLATE_NOOP("brivo::Pictures",
+                            "has run-length data that puts %1 pixels beyond the ends of rows; they "
+                            "are left out")));
     }
   } else {
     if (file != nullptr && sourceBytes >= pictureBytes && size - pictureBytes <= kAdoptSlack) {
@@ -318,13 +343,18 @@ BmpParseResult Parse(const std::uint8_t* data, std::size_t size, ByteBuffer* fil
       std::memset(pixels.data() + copied, 0, pictureBytes - copied);
     }
     if (sourceBytes < pictureBytes) {
-      NoteRows(result.damage, "is cut short: ", h.biHeight - sourceBytes / rowBytes, picture);
+      NoteRows(result.damage, QT_TRANSLATE_NOOP("brivo::Pictures", "is cut short: %1"),
+               h.biHeight - sourceBytes / rowBytes, picture);
     }
   }
   if (const std::uint64_t beyond = IndicesBeyondTable(picture, rowBytes); beyond > 0) {
-    result.damage.push_back("has " + Count(beyond, "pixel", "pixels") +
-                            " of colours beyond its table of " +
-                            std::to_string(picture.colorCount) + "; they are shown black");
+    result.damage.push_back(Count(
+        beyond,
+        QT_TRANSLATE_NOOP("brivo::Pictures",
+                          "has %1 pixel of colours beyond its table of %2; they are shown black"),
+        QT_TRANSLATE_NOOP("brivo::Pictures",
+                          "has %1 pixels of colours beyond its table of %2; they are shown black"),
+        {UserText::Number(picture.colorCount)}));
   }
   ReadProfile(data, size, result);
   h.biSizeImage = static_cast<std::uint32_t>(expected);

@@ -7,6 +7,7 @@
 
 #include "platform/BitmapInfo.h"
 #include "platform/ByteBuffer.h"
+#include "platform/UserText.h"
 
 namespace brivo {
 
@@ -26,11 +27,11 @@ struct BmpParseResult {
   bool ok = false;
   BmpPicture picture;
   // Why the file was refused, for a message to the user; empty when ok.
-  std::string error;
+  UserText error;
   // What was wrong with a file that was accepted all the same, and what is
   // shown instead, each to follow the file's name ("is cut short: ...");
   // empty for a sound file.
-  std::vector<std::string> damage;
+  std::vector<UserText> damage;
 };
 
 // Decodes the bytes of a whole BMP file. Never reads outside `data`.

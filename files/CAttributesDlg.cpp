@@ -1,6 +1,7 @@
 #include "files/CAttributesDlg.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,17 +27,17 @@ QLineEdit* MakeSizeEdit(QWidget* parent) {
 }  // namespace
 
 CAttributesDlg::CAttributesDlg(CBrivoView* view, QWidget* parent) : QDialog(parent), view_(view) {
-  setWindowTitle(QStringLiteral("Attributes"));
+  setWindowTitle(QCoreApplication::translate("brivo::Attributes", "Attributes"));
   fileName_ = MakeLine(this);
   diskSize_ = MakeLine(this);
   info_ = MakeLine(this);
-  auto* widthLabel = new QLabel(QStringLiteral("Width:"), this);
+  auto* widthLabel = new QLabel(QCoreApplication::translate("brivo::Attributes", "Width:"), this);
   width_ = MakeSizeEdit(this);
-  auto* heightLabel = new QLabel(QStringLiteral("Height:"), this);
+  auto* heightLabel = new QLabel(QCoreApplication::translate("brivo::Attributes", "Height:"), this);
   height_ = MakeSizeEdit(this);
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(QCoreApplication::translate("brivo::Attributes", "OK"), this);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QCoreApplication::translate("brivo::Attributes", "Cancel"), this);
   connect(ok_, &QPushButton::clicked, this, &CAttributesDlg::accept);
   connect(cancel_, &QPushButton::clicked, this, &CAttributesDlg::reject);
 
@@ -70,11 +71,13 @@ bool CAttributesDlg::OnInitDialog() {
   m_nWidth = view_->m_nNewWidth;
   m_nHeight = view_->m_nNewHeight;
   if (view_->m_strPathName.isEmpty()) {
-    m_strFileName = QStringLiteral("File name:      Untitled");
-    m_strDiskSize += QStringLiteral("Not avalible");
+    m_strFileName = QCoreApplication::translate("brivo::Attributes", "File name:      Untitled");
+    m_strDiskSize += QCoreApplication::translate("brivo::Attributes", "Not avalible");
   } else {
-    m_strFileName = QStringLiteral("File name:      ") + view_->m_strPathName;
-    m_strDiskSize += QString::number(view_->m_nFileSize) + QStringLiteral(" bytes");
+    m_strFileName =
+        QCoreApplication::translate("brivo::Attributes", "File name:      ") + view_->m_strPathName;
+    m_strDiskSize += QString::number(view_->m_nFileSize) +
+                     QCoreApplication::translate("brivo::Attributes", " bytes");
   }
   UpdateData(false);
   // The first field that takes input starts with the focus.
@@ -94,8 +97,10 @@ bool CAttributesDlg::UpdateData(bool saveAndValidate) {
   m_strFileName = fileName_->text();
   m_strInfo = info_->text();
   m_strDiskSize = diskSize_->text();
-  return ExchangeInteger(height_, QStringLiteral("Height:"), &m_nHeight) &&
-         ExchangeInteger(width_, QStringLiteral("Width:"), &m_nWidth);
+  return ExchangeInteger(height_, QCoreApplication::translate("brivo::Attributes", "Height:"),
+                         &m_nHeight) &&
+         ExchangeInteger(width_, QCoreApplication::translate("brivo::Attributes", "Width:"),
+                         &m_nWidth);
 }
 
 bool CAttributesDlg::ExchangeInteger(QLineEdit* edit, const QString& fieldName, int* value) {
@@ -103,7 +108,8 @@ bool CAttributesDlg::ExchangeInteger(QLineEdit* edit, const QString& fieldName, 
   const int number = edit->text().trimmed().toInt(&ok, 10);
   if (!ok) {
     view_->Host()->Prompts().ShowError(
-        this, QStringLiteral("%1 Please enter an integer.").arg(fieldName));
+        this, QCoreApplication::translate("brivo::Attributes", "%1 Please enter an integer.")
+                  .arg(fieldName));
     edit->setFocus();
     edit->selectAll();
     return false;

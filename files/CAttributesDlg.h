@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 
@@ -45,7 +46,7 @@ class CAttributesDlg : public QDialog {
 
   QString m_strFileName;
   QString m_strInfo;
-  QString m_strDiskSize = QStringLiteral("Size on disk:  ");
+  QString m_strDiskSize = QCoreApplication::translate("brivo::Attributes", "Size on disk:  ");
   int m_nHeight = 0;
   int m_nWidth = 0;
 

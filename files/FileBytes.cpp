@@ -44,13 +44,16 @@ bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
     case FileFault::Cause::kNotAFile:
       return Fail(error, NotAFileReason(fault.kind));
     case FileFault::Cause::kTooLarge:
-      return Fail(error, QStringLiteral("cannot be read: it is larger than 1 GiB"));
+      return Fail(error, QCoreApplication::translate("brivo::Files",
+                                                     "cannot be read: it is larger than 1 GiB"));
     case FileFault::Cause::kNoMemory:
-      return Fail(error, QStringLiteral("cannot be read: there is not enough memory for it"));
+      return Fail(error, QCoreApplication::translate(
+                             "brivo::Files", "cannot be read: there is not enough memory for it"));
     case FileFault::Cause::kSystem:
       break;
   }
-  return Fail(error, QStringLiteral("cannot be read: %1").arg(SystemReason(fault.error)));
+  return Fail(error, QCoreApplication::translate("brivo::Files", "cannot be read: %1")
+                         .arg(SystemReason(fault.error)));
 }
 
 bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& bytes,
@@ -64,7 +67,8 @@ bool WriteFileAtomically(const QString& path, std::span<const std::span<const st
   const FileFault fault = ReplaceFileContent(path, pieces);
   if (fault.ok()) return true;
   if (fault.cause == FileFault::Cause::kNotAFile) return Fail(error, NotAFileReason(fault.kind));
-  QString reason = QStringLiteral("cannot be written: %1").arg(SystemReason(fault.error));
+  QString reason = QCoreApplication::translate("brivo::Files", "cannot be written: %1")
+                       .arg(SystemReason(fault.error));
   if (!fault.keptCopy.isEmpty()) {
     reason += QCoreApplication::translate("brivo::Files", "; the old content is kept in %1")
                   .arg(fault.keptCopy);

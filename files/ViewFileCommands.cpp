@@ -12,23 +12,23 @@
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
 #include "platform/RegularFile.h"
+#include "platform/UiLanguage.h"
 #include "platform/WaitCursor.h"
 #include "res/ResourceIds.h"
 
 namespace brivo {
 namespace {
 
-const QStringList& OpenFilters() {
+// Made afresh each time, in the language of the moment.
+QStringList OpenFilters() {
   // Patterns take both cases: Linux file names are case-sensitive.
-  static const QStringList filters{QStringLiteral("BMP File (BMP (*.BMP *.bmp)"),
-                                   QStringLiteral("All files (*.*)")};
-  return filters;
+  return {QCoreApplication::translate("brivo::Files", "BMP File (BMP (*.BMP *.bmp)"),
+          QCoreApplication::translate("brivo::Files", "All files (*.*)")};
 }
 
-const QStringList& SaveFilters() {
-  static const QStringList filters{QStringLiteral("BMP (*.BMP *.bmp)"),
-                                   QStringLiteral("All files (*.*)")};
-  return filters;
+QStringList SaveFilters() {
+  return {QCoreApplication::translate("brivo::Files", "BMP (*.BMP *.bmp)"),
+          QCoreApplication::translate("brivo::Files", "All files (*.*)")};
 }
 
 QString Shown(const QString& path) {
@@ -50,7 +50,7 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage)
   // The file's memory may become the picture's pixels.
   BmpParseResult parsed = ParseBmp(std::move(bytes));
   if (!parsed.ok) {
-    if (why) *why = QCoreApplication::translate("brivo::Files", parsed.error.c_str());
+    if (why) *why = ShownText(parsed.error);
     return false;
   }
   if (!ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
@@ -61,15 +61,16 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage)
   m_bClearPending = false;  // the picture read is not to be whitened
   if (damage) {
     QStringList notes;
-    for (const std::string& note : parsed.damage) notes << QString::fromStdString(note);
-    *damage = notes.join(QStringLiteral("; it "));
+    for (const UserText& note : parsed.damage) notes << ShownText(note);
+    //: Between two notes on a damaged file: "<file> is cut short: ...; it has ...".
+    *damage = notes.join(QCoreApplication::translate("brivo::Files", "; it "));
   }
   return true;
 }
 
 bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
   if (path.isEmpty() || !m_pImage) {
-    if (why) *why = QStringLiteral("there is no picture to save");
+    if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
     return false;
   }
   const BitmapInfo& info = m_pImage->Info();
@@ -91,7 +92,7 @@ bool CBrivoView::OpenPath(const QString& path) {
   if (const std::optional<FileKind> kind = KindOfPath(path); kind && *kind != FileKind::kRegular) {
     why = NotAFileReason(*kind);
   } else if (!HasBmpExtension(path)) {
-    why = QStringLiteral("only BMP files (.bmp) can be opened");
+    why = QCoreApplication::translate("brivo::Files", "only BMP files (.bmp) can be opened");
   } else {
     WaitCursor wait;
     ok = ReadBmpFile(path, &why, &damage);
@@ -104,8 +105,12 @@ bool CBrivoView::OpenPath(const QString& path) {
     host_->SetModified(false);
   }
   RequestFullRefresh();
-  if (!ok) ReportError(QStringLiteral("Cannot open %1: %2.").arg(Shown(path), why));
-  if (!damage.isEmpty()) ReportError(QStringLiteral("%1 %2.").arg(Shown(path), damage));
+  if (!ok)
+    ReportError(
+        QCoreApplication::translate("brivo::Files", "Cannot open %1: %2.").arg(Shown(path), why));
+  //: A file's name, then what is wrong with it: "<file> is cut short: ...".
+  if (!damage.isEmpty())
+    ReportError(QCoreApplication::translate("brivo::Files", "%1 %2.").arg(Shown(path), damage));
   return ok;
 }
 
@@ -125,7 +130,8 @@ bool CBrivoView::SaveDocument() {
   }
   QString why;
   if (WriteBmpFile(m_strPathName, &why)) return true;
-  ReportError(QStringLiteral("Cannot save %1: %2.").arg(Shown(m_strPathName), why));
+  ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
+                  .arg(Shown(m_strPathName), why));
   return false;
 }
 
@@ -137,8 +143,9 @@ void CBrivoView::OnFileSaveAs() {
   QString initial = m_strPathName;
   QString path;
   for (;;) {
-    path = host_->Prompts().AskSaveFileName(window(), QStringLiteral("File to save as"),
-                                            DialogFolder(initial), initial, SaveFilters());
+    path = host_->Prompts().AskSaveFileName(
+        window(), QCoreApplication::translate("brivo::Files", "File to save as"),
+        DialogFolder(initial), initial, SaveFilters());
     if (path.isEmpty()) return;
     m_strLastFolder = QFileInfo(path).absolutePath();
     const QFileInfo chosen(path);
@@ -146,8 +153,9 @@ void CBrivoView::OnFileSaveAs() {
       path += QStringLiteral(".bmp");
     } else if (!HasBmpExtension(path)) {
       // Taking the name without writing would look like a save that happened.
-      ReportError(QStringLiteral("Cannot save %1: Brivo saves BMP files only; choose a name "
-                                 "ending in .bmp.")
+      ReportError(QCoreApplication::translate("brivo::Files",
+                                              "Cannot save %1: Brivo saves BMP files only; "
+                                              "choose a name ending in .bmp.")
                       .arg(Shown(path)));
       return;
     }
@@ -164,7 +172,8 @@ void CBrivoView::OnFileSaveAs() {
   m_strPathName = path;
   QString why;
   if (!WriteBmpFile(m_strPathName, &why)) {
-    ReportError(QStringLiteral("Cannot save %1: %2.").arg(Shown(m_strPathName), why));
+    ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
+                    .arg(Shown(m_strPathName), why));
   }
   host_->SetDocumentTitle(QFileInfo(m_strPathName).completeBaseName());
 }

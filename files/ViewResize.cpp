@@ -1,4 +1,5 @@
 // The Attributes command and the change of the picture size.
+#include <QCoreApplication>
 #include <QDialog>
 #include <algorithm>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "canvas/CBrivoView.h"
 #include "files/CAttributesDlg.h"
+#include "platform/UiLanguage.h"
 
 namespace brivo {
 namespace {
@@ -56,7 +58,8 @@ void CBrivoView::OnAttributes() {
   m_nNewHeight = dialog.m_nHeight;
   QString why;
   if (!ResizeImage(&why)) {
-    ReportError(QStringLiteral("Cannot change the picture to %1 × %2 pixels: %3.")
+    ReportError(QCoreApplication::translate("brivo::Canvas",
+                                            "Cannot change the picture to %1 × %2 pixels: %3.")
                     .arg(dialog.m_nWidth)
                     .arg(dialog.m_nHeight)
                     .arg(why));
@@ -75,13 +78,14 @@ bool CBrivoView::ResizeImage(QString* why) {
     return false;
   };
   if (!m_pImage || !m_bmpWork || !m_bmpUndo) {
-    return refuse(QStringLiteral("there is no picture yet"));
+    return refuse(QCoreApplication::translate("brivo::Canvas", "there is no picture yet"));
   }
   if (width <= 0 || height <= 0) {
-    return refuse(QStringLiteral("the width and the height must be at least 1 pixel"));
+    return refuse(QCoreApplication::translate("brivo::Canvas",
+                                              "the width and the height must be at least 1 pixel"));
   }
   if (!PictureSizeAllowed(width, height)) {
-    return refuse(QString::fromStdString(PictureTooLarge(width, height)));
+    return refuse(ShownText(PictureTooLarge(width, height)));
   }
 
   // The new picture keeps the depth, the colour table and the file layout,
@@ -90,21 +94,22 @@ bool CBrivoView::ResizeImage(QString* why) {
   BitmapInfo info = old.Info();
   const int bits = info.bmiHeader.biBitCount;
   const std::optional<std::int64_t> stride = CheckedRowStride(width, bits);
-  if (!stride) return refuse(QString::fromStdString(PictureTooLarge(width, height)));
+  if (!stride) return refuse(ShownText(PictureTooLarge(width, height)));
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = height;
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * height);
 
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
-  std::string reason;
+  UserText reason;
   auto image = DibStore::Create(info, old.ColorCount(), &reason, old.Layout());
-  if (!image) return refuse(QString::fromStdString(reason));
+  if (!image) return refuse(ShownText(reason));
   auto work = TiledSurface::Create(4 * width, 4 * height);
   auto undo = work ? TiledSurface::Create(4 * width, 4 * height) : nullptr;
   auto selection = undo ? Surface::Create(width, height) : nullptr;
   if (!selection || !FillWhite(*image)) {
-    return refuse(QStringLiteral("there is not enough memory for a picture of %1 × %2 pixels")
+    return refuse(QCoreApplication::translate(
+                      "brivo::Canvas", "there is not enough memory for a picture of %1 × %2 pixels")
                       .arg(width)
                       .arg(height));
   }

@@ -103,6 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRIVO_HOMEPAGE})
 # which no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
-# F1 hands the help document to the desktop's opener.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# F1 hands the help document to the desktop's opener; under a Chinese
+# locale Qt's own buttons and file dialogs take Qt's Chinese translation.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 include(CPack)

@@ -14,11 +14,15 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
          width * height <= kMaxPicturePixels;
 }
 
-std::string PictureTooLarge(std::int64_t width, std::int64_t height) {
-  return "the picture is too large: " + std::to_string(width) + " \u00d7 " +
-         std::to_string(height) + " pixels, where at most " + std::to_string(kMaxPictureSide) +
-         " pixels a side and " + std::to_string(kMaxPicturePixels / (1024 * 1024)) +
-         " Mi pixels in all fit";
+UserText PictureTooLarge(std::int64_t width, std::int64_t height) {
+  return {
+      //: %4 is the most pixels in all in units of 2^20; %5, the same count
+      //: in pixels, may be shown in its place.
+      QT_TRANSLATE_NOOP("brivo::Pictures",
+                        "the picture is too large: %1 × %2 pixels, where at most %3 pixels a "
+                        "side and %4 Mi pixels in all fit"),
+      {UserText::Number(width), UserText::Number(height), UserText::Number(kMaxPictureSide),
+       UserText::Number(kMaxPicturePixels / (1024 * 1024)), UserText::Number(kMaxPicturePixels)}};
 }
 
 int ColorTableEntries(int bitCount, std::uint32_t /*compression*/, std::uint32_t colorCount) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserText.h"
+
 namespace brivo {
 
 #pragma pack(push, 1)
@@ -89,7 +91,7 @@ constexpr std::int64_t kMaxPicturePixels = 16 * 1024 * 1024;
 // True when a width by height picture is within the limits above.
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // The refusal of a picture beyond them, with its size and the limits.
-std::string PictureTooLarge(std::int64_t width, std::int64_t height);
+UserText PictureTooLarge(std::int64_t width, std::int64_t height);
 
 // Colour-table entries a header carries: 2, 4, 16, 256 for 1, 2, 4, 8 bits;
 // 3 (the bit-field masks, or the first pixel words) for 16 and 32 bits; 0

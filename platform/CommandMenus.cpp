@@ -1,14 +1,14 @@
 #include "platform/CommandMenus.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 #include "platform/Resources.h"
+#include "platform/UiLanguage.h"
 
 namespace brivo {
 
 QString MenuCaption(const QString& caption) {
-  return QCoreApplication::translate("brivo::Menus", caption.toUtf8().constData());
+  return Translated("brivo::Menus", caption);
 }
 
 CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* router, int menuId,
@@ -28,6 +28,14 @@ CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* 
   for (const AcceleratorResource& a : Resources::LoadAccelerators(acceleratorId)) {
     AddAccelerator(QKeySequence(QStringLiteral("%1%2").arg(a.control ? "Ctrl+" : "", a.key)), a.id);
   }
+  // F10 takes the keyboard to the menu bar, its first menu open, in every
+  // language; Alt and a menu's letter open that menu.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window);
+  menuKey->setContext(Qt::WindowShortcut);
+  QObject::connect(menuKey, &QShortcut::activated, bar, [bar] {
+    const QList<QAction*> menus = bar->actions();
+    if (!menus.isEmpty()) bar->setActiveAction(menus.first());
+  });
   UpdateEnableStates();
 }
 

@@ -8,9 +8,13 @@
 #include <QWidget>
 
 #include "platform/Resources.h"
+#include "platform/UiLanguage.h"
 
 namespace brivo {
 namespace {
+
+// Where the templates' texts are translated.
+constexpr const char* kContext = "brivo::Dialogs";
 
 // Rounded a * b / c, as the desktop's unit conversion does it.
 int MulDiv(int a, int b, int c) {
@@ -114,11 +118,12 @@ DialogControls BuildDialog(QWidget* parent, const DialogTemplate& tmpl,
   const QFont font = DialogFont(tmpl);
   parent->setFont(font);
   const DialogUnits units(font);
-  if (!tmpl.caption.isEmpty()) parent->setWindowTitle(tmpl.caption);
+  if (!tmpl.caption.isEmpty()) parent->setWindowTitle(Translated(kContext, tmpl.caption));
   DialogControls built;
   built.units = units;
   built.size = units.ToPixels(tmpl.units);
-  for (const DialogControl& c : tmpl.controls) {
+  for (DialogControl c : tmpl.controls) {
+    if (!c.text.isEmpty()) c.text = Translated(kContext, c.text);
     QWidget* w = makeCustom ? makeCustom(c) : nullptr;
     if (!w) w = MakeStandard(parent, c);
     if (!w) continue;

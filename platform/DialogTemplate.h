@@ -75,7 +75,8 @@ struct DialogControls {
 };
 
 // Makes the controls of `tmpl` as children of `parent`, gives the parent
-// the template's font and places everything in pixels. `makeCustom` is asked
+// the template's font and places everything in pixels. Texts are shown,
+// and handed to `makeCustom`, in the interface language. `makeCustom` is asked
 // first for each control and may make it itself (a subclassed control, an
 // owner-drawn button); otherwise a standard label, edit, button, group box
 // or picture is made. Owner-drawn buttons exist only through `makeCustom`.

@@ -23,7 +23,7 @@ bool SupportedDepth(int bits) {
   return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-std::unique_ptr<DibStore> Refuse(std::string* error, std::string reason) {
+std::unique_ptr<DibStore> Refuse(UserText* error, UserText reason) {
   if (error) *error = std::move(reason);
   return nullptr;
 }
@@ -44,35 +44,40 @@ Rect ClipBoth(const Rect& r, int width, int height, std::int64_t loX, std::int64
 
 }  // namespace
 
-std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCount,
-                                           std::string* error, BitmapLayout layout) {
+std::unique_ptr<DibStore> DibStore::Create(const BitmapInfo& info, int colorCount, UserText* error,
+                                           BitmapLayout layout) {
   return Make(info, colorCount, error, std::move(layout), nullptr);
 }
 
 std::unique_ptr<DibStore> DibStore::Adopt(const BitmapInfo& info, int colorCount, ByteBuffer pixels,
-                                          std::string* error, BitmapLayout layout) {
+                                          UserText* error, BitmapLayout layout) {
   return Make(info, colorCount, error, std::move(layout), &pixels);
 }
 
-std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount, std::string* error,
+std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount, UserText* error,
                                          BitmapLayout layout, ByteBuffer* pixels) {
   const BitmapInfoHeader& header = info.bmiHeader;
   const int bits = header.biBitCount;
   if (!SupportedDepth(bits)) {
-    return Refuse(error, "a depth of " + std::to_string(bits) + " bits per pixel is not supported");
+    return Refuse(error, {QT_TRANSLATE_NOOP("brivo::Pictures",
+                                            "a depth of %1 bits per pixel is not supported"),
+                          {UserText::Number(bits)}});
   }
   const bool bitFields = header.biCompression == kBiBitfields;
   if (header.biCompression != kBiRgb && !(bitFields && (bits == 16 || bits == 32))) {
-    return Refuse(error, "compressed pictures of this kind are not supported");
+    return Refuse(error, QT_TRANSLATE_NOOP("brivo::Pictures",
+                                           "compressed pictures of this kind are not supported"));
   }
   if (header.biWidth <= 0 || header.biHeight <= 0) {
-    return Refuse(error, "the picture size is not valid");
+    return Refuse(error, QT_TRANSLATE_NOOP("brivo::Pictures", "the picture size is not valid"));
   }
   if (!PictureSizeAllowed(header.biWidth, header.biHeight)) {
     return Refuse(error, PictureTooLarge(header.biWidth, header.biHeight));
   }
-  if (colorCount < 0 || colorCount > 256) return Refuse(error, "the colour table is not valid");
-  if (bitFields && colorCount < 3) return Refuse(error, "the colour masks are missing");
+  if (colorCount < 0 || colorCount > 256)
+    return Refuse(error, QT_TRANSLATE_NOOP("brivo::Pictures", "the colour table is not valid"));
+  if (bitFields && colorCount < 3)
+    return Refuse(error, QT_TRANSLATE_NOOP("brivo::Pictures", "the colour masks are missing"));
 
   const std::optional<std::int64_t> stride = CheckedRowStride(header.biWidth, bits);
   if (!stride || *stride > INT_MAX ||
@@ -82,7 +87,9 @@ std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount,
   const auto size = static_cast<std::size_t>(*stride * header.biHeight);
 
   std::unique_ptr<DibStore> store(new (std::nothrow) DibStore);
-  if (!store) return Refuse(error, "there is not enough memory for the picture");
+  if (!store)
+    return Refuse(
+        error, QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture"));
   store->info_.bmiHeader = header;
   std::copy_n(info.bmiColors, colorCount, store->info_.bmiColors);
   store->colorCount_ = colorCount;
@@ -92,11 +99,14 @@ std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount,
     store->layout_ = std::move(layout);
     store->codec_ = std::make_shared<const Codec>(store->info_, colorCount, alpha);
   } catch (const std::bad_alloc&) {
-    return Refuse(error, "there is not enough memory for the picture");
+    return Refuse(
+        error, QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture"));
   }
   const bool held = pixels != nullptr ? (store->bits_ = std::move(*pixels)).Resize(size)
                                       : store->bits_.AllocateZeroed(size);
-  if (!held) return Refuse(error, "there is not enough memory for the picture");
+  if (!held)
+    return Refuse(
+        error, QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture"));
   return store;
 }
 

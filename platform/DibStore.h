@@ -12,6 +12,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Raster.h"
+#include "platform/UserText.h"
 
 namespace brivo {
 
@@ -26,12 +27,12 @@ class DibStore {
   // Validates the header (positive width and height within the limits above,
   // a supported bit count, uncompressed or bit fields for 16/32 bits) and
   // makes a zero-filled store. nullptr and a reason when it cannot.
-  static std::unique_ptr<DibStore> Create(const BitmapInfo& info, int colorCount,
-                                          std::string* error, BitmapLayout layout = {});
+  static std::unique_ptr<DibStore> Create(const BitmapInfo& info, int colorCount, UserText* error,
+                                          BitmapLayout layout = {});
   // The same, holding `pixels` as its bytes without copying them: bytes
   // beyond the store's size are dropped, missing ones become 0.
   static std::unique_ptr<DibStore> Adopt(const BitmapInfo& info, int colorCount, ByteBuffer pixels,
-                                         std::string* error, BitmapLayout layout = {});
+                                         UserText* error, BitmapLayout layout = {});
 
   const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
   const BitmapInfo& Info() const { return info_; }
@@ -66,7 +67,7 @@ class DibStore {
 
  private:
   DibStore() = default;
-  static std::unique_ptr<DibStore> Make(const BitmapInfo& info, int colorCount, std::string* error,
+  static std::unique_ptr<DibStore> Make(const BitmapInfo& info, int colorCount, UserText* error,
                                         BitmapLayout layout, ByteBuffer* pixels);
   std::size_t RowOffset(int y) const {
     const int stored = layout_.topDown ? y : Height() - 1 - y;

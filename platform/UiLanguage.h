@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 #include <QTranslator>
+
+#include "platform/UserText.h"
 
 namespace brivo {
 
-// The interface language. The resources are written in Chinese, which a
-// Chinese locale shows as they are; every other locale gets the English
-// translation (same accelerators, a mnemonic wherever the original has one).
+// The interface language. The menus are written in Chinese and every other
+// text in English: a Chinese locale gets the Chinese translation of those
+// texts (and of Qt's own dialogs), every other locale the English
+// translation of the menus (same accelerators, a mnemonic wherever the
+// original has one).
 class UiLanguage {
  public:
   UiLanguage() = default;
@@ -15,8 +20,9 @@ class UiLanguage {
   UiLanguage(const UiLanguage&) = delete;
   UiLanguage& operator=(const UiLanguage&) = delete;
 
-  // Installs the translation `locale` needs, replacing one installed
-  // before; false when the locale needs none. Call before building menus.
+  // Installs the translations `locale` needs, replacing those installed
+  // before; false when ours could not be loaded. Call before building
+  // menus.
   bool Install(const QLocale& locale);
   void Remove();
 
@@ -24,7 +30,16 @@ class UiLanguage {
 
  private:
   QTranslator translator_;
+  QTranslator qtTranslator_;
   bool installed_ = false;
+  bool qtInstalled_ = false;
 };
+
+// A text the program holds as data (a resource, a table entry) in the
+// interface language: the installed translation's, else as it is.
+QString Translated(const char* context, const QString& text);
+// A text from code that holds no Qt, values and all, in the interface
+// language.
+QString ShownText(const UserText& text);
 
 }  // namespace brivo

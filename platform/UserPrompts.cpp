@@ -1,6 +1,7 @@
 #include "platform/UserPrompts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,7 +11,8 @@ namespace brivo {
 
 SaveChoice UserPrompts::AskSaveChanges(QWidget* parent, const QString& documentTitle) {
   const auto answer = QMessageBox::question(
-      parent, QStringLiteral("Brivo"), QStringLiteral("Save changes to %1?").arg(documentTitle),
+      parent, QStringLiteral("Brivo"),
+      QCoreApplication::translate("brivo::Prompts", "Save changes to %1?").arg(documentTitle),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChoice::Save;
   if (answer == QMessageBox::Discard) return SaveChoice::Discard;
@@ -49,8 +51,9 @@ QString UserPrompts::AskSaveFileName(QWidget* parent, const QString& title, cons
 
 bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {
   const auto answer =
-      QMessageBox::warning(parent, QStringLiteral("Confirm Save As"),
-                           QStringLiteral("%1 already exists.\nDo you want to replace it?")
+      QMessageBox::warning(parent, QCoreApplication::translate("brivo::Prompts", "Confirm Save As"),
+                           QCoreApplication::translate(
+                               "brivo::Prompts", "%1 already exists.\nDo you want to replace it?")
                                .arg(QFileInfo(path).fileName()),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;

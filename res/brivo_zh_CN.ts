@@ -2,6 +2,198 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>brivo::Attributes</name>
+    <message>
+        <source>Attributes</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>宽度：</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>File name:      Untitled</source>
+        <translation>文件名：      无标题</translation>
+    </message>
+    <message>
+        <source>Not avalible</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>File name:      </source>
+        <translation>文件名：      </translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> 字节</translation>
+    </message>
+    <message>
+        <source>%1 Please enter an integer.</source>
+        <translation>%1请输入一个整数。</translation>
+    </message>
+    <message>
+        <source>Size on disk:  </source>
+        <translation>磁盘上的大小：  </translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Canvas</name>
+    <message>
+        <source>there is no picture header</source>
+        <translation>缺少图画的信息头</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for the picture</source>
+        <translation>内存不足，无法容纳这幅图画</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for a picture of %1 × %2 pixels</source>
+        <translation>内存不足，无法容纳 %1 × %2 像素的图画</translation>
+    </message>
+    <message>
+        <source>Cannot make a new picture of %1 × %2 pixels: %3.</source>
+        <translation>无法新建 %1 × %2 像素的图画：%3。</translation>
+    </message>
+    <message>
+        <source>Cannot change the picture to %1 × %2 pixels: %3.</source>
+        <translation>无法将图画改为 %1 × %2 像素：%3。</translation>
+    </message>
+    <message>
+        <source>there is no picture yet</source>
+        <translation>还没有图画</translation>
+    </message>
+    <message>
+        <source>the width and the height must be at least 1 pixel</source>
+        <translation>宽度和高度都必须至少为 1 像素</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Colors</name>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>色谱</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>调色板</translation>
+    </message>
+    <message>
+        <source>Current Color</source>
+        <translation>当前颜色</translation>
+    </message>
+    <message>
+        <source>Grey square</source>
+        <translation>灰色方块</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <source>Dark Red</source>
+        <translation>深红色</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>橄榄色</translation>
+    </message>
+    <message>
+        <source>Dark Green</source>
+        <translation>深绿色</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>蓝绿色</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>藏青色</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>Sky Blue</source>
+        <translation>天蓝色</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>紫罗兰色</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>银色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>洋红色</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>粉红色</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message>
+        <source>Custom Color</source>
+        <translation>自定义颜色</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Document</name>
+    <message>
+        <source>Untitled</source>
+        <translation>无标题</translation>
+    </message>
+</context>
+<context>
     <name>brivo::Edits</name>
     <message>
         <source>Move Selection</source>
@@ -41,17 +233,6 @@
     </message>
 </context>
 <context>
-    <name>brivo::Tools</name>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1（%2）</translation>
-    </message>
-    <message>
-        <source>&amp;Tools</source>
-        <translation>工具(&amp;T)</translation>
-    </message>
-</context>
-<context>
     <name>brivo::Files</name>
     <message>
         <source>it is a folder</source>
@@ -70,12 +251,369 @@
         <translation>它是一个设备</translation>
     </message>
     <message>
+        <source>cannot be read: it is larger than 1 GiB</source>
+        <translation>读取失败：文件超过 1 GiB</translation>
+    </message>
+    <message>
+        <source>cannot be read: there is not enough memory for it</source>
+        <translation>读取失败：内存不足</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>读取失败：%1</translation>
+    </message>
+    <message>
+        <source>cannot be written: %1</source>
+        <translation>写入失败：%1</translation>
+    </message>
+    <message>
         <source>; the old content is kept in %1</source>
         <translation>；原来的内容保存在 %1</translation>
     </message>
     <message>
+        <source>BMP File (BMP (*.BMP *.bmp)</source>
+        <translation>BMP 文件 (BMP (*.BMP *.bmp)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>BMP (*.BMP *.bmp)</source>
+        <translation>BMP (*.BMP *.bmp)</translation>
+    </message>
+    <message>
+        <source>; it </source>
+        <extracomment>Between two notes on a damaged file: &quot;&lt;file&gt; is cut short: ...; it has ...&quot;.</extracomment>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>there is no picture to save</source>
+        <translation>没有可保存的图画</translation>
+    </message>
+    <message>
+        <source>only BMP files (.bmp) can be opened</source>
+        <translation>只能打开 BMP 文件（.bmp）</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>无法打开 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 %2.</source>
+        <extracomment>A file&apos;s name, then what is wrong with it: &quot;&lt;file&gt; is cut short: ...&quot;.</extracomment>
+        <translation>%1 %2。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>无法保存 %1：%2。</translation>
+    </message>
+    <message>
+        <source>File to save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: Brivo saves BMP files only; choose a name ending in .bmp.</source>
+        <translation>无法保存 %1：Brivo 只能保存 BMP 文件，请选择以 .bmp 结尾的文件名。</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Help</name>
+    <message>
+        <source>Cannot show the help: %1 is missing.</source>
+        <translation>无法显示帮助：找不到 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot show the help: no program to view it could be started. The help is in %1.</source>
+        <translation>无法显示帮助：没有能打开它的程序。帮助文件位于 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Pictures</name>
+    <message>
+        <source>the picture is too large: %1 × %2 pixels, where at most %3 pixels a side and %4 Mi pixels in all fit</source>
+        <extracomment>%4 is the most pixels in all in units of 2^20; %5, the same count in pixels, may be shown in its place.</extracomment>
+        <translation>图画太大：%1 × %2 像素，而每边最多 %3 像素、总共最多 %5 像素</translation>
+    </message>
+    <message>
+        <source>a depth of %1 bits per pixel is not supported</source>
+        <translation>不支持每像素 %1 位的颜色深度</translation>
+    </message>
+    <message>
+        <source>compressed pictures of this kind are not supported</source>
+        <translation>不支持这种压缩方式的图画</translation>
+    </message>
+    <message>
+        <source>the picture size is not valid</source>
+        <translation>图画尺寸无效</translation>
+    </message>
+    <message>
+        <source>the colour table is not valid</source>
+        <translation>颜色表无效</translation>
+    </message>
+    <message>
+        <source>the colour masks are missing</source>
+        <translation>缺少颜色掩码</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for the picture</source>
+        <translation>内存不足，无法容纳这幅图画</translation>
+    </message>
+    <message>
+        <source>BMP files holding a JPEG picture are not supported</source>
+        <translation>不支持内含 JPEG 图像的 BMP 文件</translation>
+    </message>
+    <message>
+        <source>BMP files holding a PNG picture are not supported</source>
+        <translation>不支持内含 PNG 图像的 BMP 文件</translation>
+    </message>
+    <message>
         <source>BMP files with alpha bit fields are not supported</source>
         <translation>不支持带 Alpha 位域的 BMP 文件</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>图画是空的</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s width is negative</source>
+        <translation>图画的宽度为负数</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>文件不完整</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>white</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>in the first colour of its table</source>
+        <translation>颜色表中的第一种颜色</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows is missing and shown %3</source>
+        <translation>%2 行中缺少 %1 行，以%3显示</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows are missing and shown %3</source>
+        <translation>%2 行中缺少 %1 行，以%3显示</translation>
+    </message>
+    <message>
+        <source>has a colour profile that lies beyond the end of the file; it is left out</source>
+        <translation>其颜色配置文件超出了文件末尾，已略去</translation>
+    </message>
+    <message>
+        <source>it is not a BMP file</source>
+        <translation>这不是 BMP 文件</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes is not supported</source>
+        <translation>不支持 %1 字节的信息头</translation>
+    </message>
+    <message>
+        <source>has broken run-length data: %1</source>
+        <translation>游程编码数据已损坏：%1</translation>
+    </message>
+    <message>
+        <source>has run-length data that puts %1 pixel beyond the ends of rows; they are left out</source>
+        <translation>游程编码数据将 %1 个像素放到了行尾之外，已略去</translation>
+    </message>
+    <message>
+        <source>has run-length data that puts %1 pixels beyond the ends of rows; they are left out</source>
+        <translation>游程编码数据将 %1 个像素放到了行尾之外，已略去</translation>
+    </message>
+    <message>
+        <source>is cut short: %1</source>
+        <translation>不完整：%1</translation>
+    </message>
+    <message>
+        <source>has %1 pixel of colours beyond its table of %2; they are shown black</source>
+        <translation>有 %1 个像素的颜色超出了其 %2 色的颜色表，以黑色显示</translation>
+    </message>
+    <message>
+        <source>has %1 pixels of colours beyond its table of %2; they are shown black</source>
+        <translation>有 %1 个像素的颜色超出了其 %2 色的颜色表，以黑色显示</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Prompts</name>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>是否保存对 %1 的更改？</translation>
+    </message>
+    <message>
+        <source>Confirm Save As</source>
+        <translation>确认另存为</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::StatusBar</name>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 像素</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>缩放 %1×</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Tools</name>
+    <message>
+        <source>%1 options</source>
+        <translation>%1选项</translation>
+    </message>
+    <message>
+        <source>Rectangular selection</source>
+        <translation>矩形选择</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Colour picker</source>
+        <translation>取色器</translation>
+    </message>
+    <message>
+        <source>Magnifier</source>
+        <translation>放大镜</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>铅笔</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>圆角矩形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Window</name>
+    <message>
+        <source>Brivo opens one picture at a time; drop a single BMP file.</source>
+        <translation>Brivo 一次只能打开一幅图画，请只拖放一个 BMP 文件。</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::CommandBar</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Dialogs</name>
+    <message>
+        <source>About ...</source>
+        <translation>关于...</translation>
+    </message>
+    <message>
+        <source>Brivo</source>
+        <translation>Brivo</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 Quorvel Ltd.</source>
+        <translation>版权所有 (C) 2026 Quorvel 有限公司</translation>
+    </message>
+    <message>
+        <source>www.example.com</source>
+        <translation>www.example.com</translation>
+    </message>
+    <message>
+        <source>Quorvel Ltd.</source>
+        <translation>Quorvel 有限公司</translation>
+    </message>
+    <message>
+        <source>V1_0_D025</source>
+        <translation>V1_0_D025</translation>
+    </message>
+    <message>
+        <source>Build:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>More Color</source>
+        <translation>更多颜色</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -90,6 +91,23 @@ class ScriptedPrompts : public UserPrompts {
     return s;
   }
 };
+
+// The default locale for one scope; the program takes its language from it
+// when it starts.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~ScopedLocale() { QLocale::setDefault(kept_); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+ private:
+  QLocale kept_;
+};
+
+inline QLocale ChineseLocale() {
+  return QLocale(QLocale::Chinese, QLocale::China);
+}
 
 // The whole program on the offscreen platform, its view sized to a client
 // area, first paint done.

@@ -132,17 +132,17 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
       {"zero width", Build({.width = 0}), "the picture is empty"},
       {"zero height", Build({.height = 0}), "the picture is empty"},
       {"wide", Build({.width = kMaxPictureSide + 1, .height = 1, .pixelBytes = 4}),
-       PictureTooLarge(kMaxPictureSide + 1, 1)},
+       PictureTooLarge(kMaxPictureSide + 1, 1).English()},
       {"tall", Build({.width = 1, .height = kMaxPictureSide + 1, .pixelBytes = 4}),
-       PictureTooLarge(1, kMaxPictureSide + 1)},
+       PictureTooLarge(1, kMaxPictureSide + 1).English()},
       {"tall, top-down", Build({.width = 1, .height = -kMaxPictureSide - 1, .pixelBytes = 4}),
-       PictureTooLarge(1, kMaxPictureSide + 1)},
+       PictureTooLarge(1, kMaxPictureSide + 1).English()},
       {"lowest height", Build({.width = 1, .height = INT32_MIN, .pixelBytes = 4}),
-       PictureTooLarge(1, std::int64_t{1} << 31)},
+       PictureTooLarge(1, std::int64_t{1} << 31).English()},
       {"too many pixels", Build({.width = 4200, .height = 4200, .pixelBytes = 4}),
-       PictureTooLarge(4200, 4200)},
+       PictureTooLarge(4200, 4200).English()},
       {"huge width and height", Build({.width = INT32_MAX, .height = INT32_MAX, .pixelBytes = 4}),
-       PictureTooLarge(INT32_MAX, INT32_MAX)},
+       PictureTooLarge(INT32_MAX, INT32_MAX).English()},
       {"bfOffBits beyond the end", Build({.bfOffBits = 5000}), cut},
       {"bfOffBits at the end", Build({.bfOffBits = 54 + 48, .pixelBytes = 48}), cut},
       {"no pixel bytes", Build({.pixelBytes = 0}), cut},
@@ -169,8 +169,9 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
     EXPECT_EQ(r.error, c.error);
   }
   // The limits are named where the size is refused.
-  EXPECT_NE(PictureTooLarge(1, 1).find("at most 16384 pixels a side and 16 Mi pixels in all"),
-            std::string::npos);
+  EXPECT_NE(
+      PictureTooLarge(1, 1).English().find("at most 16384 pixels a side and 16 Mi pixels in all"),
+      std::string::npos);
 }
 
 // Where the table and the pixels come from, and where a save puts them. The
@@ -531,7 +532,7 @@ Bytes BuildLayout(const LayoutFile& f) {
 }
 
 std::unique_ptr<DibStore> StoreOf(const BmpPicture& p) {
-  std::string error;
+  UserText error;
   auto store = DibStore::Create(p.info, p.colorCount, &error, p.layout);
   EXPECT_NE(store, nullptr) << error;
   if (store) std::copy(p.pixels.begin(), p.pixels.end(), store->Bits());
@@ -765,7 +766,7 @@ TEST(BmpLayouts, AlphaIsKeptWhereUntouchedAndOpaqueWhereDrawn) {
 struct DamageCase {
   const char* name;
   Bytes file;
-  std::vector<std::string> damage;
+  std::vector<UserText> damage;
 };
 
 // What was wrong with a file that opens, and what is shown instead; a sound

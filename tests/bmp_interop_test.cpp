@@ -440,7 +440,7 @@ class BmpInterop : public ::testing::TestWithParam<Fixture> {
       EXPECT_EQ(ReadHeader(file).biCompression, f.compression);
     }
     EXPECT_TRUE(r.damage.empty()) << r.damage.front();
-    std::string error;
+    UserText error;
     auto store = DibStore::Create(r.picture.info, r.picture.colorCount, &error, r.picture.layout);
     EXPECT_NE(store, nullptr) << error;
     if (!store) return nullptr;

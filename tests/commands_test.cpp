@@ -137,22 +137,22 @@ TEST(Resources, StringTableAndDocumentString) {
 TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   const auto menus = Resources::LoadMenu(ids::IDR_MAINFRAME);
   ASSERT_EQ(menus.size(), 4u);
-  EXPECT_EQ(menus[0].caption, QString::fromUtf8("&文件"));
-  EXPECT_EQ(menus[1].caption, QString::fromUtf8("&编辑"));
-  EXPECT_EQ(menus[2].caption, QString::fromUtf8("&设置"));
-  EXPECT_EQ(menus[3].caption, QString::fromUtf8("&帮助"));
+  EXPECT_EQ(menus[0].caption, QString::fromUtf8("文件(&F)"));
+  EXPECT_EQ(menus[1].caption, QString::fromUtf8("编辑(&E)"));
+  EXPECT_EQ(menus[2].caption, QString::fromUtf8("设置(&S)"));
+  EXPECT_EQ(menus[3].caption, QString::fromUtf8("帮助(&H)"));
   struct Item {
     const char* caption;
     int id;
   };
-  const std::vector<Item> file = {{"&新建\tCtrl+N", 57600},
-                                  {"&打开...\tCtrl+O", 57601},
-                                  {"&保存\tCtrl+S", 57603},
-                                  {"另存 &为...", 57604},
+  const std::vector<Item> file = {{"新建(&N)\tCtrl+N", 57600},
+                                  {"打开(&O)...\tCtrl+O", 57601},
+                                  {"保存(&S)\tCtrl+S", 57603},
+                                  {"另存为(&A)...", 57604},
                                   {nullptr, 0},
-                                  {"最近文件", 57616},
+                                  {"最近文件(&R)", 57616},
                                   {nullptr, 0},
-                                  {"&关闭", 57665}};
+                                  {"关闭(&X)", 57665}};
   ASSERT_EQ(menus[0].items.size(), file.size());
   for (std::size_t i = 0; i < file.size(); ++i) {
     EXPECT_EQ(menus[0].items[i].separator, file[i].caption == nullptr) << i;
@@ -162,11 +162,11 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     EXPECT_EQ(menus[0].items[i].disabled, file[i].id == 57616);
   }
   ASSERT_EQ(menus[1].items.size(), 5u);
-  EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("&撤销\tCtrl+Z"));
+  EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("撤销(&U)\tCtrl+Z"));
   EXPECT_TRUE(menus[1].items[1].separator);
-  EXPECT_EQ(menus[1].items[4].caption, QString::fromUtf8("&粘贴\tCtrl+V"));
+  EXPECT_EQ(menus[1].items[4].caption, QString::fromUtf8("粘贴(&P)\tCtrl+V"));
   ASSERT_EQ(menus[2].items.size(), 2u);
-  EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性..."));
+  EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性(&A)..."));
   EXPECT_EQ(menus[2].items[0].id, 32785);
   EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
   EXPECT_EQ(menus[2].items[1].id, ids::ID_EDIT_COLORS);

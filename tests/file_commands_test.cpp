@@ -97,7 +97,7 @@ class FileCommands : public BrivoFixture {
     const Bytes file = ReadBytes(path);
     const BmpParseResult parsed = ParseBmp(file.data(), file.size());
     if (!parsed.ok) return kInvalidColor;
-    std::string error;
+    UserText error;
     auto store = DibStore::Create(parsed.picture.info, parsed.picture.colorCount, &error,
                                   parsed.picture.layout);
     if (!store) return kInvalidColor;

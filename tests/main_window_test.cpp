@@ -366,10 +366,9 @@ TEST_F(MainWindow, ABarInstalledLaterIsShownTheCurrentSelection) {
   frame->SetToolSelectionUi(frame->ToolBar());
 }
 
-// Tests pin the locale: Chinese shows the resource's captions as written
-// (the fixture's default), any other locale shows them in English.
+// Tests pin the locale: Chinese shows the resource's captions as written,
+// any other locale (English is the fixture's default) shows them in English.
 TEST(MainWindowLanguage, MenusFollowTheLocale) {
-  const QLocale pinned;
   struct Case {
     QLocale locale;
     const char* file;
@@ -378,9 +377,9 @@ TEST(MainWindowLanguage, MenusFollowTheLocale) {
   const Case cases[] = {
       {QLocale(QLocale::English, QLocale::UnitedKingdom), "&File", "&Open...\tCtrl+O"},
       {QLocale(QLocale::French, QLocale::France), "&File", "&Open...\tCtrl+O"},
-      {QLocale(QLocale::Chinese, QLocale::China), "&文件", "&打开...\tCtrl+O"}};
+      {QLocale(QLocale::Chinese, QLocale::China), "文件(&F)", "打开(&O)...\tCtrl+O"}};
   for (const Case& c : cases) {
-    QLocale::setDefault(c.locale);
+    const ScopedLocale locale(c.locale);
     CBrivoApp app;
     ASSERT_TRUE(app.InitInstance({}, false));
     const auto menus = app.MainFrame()->MenuBar()->actions();
@@ -389,7 +388,6 @@ TEST(MainWindowLanguage, MenusFollowTheLocale) {
     EXPECT_EQ(app.MainFrame()->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
               QString::fromUtf8(c.open));
   }
-  QLocale::setDefault(pinned);
 }
 
 }  // namespace

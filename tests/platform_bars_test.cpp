@@ -155,20 +155,45 @@ TEST(UiLanguage, OtherLocalesGetEveryMenuCaptionInEnglish) {
     }
   }
   EXPECT_EQ(captions, 17);
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&文件")), "&File");
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("文件(&F)")), "&File");
   // A locale with its own language in Germany, France or Japan sees English too.
   EXPECT_TRUE(language.Install(QLocale(QLocale::German, QLocale::Germany)));
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), "&Help");
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("帮助(&H)")), "&Help");
   language.Remove();
-  EXPECT_EQ(MenuCaption(QString::fromUtf8("&帮助")), QString::fromUtf8("&帮助"));
+  EXPECT_EQ(MenuCaption(QString::fromUtf8("帮助(&H)")), QString::fromUtf8("帮助(&H)"));
 }
 
-TEST(UiLanguage, AChineseLocaleShowsTheResourceCaptions) {
+// Every Chinese locale shows the menus as the resource writes them and
+// the program's other texts, and Qt's own, in Chinese.
+TEST(UiLanguage, AChineseLocaleShowsTheResourceCaptionsAndEveryOtherTextInChinese) {
   UiLanguage language;
   for (QLocale::Territory t : {QLocale::China, QLocale::Taiwan, QLocale::Singapore}) {
-    EXPECT_FALSE(language.Install(QLocale(QLocale::Chinese, t)));
-    EXPECT_EQ(MenuCaption(QString::fromUtf8("另存 &为...")), QString::fromUtf8("另存 &为..."));
+    EXPECT_TRUE(language.Install(QLocale(QLocale::Chinese, t)));
+    EXPECT_EQ(MenuCaption(QString::fromUtf8("另存为(&A)...")), QString::fromUtf8("另存为(&A)..."));
+    EXPECT_EQ(QCoreApplication::translate("brivo::Document", "Untitled"),
+              QString::fromUtf8("无标题"));
+    EXPECT_EQ(Translated("brivo::Dialogs", "Cancel"), QString::fromUtf8("取消"));
+    EXPECT_EQ(
+        ShownText({QT_TRANSLATE_NOOP("brivo::Pictures", "a header of %1 bytes is not supported"),
+                   {UserText::Number(16)}}),
+        QString::fromUtf8("不支持 16 字节的信息头"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
   }
+  language.Remove();
+  EXPECT_EQ(QCoreApplication::translate("brivo::Document", "Untitled"), "Untitled");
+}
+
+// A text from the picture code in English, its values in their places.
+TEST(UserText, FillsItsPlacesWithItsValues) {
+  const UserText rows(
+      QT_TRANSLATE_NOOP("brivo::Pictures", "%1 of %2 rows are missing and shown %3"),
+      {UserText::Number(3), UserText::Number(10), QT_TRANSLATE_NOOP("brivo::Pictures", "black")});
+  EXPECT_EQ(rows.English(), "3 of 10 rows are missing and shown black");
+  EXPECT_EQ(UserText("is cut short: %1", {rows}).English(),
+            "is cut short: 3 of 10 rows are missing and shown black");
+  EXPECT_EQ(FillPlaces("%2 and %1, %3 left out, 100%", {"a", "b"}), "b and a,  left out, 100%");
+  EXPECT_EQ(UserText::Verbatim("%1").English(), "%1");
+  EXPECT_TRUE(UserText().empty());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ BitmapInfo MakeInfo(int bits, std::uint32_t compression, int width, int height,
 
 std::unique_ptr<DibStore> MakeStore(int bits, std::uint32_t compression, int width, int height,
                                     const std::vector<std::uint32_t>& table) {
-  std::string error;
+  UserText error;
   auto store = DibStore::Create(MakeInfo(bits, compression, width, height, table),
                                 static_cast<int>(table.size()), &error);
   if (!store) ADD_FAILURE() << "refused: " << error;
@@ -458,7 +458,7 @@ TEST(DibStoreLayout, RowOrderAndAlphaFollowTheLayout) {
     layout.headerSize = c.headerSize;
     layout.topDown = c.topDown;
     std::memcpy(layout.extension.data() + kExtAlphaMask, &c.alphaMask, 4);
-    std::string error;
+    UserText error;
     auto store = DibStore::Create(
         MakeInfo(32, c.compression, 2, 3, {0x00ff0000, 0x0000ff00, 0x000000ff}), 3, &error, layout);
     ASSERT_NE(store, nullptr) << error;
@@ -515,10 +515,10 @@ TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
   for (const Case& c : cases) {
     const BitmapInfo info =
         MakeInfo(c.bits, c.compression, c.width, c.height, std::vector<std::uint32_t>(256, 0));
-    std::string error;
+    UserText error;
     EXPECT_EQ(DibStore::Create(info, c.colorCount, &error), nullptr)
         << c.bits << " bits " << c.width << "x" << c.height;
-    EXPECT_EQ(error, c.reason ? std::string(c.reason) : PictureTooLarge(c.width, c.height));
+    EXPECT_EQ(error, c.reason ? UserText(c.reason) : PictureTooLarge(c.width, c.height));
     EXPECT_EQ(DibStore::Create(info, c.colorCount, nullptr), nullptr);
   }
   EXPECT_EQ(PictureTooLarge(16385, 1),
@@ -582,7 +582,7 @@ TEST(DibStoreAdopt, HoldsTheGivenBytesCutOrCompletedToItsSize) {
       EXPECT_EQ(store->Bits(), at) << i;
     }
   }
-  std::string error;
+  UserText error;
   ByteBuffer pixels;
   ASSERT_TRUE(pixels.Assign(given[0].data(), given[0].size()));
   EXPECT_EQ(DibStore::Adopt(MakeInfo(3, kBiRgb, 3, 2, {}), 0, std::move(pixels), &error), nullptr);

@@ -854,7 +854,7 @@ std::unique_ptr<DibStore> MakePicture(int bits, int width = kPictureWidth,
                          static_cast<std::uint8_t>(GreenOf(c)), static_cast<std::uint8_t>(RedOf(c)),
                          0};
   }
-  std::string error;
+  UserText error;
   auto store = DibStore::Create(info, entries, &error);
   if (!store) {
     ADD_FAILURE() << error;

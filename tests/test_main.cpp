@@ -13,9 +13,9 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The menus follow the locale: tests see the resource's own captions
-  // unless they choose another language themselves.
-  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  // The interface follows the locale: tests see it in English unless they
+  // choose another language themselves.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

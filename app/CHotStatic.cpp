@@ -1,5 +1,7 @@
 #include "app/CHotStatic.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -13,6 +15,7 @@ CHotStatic::CHotStatic(UserPrompts* prompts, const QString& text, QWidget* paren
     : SurfaceWidget(parent), prompts_(prompts), text_(text) {
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(text);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void CHotStatic::OnPaint(DrawContext& dc, const Rect& client) {
@@ -32,8 +35,17 @@ void CHotStatic::OnPaint(DrawContext& dc, const Rect& client) {
 void CHotStatic::OnClicked() {
   // Only a web address reaches the browser: never a program or a file.
   const std::optional<QUrl> url = WebAddress(m_strURL);
-  if (!url || !prompts_ || !prompts_->OpenUrl(*url)) {
-    if (prompts_) prompts_->Beep();
+  if (!prompts_) return;
+  if (!url) {
+    prompts_->Beep();
+    return;
+  }
+  if (!prompts_->OpenUrl(*url)) {
+    // Said, not beeped: the user can still go there by hand.
+    prompts_->ShowError(
+        window(), QCoreApplication::translate("brivo::About",
+                                              "No web browser could be started. The page is at %1")
+                      .arg(url->toString()));
     return;
   }
   m_bVisited = true;
@@ -45,6 +57,15 @@ void CHotStatic::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     OnClicked();
   }
+}
+
+void CHotStatic::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (!event->isAutoRepeat()) OnClicked();
+    return;
+  }
+  SurfaceWidget::keyPressEvent(event);
 }
 
 }  // namespace brivo

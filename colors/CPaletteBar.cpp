@@ -51,7 +51,9 @@ bool CPaletteBar::Create(int templateId) {
     } else if (c.id == IDC_CURRENT_COLOR) {
       name = QStringLiteral("Current Color");
     }
-    // The grey square offers nothing, so it names nothing either.
+    // The grey square offers nothing, so it names nothing either, and the
+    // keyboard passes it by.
+    if (c.id == IDC_BACK_SWATCH) b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(name);
     b->setAccessibleName(c.id == IDC_BACK_SWATCH ? QStringLiteral("Grey square") : name);
     buttons_[c.id] = b;

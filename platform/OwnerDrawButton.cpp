@@ -25,9 +25,11 @@ void OwnerDrawButton::mouseReleaseEvent(QMouseEvent* event) {
   if (click && onClicked) onClicked(id_);
 }
 
-// Space clicks a focused button, as it does any push button.
+// Space or Enter clicks a focused button, as it does any push button.
 void OwnerDrawButton::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      !event->isAutoRepeat()) {
     if (onClicked) onClicked(id_);
     return;
   }

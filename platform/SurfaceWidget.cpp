@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/FocusMark.h"
+
 namespace brivo {
 
 SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
@@ -97,6 +99,20 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRect r = event->rect();
   painter.drawImage(r, surface_->Image(), r);
+  if (hasFocus()) {
+    const Rect client = ClientRect();
+    if (!client.IsEmpty()) DrawFocusMark(painter, client.ToQRect());
+  }
+}
+
+void SurfaceWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 }  // namespace brivo

@@ -15,7 +15,9 @@ namespace brivo {
 // has the surface redrawn by OnPaint; any other paint shows it as it stands.
 //
 // An edge (a one-pixel black border, or a two-pixel sunken bevel) frames the
-// client area; OnPaint and DrawNow draw inside it.
+// client area; OnPaint and DrawNow draw inside it. With the keyboard focus,
+// the focus mark is shown over the client area's rim; the surface itself
+// never holds it.
 class SurfaceWidget : public QWidget {
  public:
   enum class Edge { None, Border, Sunken };
@@ -37,6 +39,8 @@ class SurfaceWidget : public QWidget {
   // Redraws the client area; the edge is already drawn.
   virtual void OnPaint(DrawContext& dc, const Rect& client) = 0;
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Makes the surface fit the widget and redraws it when stale; false when

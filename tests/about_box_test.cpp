@@ -132,13 +132,17 @@ TEST_F(AboutBox, TheLinkIsBlueUnderlinedFromTheLeftAndTurnsPurpleOnceOpened) {
   });
 }
 
-TEST_F(AboutBox, NoBrowserBeepsAndKeepsTheLinkBlue) {
+TEST_F(AboutBox, NoBrowserSaysWhereThePageIsAndKeepsTheLinkBlue) {
   prompts->urlOpens = false;
   RunAbout([&](CAboutDlg& dlg) {
     CHotStatic& link = *dlg.m_wndLink;
     QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(3, link.height() / 2));
     EXPECT_EQ(prompts->openedUrls.size(), 1u);
-    EXPECT_EQ(prompts->beeps, 1);
+    // A message the address can be copied from, not a bare beep.
+    EXPECT_EQ(prompts->beeps, 0);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].contains(CBrivoApp::MakerPage()))
+        << prompts->errors[0].toStdString();
     EXPECT_FALSE(link.m_bVisited);
     EXPECT_GT(LinkInk(link, kLinkBlue).count, 20);
     EXPECT_EQ(LinkInk(link, kVisitedPurple).count, 0);

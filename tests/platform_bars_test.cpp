@@ -67,8 +67,9 @@ TEST_F(ButtonsFixture, ADisabledButtonSendsNothingAndAClickUpdatesTheOthers) {
 }
 
 TEST(PixelArt, ScalesAreWholeNumbersOfTheDensity) {
-  const std::pair<qreal, int> cases[] = {{1.0, 1}, {1.25, 1}, {1.5, 1}, {1.99, 1},
-                                         {2.0, 2}, {2.5, 2},  {3.0, 3}, {0.5, 1}};
+  // The nearest whole number, halves up: 1.5 is drawn at 2, never at 1.
+  const std::pair<qreal, int> cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.99, 2},
+                                         {2.0, 2}, {2.5, 3},  {3.0, 3},  {0.5, 1}};
   for (auto [dpr, scale] : cases) EXPECT_EQ(ArtScale(dpr), scale) << dpr;
 }
 
@@ -91,7 +92,7 @@ TEST(PixelArt, PicturePointsMapToImagePixelsAtEveryDensity) {
   };
   const Case cases[] = {{1.0, {0, 0}, {0, 0}, {40, 63}},     {1.0, {39, 62}, {39, 62}, {40, 63}},
                         {2.0, {39, 62}, {39, 62}, {40, 63}}, {3.0, {15, 20}, {15, 20}, {40, 63}},
-                        {1.5, {10, 14}, {15, 21}, {27, 42}}, {2.5, {10, 20}, {12, 25}, {32, 51}}};
+                        {1.5, {10, 14}, {7, 10}, {54, 84}},  {2.5, {10, 20}, {8, 16}, {48, 76}}};
   for (const Case& c : cases) {
     EXPECT_EQ(PixelPicture::ImagePixelAt(c.logical, c.dpr), c.pixel) << c.dpr;
     EXPECT_EQ(PixelPicture::LogicalSize({40, 63}, c.dpr), c.size) << c.dpr;
@@ -113,11 +114,23 @@ TEST(PixelArt, APictureShowsItsImagePixelForPixel) {
   }
   EXPECT_EQ(picture.sizeHint(), PixelPicture::LogicalSize(image.size(), dpr));
   const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shown.size(), image.size() * scale) << "density " << dpr;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
+  const QSize art = image.size() * scale;
+  if (dpr == std::floor(dpr)) {
+    ASSERT_EQ(shown.size(), art) << "density " << dpr;
+  } else {
+    // The widget ends on a whole logical pixel, at most one past the art.
+    ASSERT_TRUE(shown.width() >= art.width() && shown.width() < art.width() + dpr);
+    ASSERT_TRUE(shown.height() >= art.height() && shown.height() < art.height() + dpr);
+  }
+  for (int y = 0; y < art.height(); ++y)
+    for (int x = 0; x < art.width(); ++x)
       ASSERT_EQ(shown.pixel(x, y), image.pixel(x / scale, y / scale)) << x << "," << y;
-  EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
+  for (QPoint pixel : {QPoint(0, 0), QPoint(14, 19), QPoint(39, 62)}) {
+    EXPECT_EQ(picture.ToImagePixel(PixelPicture::PointOnPixel(pixel, dpr)), pixel);
+  }
+  if (dpr == std::floor(dpr)) {
+    EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
+  }
 }
 
 TEST(PixelArt, IconsMakeTheButtonFaceClear) {

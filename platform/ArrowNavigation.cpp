@@ -47,8 +47,11 @@ Turned Turn(const Rect& r, Arrow arrow) {
   return {};
 }
 
+// 0 for spans that overlap; for others how far apart they are, touching
+// ones 1.
 int Gap(Span a, Span b) {
-  return std::max({0, b.from - a.to, a.from - b.to});
+  const int overlap = std::min(a.to, b.to) - std::max(a.from, b.from);
+  return overlap > 0 ? 0 : 1 - overlap;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
+#include <optional>
 
 #include "platform/CommandButtons.h"
 #include "platform/CommandMenus.h"
@@ -131,6 +133,44 @@ TEST(PixelArt, APictureShowsItsImagePixelForPixel) {
   if (dpr == std::floor(dpr)) {
     EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
   }
+}
+
+// A button's icon at every density: each art pixel one block of the art
+// scale, of exactly its colour, the whole icon inside the button. At 1.5 the
+// blocks are 2 device pixels, as the options picture's are.
+TEST(PixelArt, AButtonShowsItsIconInWholeBlocksOfTheArtScale) {
+  QImage art(16, 15, QImage::Format_RGB32);
+  art.fill(qRgb(192, 192, 192));
+  for (int y = 1; y < 14; ++y)
+    for (int x = 1; x < 15; ++x)
+      art.setPixel(x, y,
+                   (x + y) % 3 == 0   ? qRgb(0, 0, 0)
+                   : (x * y) % 5 == 0 ? qRgb(255, 0, 0)
+                                      : qRgb(0, 0, 255));
+  QWidget bar;
+  CommandButton button(1, &bar);
+  button.setIcon(ArtIcon(art));
+  button.setIconSize(art.size());
+  button.resize(button.sizeHint());
+  const qreal dpr = button.devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage want = ScaleArt(art, scale);
+  ASSERT_GE(shown.width(), want.width());
+  ASSERT_GE(shown.height(), want.height());
+  // Where the art's first inked pixel lands, then every inked pixel.
+  std::optional<QPoint> at;
+  for (int y = 0; y + want.height() <= shown.height() && !at; ++y)
+    for (int x = 0; x + want.width() <= shown.width() && !at; ++x) {
+      bool match = true;
+      for (int v = 0; v < want.height() && match; ++v)
+        for (int u = 0; u < want.width() && match; ++u) {
+          const QRgb w = want.pixel(u, v);
+          if (w != qRgb(192, 192, 192)) match = shown.pixel(x + u, y + v) == w;
+        }
+      if (match) at = QPoint(x, y);
+    }
+  EXPECT_TRUE(at.has_value()) << "the icon is not the art in blocks of " << scale << " at " << dpr;
 }
 
 TEST(PixelArt, IconsMakeTheButtonFaceClear) {

@@ -54,6 +54,9 @@ bool CPaletteBar::Create(int templateId) {
     // The grey square offers nothing, so it names nothing either, and the
     // keyboard passes it by.
     if (c.id == IDC_BACK_SWATCH) b->setFocusPolicy(Qt::NoFocus);
+    // From the keyboard the indicator opens More Color, as a press on the
+    // bar beside the squares does.
+    if (c.id == IDC_CURRENT_COLOR) b->onActivated = [this](int) { OnLButtonDown({}); };
     b->setToolTip(name);
     b->setAccessibleName(c.id == IDC_BACK_SWATCH ? QStringLiteral("Grey square") : name);
     buttons_[c.id] = b;

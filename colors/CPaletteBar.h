@@ -16,8 +16,8 @@ class OwnerDrawButton;
 // The palette bar: twenty colour buttons in two rows of ten and, at the
 // left, the indicator of the selected colour with the grey square behind it.
 // It answers the colour commands 1000 to 1021 itself and hands any other
-// command of its controls to the frame's router. A press on the bar itself
-// opens More Color.
+// command of its controls to the frame's router. A press on the bar itself,
+// or Space or Enter on the indicator, opens More Color.
 class CPaletteBar : public QWidget, public CommandTarget {
   Q_OBJECT
 

@@ -30,7 +30,11 @@ void OwnerDrawButton::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
       !event->isAutoRepeat()) {
-    if (onClicked) onClicked(id_);
+    if (onActivated) {
+      onActivated(id_);
+    } else if (onClicked) {
+      onClicked(id_);
+    }
     return;
   }
   QWidget::keyPressEvent(event);

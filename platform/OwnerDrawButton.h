@@ -16,6 +16,8 @@ class OwnerDrawButton : public SurfaceWidget {
 
   std::function<void(int id, DrawContext& dc, const Rect& item)> onDrawItem;
   std::function<void(int id)> onClicked;
+  // Space or Enter on the focused button; without it the key clicks.
+  std::function<void(int id)> onActivated;
 
  protected:
   void OnPaint(DrawContext& dc, const Rect& client) override;

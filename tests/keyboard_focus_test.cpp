@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "AppFixture.h"
+#include "colors/CMoreColorDlg.h"
 #include "colors/CPaletteBar.h"
 #include "platform/OwnerDrawButton.h"
 #include "platform/Resources.h"
@@ -74,6 +78,31 @@ TEST_F(KeyboardFocus, SpaceOrEnterOnAColourSquareSelectsItsColour) {
   Key(Qt::Key_Tab);
   Key(Qt::Key_Return);
   EXPECT_EQ(frame->PaletteBar()->m_nSelectedSlot, 13);
+}
+
+// Space or Enter on the indicator opens More Color; its OK makes the mixed
+// colour the custom and the drawing colour, Cancel changes nothing.
+TEST_F(KeyboardFocus, SpaceOrEnterOnTheIndicatorOpensMoreColor) {
+  QWidget* indicator = Square(IDC_CURRENT_COLOR);
+  TabTo(indicator);
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CMoreColorDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      opened = true;
+      if (key == Qt::Key_Space) {
+        QTest::keyClicks(dialog->GreenEdit(), QStringLiteral("7"));
+        dialog->OkButton()->click();
+      } else {
+        dialog->CancelButton()->click();
+      }
+    });
+    QTest::keyClick(indicator, key);
+    EXPECT_TRUE(opened) << key;
+    EXPECT_EQ(frame->PaletteBar()->m_nSelectedSlot, CUSTOM_SLOT);
+    EXPECT_EQ(Settings().m_crColor, Rgb(0, 7, 0));
+  }
 }
 
 TEST_F(KeyboardFocus, ArrowsMoveAmongTheToolsAndSpaceOrEnterSelectsOne) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "platform/PixelArt.h"
 #include "platform/TextDraw.h"
 #include "platform/UserPrompts.h"
 #include "platform/WebAddress.h"
@@ -25,11 +26,16 @@ void CHotStatic::OnPaint(DrawContext& dc, const Rect& client) {
     f.setUnderline(true);
     m_fontLink = f;
   }
+  // The surface may be coarser than logical pixels; the text keeps its
+  // logical size.
+  QFont shown = *m_fontLink;
+  const qreal coarse = devicePixelRatioF() / ArtScale(devicePixelRatioF());
+  if (coarse != 1.0 && shown.pointSizeF() > 0) shown.setPointSizeF(shown.pointSizeF() * coarse);
   // The background static texts have in this dialog.
   const QColor back = palette().color(QPalette::Window);
   if (!dc.TargetSurface()) return;
-  DrawTextOpaque(*dc.TargetSurface(), client, text_, *m_fontLink,
-                 m_bVisited ? m_crVisited : m_crLink, Rgb(back.red(), back.green(), back.blue()));
+  DrawTextOpaque(*dc.TargetSurface(), client, text_, shown, m_bVisited ? m_crVisited : m_crLink,
+                 Rgb(back.red(), back.green(), back.blue()));
 }
 
 void CHotStatic::OnClicked() {

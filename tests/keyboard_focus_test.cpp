@@ -9,6 +9,7 @@
 #include "colors/CMoreColorDlg.h"
 #include "colors/CPaletteBar.h"
 #include "platform/OwnerDrawButton.h"
+#include "platform/PixelArt.h"
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
 
@@ -191,7 +192,8 @@ TEST_F(KeyboardFocus, EveryStopShowsTheMarkOnlyWhileItHasTheFocus) {
   view->setFocus();
   auto* black = static_cast<OwnerDrawButton*>(Square(ID_COLOR_FIRST));
   const QImage shown = black->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const int edge = static_cast<int>(std::ceil(2 * black->devicePixelRatioF()));
+  // The bevel is two surface pixels, each a block of the art scale.
+  const int edge = 2 * ArtScale(black->devicePixelRatioF());
   for (int y = edge; y < shown.height() - edge; ++y)
     for (int x = edge; x < shown.width() - edge; ++x) ASSERT_EQ(shown.pixel(x, y), qRgb(0, 0, 0));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/CommandButtons.h"
 #include "platform/CommandMenus.h"
+#include "platform/OwnerDrawButton.h"
 #include "platform/PixelArt.h"
 #include "platform/Resources.h"
 #include "platform/UiLanguage.h"
@@ -171,6 +172,29 @@ TEST(PixelArt, AButtonShowsItsIconInWholeBlocksOfTheArtScale) {
       if (match) at = QPoint(x, y);
     }
   EXPECT_TRUE(at.has_value()) << "the icon is not the art in blocks of " << scale << " at " << dpr;
+}
+
+// A surface window at every density: each surface pixel one block of the
+// art scale, exactly its colour, so a bevel is as crisp as the icons beside.
+TEST(PixelArt, ASurfaceWindowShowsEachPixelAsOneBlockOfTheArtScale) {
+  OwnerDrawButton b(1);
+  b.SetEdge(SurfaceWidget::Edge::Sunken);
+  b.onDrawItem = [](int, DrawContext& dc, const Rect& item) {
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.right; ++x)
+        dc.SetPixel({x, y}, (x + y) % 2 ? kWhite : Rgb(200, 30, 60));
+  };
+  b.resize(12, 10);
+  const qreal dpr = b.devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  const QImage shown = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const Surface& surface = *b.Retained();
+  EXPECT_EQ(QSize(surface.Width(), surface.Height()), b.SurfaceSize());
+  EXPECT_EQ(surface.Width(), static_cast<int>(std::ceil(12 * dpr / scale - 1e-6)));
+  for (int y = 0; y < std::min(shown.height(), surface.Height() * scale); ++y)
+    for (int x = 0; x < std::min(shown.width(), surface.Width() * scale); ++x)
+      ASSERT_EQ(FromPixel(shown.pixel(x, y)), surface.PixelAt(x / scale, y / scale))
+          << x << "," << y << " at " << dpr;
 }
 
 TEST(PixelArt, IconsMakeTheButtonFaceClear) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "platform/ArrowNavigation.h"
 #include "platform/PixelArt.h"
 #include "platform/TextDraw.h"
 #include "platform/UserPrompts.h"
@@ -66,8 +67,7 @@ void CHotStatic::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CHotStatic::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+  if (IsActivationKey(event->key())) {
     if (!event->isAutoRepeat()) OnClicked();
     return;
   }

@@ -20,6 +20,10 @@ std::optional<Arrow> ArrowOfKey(int key) {
   }
 }
 
+bool IsActivationKey(int key) {
+  return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 namespace {
 
 // The item's extent along the arrow and across it, turned so that the

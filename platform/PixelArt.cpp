@@ -54,7 +54,7 @@ void PixelPicture::SetCells(std::vector<Rect> cells, int current) {
 
 void PixelPicture::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if (marked_ >= 0 && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+  if (marked_ >= 0 && IsActivationKey(key)) {
     if (!event->isAutoRepeat() && onCellChosen) onCellChosen(marked_);
     return;
   }
@@ -66,16 +66,6 @@ void PixelPicture::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
-}
-
-void PixelPicture::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
-}
-
-void PixelPicture::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
 }
 
 void PixelPicture::SetImage(const QImage& image) {

@@ -122,14 +122,4 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
   }
 }
 
-void SurfaceWidget::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
-}
-
-void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
-}
-
 }  // namespace brivo

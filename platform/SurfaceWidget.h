@@ -43,8 +43,6 @@ class SurfaceWidget : public QWidget {
   // Redraws the client area; the edge is already drawn.
   virtual void OnPaint(DrawContext& dc, const Rect& client) = 0;
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Makes the surface fit the widget and redraws it when stale; false when

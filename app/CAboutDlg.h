@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace brivo {
 
 class CHotStatic;
@@ -11,7 +13,7 @@ constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_LINK = 1003;
 
 // The About box: logo, name, copyright, maker, build label and the link to
-// the maker's page.
+// the maker's page, with a Close button at the foot, which Return presses.
 class CAboutDlg : public QDialog {
   Q_OBJECT
 
@@ -21,8 +23,12 @@ class CAboutDlg : public QDialog {
   // Centres the dialog over its owner.
   bool OnInitDialog();
   int DoModal();
+  QPushButton* CloseButton() const { return closeButton_; }
 
   CHotStatic* m_wndLink = nullptr;
+
+ private:
+  QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace brivo

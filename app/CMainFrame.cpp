@@ -92,6 +92,8 @@ int CMainFrame::OnCreate() {
   view_ = new CBrivoView(this, this);
   AddFileCommands(*view_);
   setCentralWidget(view_);
+  // The keyboard starts on the canvas, not on the first colour square.
+  view_->setFocus();
   setAcceptDrops(true);
   doc_->SetView(view_);
   doc_->onStateChanged = [this] { UpdateWindowTitle(); };

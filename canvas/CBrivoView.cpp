@@ -9,6 +9,7 @@
 
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
+#include "platform/FocusMark.h"
 #include "platform/RowBands.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
@@ -24,6 +25,10 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
+  // A rim around the canvas for the focus mark, so that it never covers the
+  // picture.
+  const int rim = FocusMarkWidth(devicePixelRatioF());
+  setViewportMargins(rim, rim, rim, rim);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAttribute(Qt::WA_NoSystemBackground);
   // Pen and touch input arrive as the mouse events the pointer handlers read.
@@ -231,7 +236,7 @@ void CBrivoView::ApplyScrollBars() {
   // changes: a bar only ever takes room, so this settles within two rounds,
   // and the limits below then reach every pixel of the zoomed picture.
   updatingScrollBars_ = true;
-  const QSize area = contentsRect().size();
+  const QSize area = contentsRect().marginsRemoved(viewportMargins()).size();
   const int barWidth = verticalScrollBar()->sizeHint().width();
   const int barHeight = horizontalScrollBar()->sizeHint().height();
   bool horizontal = false;
@@ -482,6 +487,14 @@ bool CBrivoView::event(QEvent* event) {
     case QEvent::Hide:
       EndPendingGesture();
       break;
+    case QEvent::Paint: {
+      QAbstractScrollArea::event(event);
+      if (hasFocus()) {
+        QPainter painter(this);
+        DrawFocusMark(painter, rect());
+      }
+      return true;
+    }
     default:
       break;
   }

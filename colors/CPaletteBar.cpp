@@ -63,7 +63,9 @@ bool CPaletteBar::Create(int templateId) {
     } else if (c.id == IDC_CURRENT_COLOR) {
       name = QCoreApplication::translate("brivo::Colors", "Current Color");
     }
-    // The grey square offers nothing, so it names nothing either.
+    // The grey square offers nothing, so it names nothing either, and the
+    // keyboard passes it by.
+    if (c.id == IDC_BACK_SWATCH) b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(name);
     b->setAccessibleName(c.id == IDC_BACK_SWATCH
                              ? QCoreApplication::translate("brivo::Colors", "Grey square")

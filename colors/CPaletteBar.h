@@ -17,8 +17,8 @@ class OwnerDrawButton;
 // left, the indicator of the selected colour with the grey square behind it.
 // It answers the colour commands 1000 to 1021 itself and hands any other
 // command of its controls to the frame's router. More Color opens on a press
-// on the bar itself, on the indicator's command, and on a double-click on a
-// colour (which selects it first).
+// on the bar itself, on the indicator's command (a click, Space or Enter), and
+// on a double-click on a colour (which selects it first).
 class CPaletteBar : public QWidget, public CommandTarget {
   Q_OBJECT
 

@@ -11,6 +11,9 @@ namespace brivo {
 
 // A bar button that sends one command. It is no check button: a click never
 // changes its look by itself; the pressed look is the owner's to set.
+// Its icon is pixel art of iconSize() pixels, shown at the art scale of its
+// screen; Space or Enter clicks it when it has the focus, which it takes
+// only where its owner lets it (no focus by default).
 class CommandButton : public QToolButton {
   Q_OBJECT
 
@@ -19,9 +22,13 @@ class CommandButton : public QToolButton {
   int Id() const { return id_; }
   void SetPressed(bool pressed) { setChecked(pressed); }
   bool IsPressed() const { return isChecked(); }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void nextCheckState() override {}
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int id_;

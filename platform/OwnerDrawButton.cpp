@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ArrowNavigation.h"
+
 namespace brivo {
 
 OwnerDrawButton::OwnerDrawButton(int id, QWidget* parent) : SurfaceWidget(parent), id_(id) {
@@ -37,9 +39,7 @@ void OwnerDrawButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // Space or Enter clicks a focused button, as it does any push button.
 void OwnerDrawButton::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-      !event->isAutoRepeat()) {
+  if (IsActivationKey(event->key()) && !event->isAutoRepeat()) {
     if (onClicked) onClicked(id_);
     return;
   }

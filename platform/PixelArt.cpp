@@ -1,13 +1,17 @@
 #include "platform/PixelArt.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
 
+#include "platform/ArrowNavigation.h"
+#include "platform/FocusMark.h"
+
 namespace brivo {
 
 int ArtScale(qreal devicePixelRatio) {
-  return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 0.5 + 1e-6)));
 }
 
 QImage ScaleArt(const QImage& image, int scale) {
@@ -33,7 +37,36 @@ QIcon ArtIcon(const QImage& image, ColorRef transparent) {
   return icon;
 }
 
-PixelPicture::PixelPicture(QWidget* parent) : QWidget(parent) {}
+PixelPicture::PixelPicture(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PixelPicture::SetCells(std::vector<Rect> cells, int current) {
+  cells_ = std::move(cells);
+  marked_ = current >= 0 && current < static_cast<int>(cells_.size()) ? current
+            : cells_.empty()                                          ? -1
+                                                                      : 0;
+  setFocusPolicy(cells_.empty() ? Qt::NoFocus : Qt::TabFocus);
+  // Nothing left to choose: the focus goes on rather than rest unseen.
+  if (cells_.empty() && hasFocus()) focusNextChild();
+  update();
+}
+
+void PixelPicture::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (marked_ >= 0 && IsActivationKey(key)) {
+    if (!event->isAutoRepeat() && onCellChosen) onCellChosen(marked_);
+    return;
+  }
+  if (const std::optional<Arrow> arrow = ArrowOfKey(key); arrow && marked_ >= 0) {
+    if (const auto to = ArrowNeighbour(cells_, static_cast<std::size_t>(marked_), *arrow)) {
+      marked_ = static_cast<int>(*to);
+      update();
+    }
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void PixelPicture::SetImage(const QImage& image) {
   const bool resized = image.size() != image_.size();
@@ -47,6 +80,12 @@ QPoint PixelPicture::ImagePixelAt(QPoint p, qreal dpr) {
   const int scale = ArtScale(dpr);
   return {static_cast<int>(std::floor(p.x() * dpr / scale)),
           static_cast<int>(std::floor(p.y() * dpr / scale))};
+}
+
+QPoint PixelPicture::PointOnPixel(QPoint pixel, qreal dpr) {
+  const qreal k = ArtScale(dpr) / dpr;
+  return {static_cast<int>(std::ceil(pixel.x() * k - 1e-6)),
+          static_cast<int>(std::ceil(pixel.y() * k - 1e-6))};
 }
 
 QSize PixelPicture::LogicalSize(QSize imageSize, qreal dpr) {
@@ -73,6 +112,12 @@ void PixelPicture::paintEvent(QPaintEvent*) {
   // per image pixel, no smoothing anywhere.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QPointF(0, 0), shown);
+  if (hasFocus() && marked_ >= 0) {
+    const Rect& c = cells_[static_cast<std::size_t>(marked_)];
+    DrawFocusMark(painter,
+                  QRect(c.left * scale, c.top * scale, c.Width() * scale, c.Height() * scale),
+                  scale);
+  }
 }
 
 }  // namespace brivo

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/FocusMark.h"
+#include "platform/PixelArt.h"
+
 namespace brivo {
 
 SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
@@ -30,9 +33,16 @@ int SurfaceWidget::EdgeWidth() const {
   return 0;
 }
 
+QSize SurfaceWidget::SurfaceSize() const {
+  const qreal k = devicePixelRatioF() / ArtScale(devicePixelRatioF());
+  return {static_cast<int>(std::ceil(width() * k - 1e-6)),
+          static_cast<int>(std::ceil(height() * k - 1e-6))};
+}
+
 Rect SurfaceWidget::ClientRect() const {
   const int e = EdgeWidth();
-  const Rect r{e, e, width() - e, height() - e};
+  const QSize size = SurfaceSize();
+  const Rect r{e, e, size.width() - e, size.height() - e};
   return r.IsEmpty() ? Rect{} : r;
 }
 
@@ -42,9 +52,10 @@ void SurfaceWidget::Invalidate() {
 }
 
 bool SurfaceWidget::EnsureSurface() {
-  if (width() <= 0 || height() <= 0) return false;
-  if (!surface_ || surface_->Width() != width() || surface_->Height() != height()) {
-    surface_ = Surface::Create(width(), height());
+  const QSize size = SurfaceSize();
+  if (size.width() <= 0 || size.height() <= 0) return false;
+  if (!surface_ || surface_->Width() != size.width() || surface_->Height() != size.height()) {
+    surface_ = Surface::Create(size.width(), size.height());
     if (!surface_) return false;
     stale_ = true;
   }
@@ -61,8 +72,8 @@ bool SurfaceWidget::EnsureSurface() {
 // The sunken bevel is grey and black above and to the left, white and light
 // grey below and to the right; the border is black all round.
 void SurfaceWidget::DrawEdge(DrawContext& dc) {
-  const int w = width();
-  const int h = height();
+  const int w = surface_->Width();
+  const int h = surface_->Height();
   auto frame = [&](int i, ColorRef topLeft, ColorRef bottomRight) {
     for (int x = i; x < w - i; ++x) {
       dc.SetPixel({x, i}, topLeft);
@@ -89,14 +100,26 @@ void SurfaceWidget::DrawNow(const std::function<void(DrawContext&, const Rect&)>
   if (isVisible()) repaint();
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent* event) {
+void SurfaceWidget::paintEvent(QPaintEvent*) {
   if (!EnsureSurface()) return;
   QPainter painter(this);
-  // One surface pixel per logical pixel: on a screen of whole-number
-  // density each becomes a block of device pixels, never a blend.
+  const qreal dpr = devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  // A surface pixel is a block of scale x scale device pixels from the
+  // widget's corner, never a blend: the art scale, as for every artwork.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect r = event->rect();
-  painter.drawImage(r, surface_->Image(), r);
+  painter.save();
+  painter.setTransform(QTransform::fromScale(scale / dpr, scale / dpr));
+  painter.drawImage(QPoint(0, 0), surface_->Image());
+  painter.restore();
+  if (hasFocus()) {
+    const Rect c = ClientRect();
+    if (!c.IsEmpty()) {
+      DrawFocusMark(painter,
+                    QRect(c.left * scale, c.top * scale, c.Width() * scale, c.Height() * scale),
+                    scale);
+    }
+  }
 }
 
 }  // namespace brivo

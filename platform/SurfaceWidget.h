@@ -10,12 +10,16 @@
 namespace brivo {
 
 // A window whose content is a retained Surface of its own size, drawn with a
-// DrawContext and shown pixel for pixel (whole-number scaled on high-density
-// screens, never smoothed). A paint request after Invalidate() or a resize
+// DrawContext and shown pixel for pixel: each surface pixel a block of the
+// art scale's device pixels, never smoothed. On a screen of fractional
+// density the surface is therefore smaller than the logical size (at 1.5,
+// three quarters of it each way). A paint request after Invalidate() or a resize
 // has the surface redrawn by OnPaint; any other paint shows it as it stands.
 //
 // An edge (a one-pixel black border, or a two-pixel sunken bevel) frames the
-// client area; OnPaint and DrawNow draw inside it.
+// client area; OnPaint and DrawNow draw inside it. With the keyboard focus,
+// the focus mark is shown over the client area's rim; the surface itself
+// never holds it.
 class SurfaceWidget : public QWidget {
  public:
   enum class Edge { None, Border, Sunken };
@@ -23,7 +27,9 @@ class SurfaceWidget : public QWidget {
   ~SurfaceWidget() override;
 
   void SetEdge(Edge edge);
-  // The client area in surface coordinates.
+  // The surface's size for the widget's size now, and the client area in
+  // surface coordinates.
+  QSize SurfaceSize() const;
   Rect ClientRect() const;
   // Draws into the surface now and shows the result at once, without a
   // redraw by OnPaint first (unless the surface is stale).

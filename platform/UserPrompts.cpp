@@ -20,7 +20,10 @@ SaveChoice UserPrompts::AskSaveChanges(QWidget* parent, const QString& documentT
 }
 
 void UserPrompts::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::warning(parent, QStringLiteral("Brivo"), text);
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Brivo"), text, QMessageBox::Ok, parent);
+  // A path or an address in the text can be copied from it.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
 }
 
 QString UserPrompts::AskOpenFileName(QWidget* parent, const QString& folder,

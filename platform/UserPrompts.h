@@ -16,6 +16,7 @@ class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
   virtual SaveChoice AskSaveChanges(QWidget* parent, const QString& documentTitle);
+  // The text can be selected and copied.
   virtual void ShowError(QWidget* parent, const QString& text);
   // Empty when the dialog was cancelled. The dialog starts in `folder`
   // (the platform's default when empty) on `initialName`.

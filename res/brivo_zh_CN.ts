@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>brivo::About</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. The page is at %1</source>
+        <translation>无法启动网页浏览器。该网页的地址是 %1</translation>
+    </message>
+</context>
+<context>
     <name>brivo::Attributes</name>
     <message>
         <source>Attributes</source>

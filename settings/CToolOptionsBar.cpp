@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/Resources.h"
 #include "settings/OptionCells.h"
@@ -48,6 +49,7 @@ void CToolOptionsBar::LoadButtons(CommandButtons* buttons, const QImage& strip) 
     CommandButton* b = buttons->Add(grid_, tool.id, ArtIcon(image), ToolShownName(tool));
     b->setToolTip(ToolToolTip(tool));
     b->setIconSize(image.size());
+    toolKeys_.Add(b);
     layout->addWidget(b, i / 2, i % 2);
     ++i;
   }
@@ -63,6 +65,10 @@ PixelPicture* CToolOptionsBar::CreateOptionsPicture() {
   picture_->setObjectName(QStringLiteral("options%1").arg(ID_TOOL_OPTIONS));
   layout->addWidget(picture_, separator + 1, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
   layout->setRowStretch(separator + 2, 1);
+  picture_->onCellChosen = [this](int cell) {
+    const Rect& r = picture_->Cells()[static_cast<std::size_t>(cell)];
+    ChooseOptionAt({r.left, r.top});
+  };
   return picture_;
 }
 
@@ -81,23 +87,45 @@ void CToolOptionsBar::NameOptionsPicture(int toolId) {
 }
 
 void CToolOptionsBar::SetButtonPressed(int commandId, bool pressed) {
-  if (buttons_) buttons_->SetPressed(commandId, pressed);
+  if (!buttons_) return;
+  buttons_->SetPressed(commandId, pressed);
+  // Tab comes back to the tool in use.
+  if (pressed) toolKeys_.SetCurrent(buttons_->ButtonFor(commandId));
 }
 
 void CToolOptionsBar::ShowOptionsPicture(int bitmapId) {
-  if (picture_) picture_->SetImage(Resources::LoadBitmap(bitmapId));
+  ShowPictureAndCells(bitmapId);
+}
+
+void CToolOptionsBar::ShowPictureAndCells(int bitmapId) {
+  if (!picture_) return;
+  picture_->SetImage(Resources::LoadBitmap(bitmapId));
+  // The tool the picture belongs to: it may not be current yet.
+  for (const ToolDescriptor& tool : ToolDescriptors()) {
+    const std::span<const OptionCell> cells = OptionCellsFor(tool.id);
+    const auto shown = std::find_if(cells.begin(), cells.end(),
+                                    [&](const OptionCell& c) { return c.picture == bitmapId; });
+    if (shown == cells.end()) continue;
+    std::vector<Rect> rects;
+    for (const OptionCell& c : cells) rects.push_back(c.rect);
+    picture_->SetCells(std::move(rects), static_cast<int>(shown - cells.begin()));
+    return;
+  }
+  picture_->SetCells({}, -1);
 }
 
 void CToolOptionsBar::OnOptionsPress(QPoint p) {
   if (!picture_ || !OptionsPictureArea().contains(p)) return;
   // Only a press on the picture itself, not on a widget over it.
   if (childAt(p) != picture_) return;
-  const QPoint local = picture_->mapFrom(this, p);
+  ChooseOptionAt(picture_->ToImagePixel(picture_->mapFrom(this, p)));
+}
+
+void CToolOptionsBar::ChooseOptionAt(QPoint pixel) {
   DrawingSettings& s = owner_->Settings();
-  const QPoint pixel = picture_->ToImagePixel(local);
   const OptionCell* cell = ChooseOption(s, {pixel.x(), pixel.y()});
   if (!cell) return;
-  picture_->SetImage(Resources::LoadBitmap(cell->picture));
+  ShowPictureAndCells(cell->picture);
   if (s.m_nTool == ID_TOOL_ZOOM) {
     owner_->RelayoutActiveView();
     owner_->SelectTool(s.m_nLastTool);

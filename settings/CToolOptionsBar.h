@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QToolBar>
 
+#include "platform/ArrowKeyGroup.h"
 #include "platform/CommandButtons.h"
 #include "platform/PixelArt.h"
 #include "settings/DrawingSettings.h"
@@ -23,7 +24,9 @@ class ToolOptionsOwner {
 // The tool bar along the frame's left edge: the tool buttons two to a row,
 // then a slot hosting the options picture. A press on the picture
 // chooses an option of the current tool. It is also the tool selection's
-// view of the bar.
+// view of the bar. From the keyboard the buttons are one Tab stop (the
+// current tool's, arrows between them) and the picture another (arrows
+// between the options, Space or Enter to choose).
 class CToolOptionsBar : public QToolBar, public ToolSelectionUi {
   Q_OBJECT
 
@@ -54,7 +57,13 @@ class CToolOptionsBar : public QToolBar, public ToolSelectionUi {
 
  private:
   void OnOptionsPress(QPoint barPoint);
+  // The option at picture pixel `pixel` of the current tool, as a press
+  // there chooses it.
+  void ChooseOptionAt(QPoint pixel);
+  // Picture `bitmapId` with its tool's cells, its own choice marked.
+  void ShowPictureAndCells(int bitmapId);
   ToolOptionsOwner* owner_;
+  ArrowKeyGroup toolKeys_;
   CommandButtons* buttons_ = nullptr;
   QWidget* grid_ = nullptr;
   PixelPicture* picture_ = nullptr;

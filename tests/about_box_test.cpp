@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +33,15 @@ class AboutBox : public BrivoFixture {
     ASSERT_TRUE(frame->Router().Dispatch(ids::ID_APP_ABOUT));
     app.onAboutShown = nullptr;
     EXPECT_TRUE(shown);
+  }
+
+  // The box gets the keyboard, as the desktop gives it to a new window.
+  static bool Activate(QDialog& dlg) {
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &dlg; ++i) {
+      dlg.activateWindow();
+      QTest::qWait(5);
+    }
+    return QApplication::activeWindow() == &dlg;
   }
 
   // The link as it is painted now: how many pixels of a colour, and where
@@ -102,6 +113,85 @@ TEST_F(AboutBox, TheCommandIsOfferedAndShowsTheTexts) {
   });
 }
 
+// The texts the template centres share one centre line, however wide the
+// desktop's font makes each; none reaches the logo; Close lies at the foot.
+TEST_F(AboutBox, WidenedLinesStayCentredUnderTheLinesAboveAndCloseIsInside) {
+  RunAbout([&](CAboutDlg& dlg) {
+    const QLabel* name = nullptr;
+    const QLabel* logo = nullptr;
+    std::vector<QWidget*> centred = {dlg.m_wndLink};
+    bool widened = false;
+    for (QLabel* l : dlg.findChildren<QLabel*>()) {
+      if (!l->pixmap().isNull()) logo = l;
+      if (l->text() == "Brivo") name = l;
+      if ((l->alignment() & Qt::AlignHCenter) && l->text() != "V1_0_D025") centred.push_back(l);
+    }
+    ASSERT_TRUE(name && logo);
+    ASSERT_EQ(centred.size(), 4u);
+    const int centre2 = 2 * name->x() + name->width();  // twice the centre
+    for (QWidget* w : centred) {
+      EXPECT_LE(std::abs(2 * w->x() + w->width() - centre2), 1)
+          << w->accessibleName().toStdString();
+      EXPECT_GT(w->x(), logo->geometry().right());
+      widened = widened || w->width() > name->width();
+    }
+    EXPECT_TRUE(widened) << "no line needed widening: the case is not met";
+    QPushButton* close = dlg.CloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    EXPECT_TRUE(dlg.rect().contains(close->geometry()));
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+      if (w == close || w->parentWidget() != &dlg) continue;
+      EXPECT_FALSE(w->geometry().intersects(close->geometry()));
+    }
+  });
+}
+
+TEST_F(AboutBox, ReturnOrTheCloseButtonClosesTheBox) {
+  for (bool byKey : {true, false}) {
+    bool open = false;
+    app.onAboutShown = [&](CAboutDlg& dlg) {
+      QTimer::singleShot(0, &dlg, [&] {
+        open = Activate(dlg);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.CloseButton()) << "the box starts on Close";
+        if (byKey) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+          QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
+        }
+        // A box still open here would hang the test: close it regardless.
+        QTimer::singleShot(0, &dlg, [&] {
+          EXPECT_FALSE(dlg.isVisible()) << byKey;
+          dlg.reject();
+        });
+      });
+    };
+    ASSERT_TRUE(frame->Router().Dispatch(ids::ID_APP_ABOUT));
+    app.onAboutShown = nullptr;
+    EXPECT_TRUE(open);
+  }
+}
+
+TEST_F(AboutBox, TabReachesTheLinkAndSpaceOrEnterOpensIt) {
+  RunAbout([&](CAboutDlg& dlg) {
+    ASSERT_TRUE(Activate(dlg));
+    CHotStatic& link = *dlg.m_wndLink;
+    const QImage plain = link.grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &link);
+    EXPECT_NE(link.grab().toImage(), plain) << "the link shows the focus";
+    QTest::keyClick(&link, Qt::Key_Space);
+    ASSERT_EQ(prompts->openedUrls.size(), 1u);
+    EXPECT_EQ(prompts->openedUrls[0], QUrl(CBrivoApp::MakerPage()));
+    // Enter on the link opens it, rather than closing the box.
+    QTest::keyClick(&link, Qt::Key_Return);
+    EXPECT_EQ(prompts->openedUrls.size(), 2u);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(&link, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.CloseButton());
+  });
+}
+
 TEST_F(AboutBox, TheLinkIsBlueUnderlinedFromTheLeftAndTurnsPurpleOnceOpened) {
   RunAbout([&](CAboutDlg& dlg) {
     CHotStatic& link = *dlg.m_wndLink;
@@ -132,13 +222,17 @@ TEST_F(AboutBox, TheLinkIsBlueUnderlinedFromTheLeftAndTurnsPurpleOnceOpened) {
   });
 }
 
-TEST_F(AboutBox, NoBrowserBeepsAndKeepsTheLinkBlue) {
+TEST_F(AboutBox, NoBrowserSaysWhereThePageIsAndKeepsTheLinkBlue) {
   prompts->urlOpens = false;
   RunAbout([&](CAboutDlg& dlg) {
     CHotStatic& link = *dlg.m_wndLink;
     QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(3, link.height() / 2));
     EXPECT_EQ(prompts->openedUrls.size(), 1u);
-    EXPECT_EQ(prompts->beeps, 1);
+    // A message the address can be copied from, not a bare beep.
+    EXPECT_EQ(prompts->beeps, 0);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].contains(CBrivoApp::MakerPage()))
+        << prompts->errors[0].toStdString();
     EXPECT_FALSE(link.m_bVisited);
     EXPECT_GT(LinkInk(link, kLinkBlue).count, 20);
     EXPECT_EQ(LinkInk(link, kVisitedPurple).count, 0);

@@ -31,8 +31,10 @@ class MainWindow : public BrivoFixture {
   static QImage Picture(int id) { return Resources::LoadBitmap(id); }
   // A press on the options picture at a picture pixel, as the stylus makes it.
   void PressOptions(int x, int y) {
-    QTest::mousePress(frame->OptionsPicture(), Qt::LeftButton, {}, QPoint(x, y));
-    QTest::mouseRelease(frame->OptionsPicture(), Qt::LeftButton, {}, QPoint(x, y));
+    PixelPicture* picture = frame->OptionsPicture();
+    const QPoint at = PixelPicture::PointOnPixel({x, y}, picture->devicePixelRatioF());
+    QTest::mousePress(picture, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, at);
   }
   void ClickTool(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
   QRect InFrame(QWidget* w) const { return QRect(w->mapTo(frame, QPoint(0, 0)), w->size()); }
@@ -153,7 +155,8 @@ TEST_F(MainWindow, BarsAndCanvasKeepTheirPlacesAtEverySize) {
       }
     }
     const QRect picture = InFrame(frame->OptionsPicture());
-    EXPECT_EQ(picture.size(), QSize(40, 63));
+    EXPECT_EQ(picture.size(),
+              PixelPicture::LogicalSize({40, 63}, frame->OptionsPicture()->devicePixelRatioF()));
     EXPECT_GT(picture.top(), InFrame(Button(ID_TOOL_ELLIPSE)).bottom());
     const QRect bar = InFrame(frame->ToolBar());
     const QRect canvas = InFrame(view);

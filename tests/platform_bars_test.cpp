@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
+#include <optional>
 
 #include "platform/CommandButtons.h"
 #include "platform/CommandMenus.h"
+#include "platform/OwnerDrawButton.h"
 #include "platform/PixelArt.h"
 #include "platform/Resources.h"
 #include "platform/UiLanguage.h"
@@ -67,8 +70,9 @@ TEST_F(ButtonsFixture, ADisabledButtonSendsNothingAndAClickUpdatesTheOthers) {
 }
 
 TEST(PixelArt, ScalesAreWholeNumbersOfTheDensity) {
-  const std::pair<qreal, int> cases[] = {{1.0, 1}, {1.25, 1}, {1.5, 1}, {1.99, 1},
-                                         {2.0, 2}, {2.5, 2},  {3.0, 3}, {0.5, 1}};
+  // The nearest whole number, halves up: 1.5 is drawn at 2, never at 1.
+  const std::pair<qreal, int> cases[] = {{1.0, 1}, {1.25, 1}, {1.49, 1}, {1.5, 2}, {1.99, 2},
+                                         {2.0, 2}, {2.5, 3},  {3.0, 3},  {0.5, 1}};
   for (auto [dpr, scale] : cases) EXPECT_EQ(ArtScale(dpr), scale) << dpr;
 }
 
@@ -91,7 +95,7 @@ TEST(PixelArt, PicturePointsMapToImagePixelsAtEveryDensity) {
   };
   const Case cases[] = {{1.0, {0, 0}, {0, 0}, {40, 63}},     {1.0, {39, 62}, {39, 62}, {40, 63}},
                         {2.0, {39, 62}, {39, 62}, {40, 63}}, {3.0, {15, 20}, {15, 20}, {40, 63}},
-                        {1.5, {10, 14}, {15, 21}, {27, 42}}, {2.5, {10, 20}, {12, 25}, {32, 51}}};
+                        {1.5, {10, 14}, {7, 10}, {54, 84}},  {2.5, {10, 20}, {8, 16}, {48, 76}}};
   for (const Case& c : cases) {
     EXPECT_EQ(PixelPicture::ImagePixelAt(c.logical, c.dpr), c.pixel) << c.dpr;
     EXPECT_EQ(PixelPicture::LogicalSize({40, 63}, c.dpr), c.size) << c.dpr;
@@ -113,11 +117,84 @@ TEST(PixelArt, APictureShowsItsImagePixelForPixel) {
   }
   EXPECT_EQ(picture.sizeHint(), PixelPicture::LogicalSize(image.size(), dpr));
   const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shown.size(), image.size() * scale) << "density " << dpr;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
+  const QSize art = image.size() * scale;
+  if (dpr == std::floor(dpr)) {
+    ASSERT_EQ(shown.size(), art) << "density " << dpr;
+  } else {
+    // The widget ends on a whole logical pixel, at most one past the art.
+    ASSERT_TRUE(shown.width() >= art.width() && shown.width() < art.width() + dpr);
+    ASSERT_TRUE(shown.height() >= art.height() && shown.height() < art.height() + dpr);
+  }
+  for (int y = 0; y < art.height(); ++y)
+    for (int x = 0; x < art.width(); ++x)
       ASSERT_EQ(shown.pixel(x, y), image.pixel(x / scale, y / scale)) << x << "," << y;
-  EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
+  for (QPoint pixel : {QPoint(0, 0), QPoint(14, 19), QPoint(39, 62)}) {
+    EXPECT_EQ(picture.ToImagePixel(PixelPicture::PointOnPixel(pixel, dpr)), pixel);
+  }
+  if (dpr == std::floor(dpr)) {
+    EXPECT_EQ(picture.ToImagePixel({39, 62}), QPoint(39, 62));
+  }
+}
+
+// A button's icon at every density: each art pixel one block of the art
+// scale, of exactly its colour, the whole icon inside the button. At 1.5 the
+// blocks are 2 device pixels, as the options picture's are.
+TEST(PixelArt, AButtonShowsItsIconInWholeBlocksOfTheArtScale) {
+  QImage art(16, 15, QImage::Format_RGB32);
+  art.fill(qRgb(192, 192, 192));
+  for (int y = 1; y < 14; ++y)
+    for (int x = 1; x < 15; ++x)
+      art.setPixel(x, y,
+                   (x + y) % 3 == 0   ? qRgb(0, 0, 0)
+                   : (x * y) % 5 == 0 ? qRgb(255, 0, 0)
+                                      : qRgb(0, 0, 255));
+  QWidget bar;
+  CommandButton button(1, &bar);
+  button.setIcon(ArtIcon(art));
+  button.setIconSize(art.size());
+  button.resize(button.sizeHint());
+  const qreal dpr = button.devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage want = ScaleArt(art, scale);
+  ASSERT_GE(shown.width(), want.width());
+  ASSERT_GE(shown.height(), want.height());
+  // Where the art's first inked pixel lands, then every inked pixel.
+  std::optional<QPoint> at;
+  for (int y = 0; y + want.height() <= shown.height() && !at; ++y)
+    for (int x = 0; x + want.width() <= shown.width() && !at; ++x) {
+      bool match = true;
+      for (int v = 0; v < want.height() && match; ++v)
+        for (int u = 0; u < want.width() && match; ++u) {
+          const QRgb w = want.pixel(u, v);
+          if (w != qRgb(192, 192, 192)) match = shown.pixel(x + u, y + v) == w;
+        }
+      if (match) at = QPoint(x, y);
+    }
+  EXPECT_TRUE(at.has_value()) << "the icon is not the art in blocks of " << scale << " at " << dpr;
+}
+
+// A surface window at every density: each surface pixel one block of the
+// art scale, exactly its colour, so a bevel is as crisp as the icons beside.
+TEST(PixelArt, ASurfaceWindowShowsEachPixelAsOneBlockOfTheArtScale) {
+  OwnerDrawButton b(1);
+  b.SetEdge(SurfaceWidget::Edge::Sunken);
+  b.onDrawItem = [](int, DrawContext& dc, const Rect& item) {
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.right; ++x)
+        dc.SetPixel({x, y}, (x + y) % 2 ? kWhite : Rgb(200, 30, 60));
+  };
+  b.resize(12, 10);
+  const qreal dpr = b.devicePixelRatioF();
+  const int scale = ArtScale(dpr);
+  const QImage shown = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const Surface& surface = *b.Retained();
+  EXPECT_EQ(QSize(surface.Width(), surface.Height()), b.SurfaceSize());
+  EXPECT_EQ(surface.Width(), static_cast<int>(std::ceil(12 * dpr / scale - 1e-6)));
+  for (int y = 0; y < std::min(shown.height(), surface.Height() * scale); ++y)
+    for (int x = 0; x < std::min(shown.width(), surface.Width() * scale); ++x)
+      ASSERT_EQ(FromPixel(shown.pixel(x, y)), surface.PixelAt(x / scale, y / scale))
+          << x << "," << y << " at " << dpr;
 }
 
 TEST(PixelArt, IconsMakeTheButtonFaceClear) {

@@ -195,6 +195,46 @@ TEST(WindowFit, TheWantedSizeWhereItFitsElseTheRoomWithTheFrameKeptInside) {
   }
 }
 
+// The focus mark is shown over the client area's rim and never drawn into
+// the surface: without the focus the widget shows exactly its surface.
+TEST(SurfaceWidget, TheFocusMarkIsShownOverTheSurfaceAndGoesWithTheFocus) {
+  QWidget window;
+  Swatch w(&window);
+  w.SetEdge(SurfaceWidget::Edge::Sunken);
+  w.setFocusPolicy(Qt::TabFocus);
+  w.resize(14, 12);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  w.clearFocus();
+  const QImage plain = w.grab().toImage();
+  w.setFocus();
+  const QImage marked = w.grab().toImage();
+  w.clearFocus();
+  const QImage after = w.grab().toImage();
+  const Surface& surface = *w.Retained();
+  int black = 0;
+  int white = 0;
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 14; ++x) {
+      ASSERT_EQ(At(plain, x, y), surface.PixelAt(x, y)) << x << "," << y;
+      ASSERT_EQ(At(after, x, y), surface.PixelAt(x, y)) << x << "," << y;
+      const bool rim =
+          x >= 2 && y >= 2 && x < 12 && y < 10 && (x == 2 || y == 2 || x == 11 || y == 9);
+      if (!rim) {
+        ASSERT_EQ(At(marked, x, y), surface.PixelAt(x, y)) << x << "," << y;
+        continue;
+      }
+      black += At(marked, x, y) == kBlack;
+      white += At(marked, x, y) == kWhite;
+    }
+  }
+  // Black and white by turns round the rim inside the bevel.
+  EXPECT_EQ(black + white, 2 * (10 + 8) - 4);
+  EXPECT_EQ(black, white);
+  EXPECT_EQ(surface.PixelAt(2, 2), kPaint) << "the surface holds no mark";
+}
+
 TEST(DialogUnits, ConvertThroughTheFontsBaseUnitsRounded) {
   const DialogUnits u(6, 13);
   struct Case {

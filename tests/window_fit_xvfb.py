@@ -43,7 +43,8 @@ def check(brivo, scale):
         left, top, right, bottom = canvas
         if bottom >= y + h:
             raise SystemExit(f"at scale {scale} no status bar shows under the canvas")
-        if right != x + w:
+        # Up to the window's edge but for the canvas's focus rim.
+        if not x + w - 2 * math.ceil(scale) <= right <= x + w:
             raise SystemExit(f"at scale {scale} the canvas does not reach the window's edge")
         # The picture is four fifths of the view in logical pixels, each shown
         # as `scale` device pixels; allow one logical pixel of rounding.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+
+namespace brivo {
+
+// The keyboard focus mark: a ring of dots, black and white by turns, so it
+// shows on every colour. Its dots are whole blocks of device pixels, as
+// pixel art is, never blended.
+
+// The ring just inside `deviceRect` (device pixels of the painter's
+// device), each dot `dot` device pixels square.
+void DrawFocusMark(QPainter& painter, const QRect& deviceRect, int dot);
+
+// The ring just inside `logicalRect`, dots of the device's art scale.
+void DrawFocusMark(QPainter& painter, const QRect& logicalRect);
+
+// The logical width a ring of one dot takes on a screen of that density.
+int FocusMarkWidth(qreal devicePixelRatio);
+
+}  // namespace brivo

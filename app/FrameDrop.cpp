@@ -7,7 +7,7 @@
 
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
-#include "files/BmpFileName.h"
+#include "files/PictureDecoder.h"
 
 namespace brivo {
 namespace {
@@ -40,12 +40,13 @@ void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
   if (urls.size() != 1) {
     prompts_->ShowError(
         this, QCoreApplication::translate(
-                  "brivo::Window", "Brivo opens one picture at a time; drop a single BMP file."));
+                  "brivo::Window", "Brivo opens one picture at a time; drop a single file."));
     return;
   }
   const QString path = urls.first().toLocalFile();
-  // A file that is not a BMP is refused before anything is asked.
-  if (HasBmpExtension(path) && !SaveModified()) return;
+  // A file that holds no picture Brivo reads is refused before anything is
+  // asked.
+  if (FilePictureFormat(path) != PictureFormat::kUnknown && !SaveModified()) return;
   view_->OpenPath(path);
 }
 

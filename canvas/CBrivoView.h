@@ -148,8 +148,10 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool CanUndo() const { return m_bCanUndo && m_bmpWork && m_bmpUndo; }
 
   // Files. A file that opens despite damage fills `damage` with what was
-  // wrong and what is shown instead.
-  bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr);
+  // wrong and what is shown instead; `notices` get what the picture could
+  // not keep of a sound file.
+  bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr,
+                   QStringList* notices = nullptr);
   bool WriteBmpFile(const QString& path, QString* why = nullptr);
   void OnFileOpen();
   void OnFileSave();

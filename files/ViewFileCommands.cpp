@@ -1,5 +1,5 @@
-// Reading and writing the picture as a BMP file, and the Open, Save and
-// Save As commands of the canvas view.
+// Reading a picture file, writing the picture as a BMP file, and the Open,
+// Save and Save As commands of the canvas view.
 #include "files/ViewFileCommands.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 #include "files/BmpFileName.h"
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
+#include "files/PictureDecoder.h"
 #include "platform/RegularFile.h"
 #include "platform/UiLanguage.h"
 #include "platform/WaitCursor.h"
@@ -19,10 +20,25 @@
 namespace brivo {
 namespace {
 
-// Made afresh each time, in the language of the moment.
+// "*.png *.PNG": Linux file names are case-sensitive.
+QString Patterns(const QStringList& extensions) {
+  QStringList out;
+  for (const QString& e : extensions) out << QStringLiteral("*.") + e;
+  for (const QString& e : extensions) out << QStringLiteral("*.") + e.toUpper();
+  return out.join(u' ');
+}
+
+// Every format Open reads, then each, then all files; made afresh each
+// time, in the language of the moment.
 QStringList OpenFilters() {
-  // Patterns take both cases: Linux file names are case-sensitive.
-  return {QCoreApplication::translate("brivo::Files", "BMP File (BMP (*.BMP *.bmp)"),
+  return {QCoreApplication::translate("brivo::Files", "All pictures (%1)")
+              .arg(Patterns(PictureExtensions())),
+          QCoreApplication::translate("brivo::Files", "BMP File (BMP (*.BMP *.bmp)"),
+          QStringLiteral("PNG (%1)").arg(Patterns({"png"})),
+          QStringLiteral("JPEG (%1)").arg(Patterns({"jpg", "jpeg"})),
+          QStringLiteral("GIF (%1)").arg(Patterns({"gif"})),
+          QStringLiteral("WebP (%1)").arg(Patterns({"webp"})),
+          QStringLiteral("TIFF (%1)").arg(Patterns({"tif", "tiff"})),
           QCoreApplication::translate("brivo::Files", "All files (*.*)")};
 }
 
@@ -35,6 +51,19 @@ QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
+// The file at `path` holds a picture in a format other than BMP.
+bool HoldsOtherFormat(const QString& path) {
+  if (path.isEmpty()) return false;
+  const PictureFormat format = FilePictureFormat(path);
+  return format != PictureFormat::kBmp && format != PictureFormat::kUnknown;
+}
+
+// The same name in the same folder ending in .bmp.
+QString BmpNameBeside(const QString& path) {
+  const QFileInfo file(path);
+  return file.dir().filePath(file.completeBaseName() + QStringLiteral(".bmp"));
+}
+
 }  // namespace
 
 // The folder a file dialog starts in: that of the file given, else that of
@@ -43,14 +72,16 @@ QString CBrivoView::DialogFolder(const QString& path) const {
   return path.isEmpty() ? m_strLastFolder : QFileInfo(path).absolutePath();
 }
 
-bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage) {
+bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage,
+                             QStringList* notices) {
   ByteBuffer bytes;
   if (!ReadFileBytes(path, &bytes, why)) return false;
   const auto fileSize = static_cast<std::int64_t>(bytes.size());
-  // The file's memory may become the picture's pixels.
-  BmpParseResult parsed = ParseBmp(std::move(bytes));
+  // Any format Open reads, by content; a BMP file's memory may become the
+  // picture's pixels.
+  DecodedPicture parsed = DecodePicture(std::move(bytes));
   if (!parsed.ok) {
-    if (why) *why = ShownText(parsed.error);
+    if (why) *why = parsed.error;
     return false;
   }
   if (!ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
@@ -60,11 +91,10 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage)
   m_nFileSize = fileSize;
   m_bClearPending = false;  // the picture read is not to be whitened
   if (damage) {
-    QStringList notes;
-    for (const UserText& note : parsed.damage) notes << ShownText(note);
     //: Between two notes on a damaged file: "<file> is cut short: ...; it has ...".
-    *damage = notes.join(QCoreApplication::translate("brivo::Files", "; it "));
+    *damage = parsed.damage.join(QCoreApplication::translate("brivo::Files", "; it "));
   }
+  if (notices) *notices = parsed.notices;
   return true;
 }
 
@@ -87,15 +117,14 @@ bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
 bool CBrivoView::OpenPath(const QString& path) {
   QString why;
   QString damage;
+  QStringList notices;
   bool ok = false;
   // What the path names comes before its name: a folder is told it is one.
   if (const std::optional<FileKind> kind = KindOfPath(path); kind && *kind != FileKind::kRegular) {
     why = NotAFileReason(*kind);
-  } else if (!HasBmpExtension(path)) {
-    why = QCoreApplication::translate("brivo::Files", "only BMP files (.bmp) can be opened");
   } else {
     WaitCursor wait;
-    ok = ReadBmpFile(path, &why, &damage);
+    ok = ReadBmpFile(path, &why, &damage, &notices);
   }
   if (ok) {
     m_strPathName = path;
@@ -111,20 +140,23 @@ bool CBrivoView::OpenPath(const QString& path) {
   //: A file's name, then what is wrong with it: "<file> is cut short: ...".
   if (!damage.isEmpty())
     ReportError(QCoreApplication::translate("brivo::Files", "%1 %2.").arg(Shown(path), damage));
+  if (!notices.isEmpty()) ReportError(notices.join(u' '));
   return ok;
 }
 
 void CBrivoView::OnFileOpen() {
   if (!host_->SaveModified()) return;
   const QString path = host_->Prompts().AskOpenFileName(window(), DialogFolder(m_strPathName),
-                                                        QStringLiteral("*.BMP"), OpenFilters());
+                                                        QString(), OpenFilters());
   if (path.isEmpty()) return;
   m_strLastFolder = QFileInfo(path).absolutePath();
   OpenPath(path);
 }
 
 bool CBrivoView::SaveDocument() {
-  if (m_strPathName.isEmpty()) {
+  // Brivo writes BMP only: a picture from another format goes through Save
+  // As rather than putting BMP bytes into its file.
+  if (m_strPathName.isEmpty() || HoldsOtherFormat(m_strPathName)) {
     OnFileSaveAs();
     return !m_strPathName.isEmpty() && !host_->IsModified();
   }
@@ -140,7 +172,8 @@ void CBrivoView::OnFileSave() {
 }
 
 void CBrivoView::OnFileSaveAs() {
-  QString initial = m_strPathName;
+  const bool otherFormat = HoldsOtherFormat(m_strPathName);
+  QString initial = otherFormat ? BmpNameBeside(m_strPathName) : m_strPathName;
   QString path;
   for (;;) {
     path = host_->Prompts().AskSaveFileName(
@@ -162,7 +195,7 @@ void CBrivoView::OnFileSaveAs() {
     // Another file of that name is replaced only when the user says so; a
     // "no" goes back to the dialog.
     const QFileInfo target(path);
-    const bool own = !m_strPathName.isEmpty() &&
+    const bool own = !m_strPathName.isEmpty() && !otherFormat &&
                      target.canonicalFilePath() == QFileInfo(m_strPathName).canonicalFilePath();
     if (!target.isFile() || own || host_->Prompts().AskReplaceFile(window(), path)) break;
     initial = path;

@@ -1,0 +1,224 @@
+#include "files/PngDecoder.h"
+
+#include <png.h>
+
+#include <QCoreApplication>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "files/StorePicture.h"
+
+namespace brivo {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("brivo::Pictures", text);
+}
+
+// Everything the libpng callbacks and the row loop share. It lives outside
+// the frame that calls setjmp, so nothing in it is lost to a longjmp.
+struct PngRead {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+  bool cutShort = false;
+  char message[200] = {};
+  // Set once the header is read.
+  int width = 0;
+  int height = 0;
+  int fileBits = 0;
+  int colourType = 0;
+  bool interlaced = false;
+  int storeBits = 0;
+  bool tableAlpha = false;
+  std::vector<std::uint32_t> table;
+  // Rows finished in the last pass begun, and passes begun.
+  int rowsDone = 0;
+  int passesBegun = 0;
+  BmpPicture picture;
+  // 2-bit palettes: one byte an index, widened to 4 bits at the end.
+  ByteBuffer unpacked;
+  QString why;
+};
+
+void ReadData(png_structp png, png_bytep out, png_size_t length) {
+  auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (read->size - read->at < length) {
+    read->cutShort = true;
+    png_error(png, "cut short");
+  }
+  std::memcpy(out, read->data + read->at, length);
+  read->at += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+  auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+  std::snprintf(read->message, sizeof read->message, "%s", message ? message : "");
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// The transforms that make libpng's rows the store's rows, and the store.
+bool SetUp(png_structp png, png_infop info, PngRead* read) {
+  png_uint_32 w = 0;
+  png_uint_32 h = 0;
+  int interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &read->fileBits, &read->colourType, &interlace, nullptr, nullptr);
+  read->width = static_cast<int>(w);
+  read->height = static_cast<int>(h);
+  read->interlaced = interlace != PNG_INTERLACE_NONE;
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  int bits = 24;
+  if (read->colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_colorp plte = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &plte, &entries) == 0 || entries <= 0) {
+      read->why = Tr("its colour table is missing");
+      return false;
+    }
+    for (int i = 0; i < entries && i < 256; ++i) {
+      read->table.push_back((std::uint32_t{plte[i].red} << 16) | (plte[i].green << 8) |
+                            plte[i].blue);
+    }
+    if (trns) {
+      png_bytep alpha = nullptr;
+      int count = 0;
+      png_get_tRNS(png, info, &alpha, &count, nullptr);
+      for (int i = 0; alpha && i < count; ++i) read->tableAlpha |= alpha[i] != 255;
+    }
+    bits = IndexedStoreBits(read->fileBits);
+    if (read->fileBits == 2) png_set_packing(png);
+  } else {
+    png_set_scale_16(png);
+    if (trns) png_set_tRNS_to_alpha(png);
+    const bool alpha = trns || (read->colourType & PNG_COLOR_MASK_ALPHA) != 0;
+    if (read->colourType == PNG_COLOR_TYPE_GRAY && !alpha) {
+      png_set_expand_gray_1_2_4_to_8(png);
+      bits = 8;
+    } else {
+      if ((read->colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+      png_set_bgr(png);
+      bits = alpha ? 32 : 24;
+    }
+  }
+  read->passesBegun = 0;
+  if (read->interlaced) png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  read->storeBits = bits;
+  if (!StartStorePicture(read->width, read->height, bits, &read->picture, &read->why)) return false;
+  if (read->colourType == PNG_COLOR_TYPE_PALETTE) {
+    SetStoreTable(&read->picture, read->table.data(), static_cast<int>(read->table.size()));
+  } else if (bits == 8) {
+    SetStoreGreyTable(&read->picture);
+  }
+  if (read->fileBits == 2 && read->colourType == PNG_COLOR_TYPE_PALETTE &&
+      !read->unpacked.AllocateZeroed(static_cast<std::size_t>(read->width) *
+                                     static_cast<std::size_t>(read->height))) {
+    read->why = Tr("there is not enough memory for the picture");
+    return false;
+  }
+  return true;
+}
+
+std::uint8_t* RowFor(PngRead* read, int y) {
+  if (!read->unpacked.empty()) {
+    return read->unpacked.data() + static_cast<std::size_t>(y) * read->width;
+  }
+  return read->picture.pixels.data() +
+         static_cast<std::size_t>(y) * RowStride(read->width, read->storeBits);
+}
+
+// True when the file was read to its end. A break before the store was
+// made leaves why (or the message) saying what was wrong; one in the rows
+// leaves rowsDone and passesBegun telling how far reading came.
+bool ReadRows(png_structp png, png_infop info, PngRead* read) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_read_info(png, info);
+  if (!SetUp(png, info, read)) return false;
+  const int passes = read->interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    read->passesBegun = pass + 1;
+    read->rowsDone = 0;
+    for (int y = 0; y < read->height; ++y) {
+      png_read_row(png, RowFor(read, y), nullptr);
+      read->rowsDone = y + 1;
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+void WidenTwoBitIndices(PngRead* read) {
+  if (read->unpacked.empty()) return;
+  for (int y = 0; y < read->height; ++y) {
+    const std::uint8_t* in = read->unpacked.data() + static_cast<std::size_t>(y) * read->width;
+    std::uint8_t* out = read->picture.pixels.data() +
+                        static_cast<std::size_t>(y) * RowStride(read->width, read->storeBits);
+    for (int x = 0; x < read->width; ++x) PutIndex(out, 4, x, in[x] & 3u);
+  }
+}
+
+QString Problem(const PngRead& read) {
+  if (read.cutShort) return Tr("the file is cut short");
+  return Tr("its PNG data is damaged (%1)").arg(QString::fromUtf8(read.message));
+}
+
+QString Damage(const PngRead& read) {
+  const bool complete = read.passesBegun == (read.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1) &&
+                        read.rowsDone == read.height;
+  if (complete) {
+    // Every row came; what broke lay after them.
+    return Tr("is damaged after the picture: %1; the picture is shown whole").arg(Problem(read));
+  }
+  if (!read.interlaced) {
+    return Tr("is damaged: %1; %2")
+        .arg(Problem(read), RowsMissing(read.height - read.rowsDone, read.picture));
+  }
+  return Tr("is damaged: %1; the picture came in seven passes and only %2 were read, so it is "
+            "shown coarse or %3 in parts")
+      .arg(Problem(read))
+      .arg(read.passesBegun - 1)
+      .arg(ZeroShownAs(read.picture));
+}
+
+}  // namespace
+
+DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
+  DecodedPicture result;
+  result.format = PictureFormat::kPng;
+  PngRead read;
+  read.data = data;
+  read.size = data ? size : 0;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    result.error = Tr("there is not enough memory for the picture");
+    return result;
+  }
+  png_set_read_fn(png, &read, ReadData);
+  const bool whole = ReadRows(png, info, &read);
+  png_destroy_read_struct(&png, &info, nullptr);
+  const bool anyRow = read.rowsDone > 0 || read.passesBegun > 1;
+  if (!read.why.isEmpty() || !anyRow) {
+    result.error = !read.why.isEmpty() ? read.why : Problem(read);
+    return result;
+  }
+  WidenTwoBitIndices(&read);
+  if (!whole) result.damage << Damage(read);
+  if (read.fileBits == 16) {
+    result.notices << SixteenBitNotice();
+  }
+  if (read.tableAlpha) {
+    result.notices << TableAlphaNotice();
+  }
+  result.ok = true;
+  result.picture = std::move(read.picture);
+  return result;
+}
+
+}  // namespace brivo

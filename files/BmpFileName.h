@@ -15,9 +15,8 @@ inline bool HasBmpExtension(const QString& path) {
 // offers them. Open itself goes by a file's content, whatever its name.
 inline const QStringList& PictureExtensions() {
   static const QStringList extensions{
-      QStringLiteral("bmp"),  QStringLiteral("png"), QStringLiteral("jpg"),
-      QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("webp"),
-      QStringLiteral("tif"),  QStringLiteral("tiff")};
+      QStringLiteral("bmp"), QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+      QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("tif"), QStringLiteral("tiff")};
   return extensions;
 }
 
@@ -31,9 +30,9 @@ inline bool HasPictureExtension(const QString& path) {
 // desktop entry and the software-centre metadata offer Brivo for exactly
 // these.
 inline const QStringList& OpenedMediaTypes() {
-  static const QStringList types{QStringLiteral("image/bmp"),  QStringLiteral("image/x-bmp"),
-                                 QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),
-                                 QStringLiteral("image/gif"),  QStringLiteral("image/webp"),
+  static const QStringList types{QStringLiteral("image/bmp"), QStringLiteral("image/x-bmp"),
+                                 QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+                                 QStringLiteral("image/gif"), QStringLiteral("image/webp"),
                                  QStringLiteral("image/tiff")};
   return types;
 }

@@ -20,9 +20,7 @@ QString Tr(const char* text) {
 // Everything the libpng callbacks and the row loop share. It lives outside
 // the frame that calls setjmp, so nothing in it is lost to a longjmp.
 struct PngRead {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-  std::size_t at = 0;
+  bool ended = false;
   bool cutShort = false;
   char message[200] = {};
   // Set once the header is read.
@@ -37,21 +35,12 @@ struct PngRead {
   // Rows finished in the last pass begun, and passes begun.
   int rowsDone = 0;
   int passesBegun = 0;
+  bool started = false;
   BmpPicture picture;
   // 2-bit palettes: one byte an index, widened to 4 bits at the end.
   ByteBuffer unpacked;
   QString why;
 };
-
-void ReadData(png_structp png, png_bytep out, png_size_t length) {
-  auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
-  if (read->size - read->at < length) {
-    read->cutShort = true;
-    png_error(png, "cut short");
-  }
-  std::memcpy(out, read->data + read->at, length);
-  read->at += length;
-}
 
 void OnError(png_structp png, png_const_charp message) {
   auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
@@ -104,7 +93,6 @@ bool SetUp(png_structp png, png_infop info, PngRead* read) {
       bits = alpha ? 32 : 24;
     }
   }
-  read->passesBegun = 0;
   if (read->interlaced) png_set_interlace_handling(png);
   png_read_update_info(png, info);
   read->storeBits = bits;
@@ -131,25 +119,39 @@ std::uint8_t* RowFor(PngRead* read, int y) {
          static_cast<std::size_t>(y) * RowStride(read->width, read->storeBits);
 }
 
-// True when the file was read to its end. A break before the store was
-// made leaves why (or the message) saying what was wrong; one in the rows
-// leaves rowsDone and passesBegun telling how far reading came.
-bool ReadRows(png_structp png, png_infop info, PngRead* read) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
-  png_read_info(png, info);
-  if (!SetUp(png, info, read)) return false;
-  const int passes = read->interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
-  for (int pass = 0; pass < passes; ++pass) {
+void OnInfo(png_structp png, png_infop info) {
+  auto* read = static_cast<PngRead*>(png_get_progressive_ptr(png));
+  if (!SetUp(png, info, read)) png_error(png, "no store");
+  read->started = true;
+}
+
+void OnRow(png_structp png, png_bytep row, png_uint_32 y, int pass) {
+  auto* read = static_cast<PngRead*>(png_get_progressive_ptr(png));
+  if (static_cast<int>(y) >= read->height) return;
+  // An interlaced pass brings some pixels of the row (none for some rows);
+  // the others stay.
+  if (row != nullptr) png_progressive_combine_row(png, RowFor(read, static_cast<int>(y)), row);
+  if (pass + 1 != read->passesBegun) {
     read->passesBegun = pass + 1;
     read->rowsDone = 0;
-    for (int y = 0; y < read->height; ++y) {
-      png_read_row(png, RowFor(read, y), nullptr);
-      read->rowsDone = y + 1;
-    }
   }
-  png_read_end(png, nullptr);
-  return true;
+  read->rowsDone = static_cast<int>(y) + 1;
+}
+
+void OnEnd(png_structp png, png_infop) {
+  static_cast<PngRead*>(png_get_progressive_ptr(png))->ended = true;
+}
+
+// Feeds the whole file to libpng, which hands over rows as far as they
+// decode. True when the file came to its end sound.
+bool ReadRows(png_structp png, png_infop info, const std::uint8_t* data, std::size_t size,
+              PngRead* read) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_progressive_read_fn(png, read, OnInfo, OnRow, OnEnd);
+  if (size > 0) png_process_data(png, info, const_cast<png_bytep>(data), size);
+  read->cutShort = !read->ended;
+  return read->ended;
 }
 
 void WidenTwoBitIndices(PngRead* read) {
@@ -191,8 +193,6 @@ DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
   DecodedPicture result;
   result.format = PictureFormat::kPng;
   PngRead read;
-  read.data = data;
-  read.size = data ? size : 0;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -200,10 +200,9 @@ DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
     result.error = Tr("there is not enough memory for the picture");
     return result;
   }
-  png_set_read_fn(png, &read, ReadData);
-  const bool whole = ReadRows(png, info, &read);
+  const bool whole = ReadRows(png, info, data, data ? size : 0, &read);
   png_destroy_read_struct(&png, &info, nullptr);
-  const bool anyRow = read.rowsDone > 0 || read.passesBegun > 1;
+  const bool anyRow = read.started && (read.rowsDone > 0 || read.passesBegun > 1);
   if (!read.why.isEmpty() || !anyRow) {
     result.error = !read.why.isEmpty() ? read.why : Problem(read);
     return result;

@@ -199,9 +199,7 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
     result.notices << SixteenBitNotice();
   }
   if (cut) {
-    result.damage << Tr(
-        "is cut short: the end of the picture is missing, and what the decoder "
-        "put in its place is shown");
+    result.damage << Tr("is cut short: the end of the picture is missing and shown grey");
   }
   result.ok = true;
   return result;

@@ -76,21 +76,22 @@ TEST(MediaTypes, TheDesktopEntryAndTheMetainfoOfferWhatOpenAccepts) {
   EXPECT_EQ(ReadMetainfo().mediaTypes, OpenedMediaTypes());
 }
 
-// Every file name Open accepts has one of the listed types, and each listed
-// type names files Open accepts.
+// Every file name the Open dialog offers has one of the listed types, and
+// each listed type names files it offers.
 TEST(MediaTypes, AreTheTypesOfTheFilesOpenAccepts) {
   const QMimeDatabase db;
   for (const QString& name : OpenedMediaTypes()) {
     const QMimeType type = db.mimeTypeForName(name);
     ASSERT_TRUE(type.isValid()) << name.toStdString();
     bool opened = false;
-    for (const QString& suffix : type.suffixes()) opened |= HasBmpExtension("picture." + suffix);
+    for (const QString& suffix : type.suffixes())
+      opened |= HasPictureExtension("picture." + suffix);
     EXPECT_TRUE(opened) << name.toStdString() << " names no file Open accepts";
   }
   for (const QMimeType& type : db.allMimeTypes()) {
     for (const QString& suffix : type.suffixes()) {
       for (const QString& file : {"picture." + suffix, "PICTURE." + suffix.toUpper()}) {
-        if (!HasBmpExtension(file)) continue;
+        if (!HasPictureExtension(file)) continue;
         QStringList names = type.aliases();
         names << type.name();
         bool listed = false;

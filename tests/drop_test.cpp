@@ -117,7 +117,8 @@ TEST_F(DropOnWindow, OtherFilesAreRefusedWithTheReasonAndNothingAsked) {
   ASSERT_EQ(prompts->errors.size(), 1u);
   EXPECT_TRUE(prompts->errors[0].startsWith("Cannot open " + text))
       << prompts->errors[0].toStdString();
-  EXPECT_TRUE(prompts->errors[0].contains("only BMP files")) << prompts->errors[0].toStdString();
+  EXPECT_TRUE(prompts->errors[0].contains("not a picture Brivo can open"))
+      << prompts->errors[0].toStdString();
   EXPECT_EQ(prompts->saveQuestions, 0);
   EXPECT_TRUE(frame->IsModified());
   EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), kBlack);

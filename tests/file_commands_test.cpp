@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include "AppFixture.h"
 #include "files/BmpFormat.h"
@@ -120,25 +122,192 @@ TEST_F(FileCommands, CancellingOpenChangesNothing) {
   EXPECT_TRUE(view->m_strPathName.isEmpty());
   EXPECT_TRUE(prompts->errors.empty());
   EXPECT_FALSE(frame->IsModified());
-  // The dialog offers BMP files first, then all files.
-  ASSERT_EQ(prompts->lastOpenFilters.size(), 2);
-  EXPECT_TRUE(prompts->lastOpenFilters[0].startsWith("BMP File (BMP (*.BMP"));
-  EXPECT_EQ(prompts->lastOpenFilters[1], "All files (*.*)");
+  // The dialog offers every picture first, then each format, then all files.
+  const QStringList& filters = prompts->lastOpenFilters;
+  ASSERT_EQ(filters.size(), 8);
+  EXPECT_TRUE(filters[0].startsWith("All pictures (")) << filters[0].toStdString();
+  for (const char* pattern :
+       {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tif", "*.tiff", "*.PNG"}) {
+    EXPECT_TRUE(filters[0].contains(pattern)) << pattern;
+  }
+  EXPECT_TRUE(filters[1].startsWith("BMP File (BMP (*.BMP"));
+  for (int i = 2; i < 7; ++i) {
+    EXPECT_TRUE(filters[i].startsWith(QStringList{"PNG", "JPEG", "GIF", "WebP", "TIFF"}[i - 2]))
+        << filters[i].toStdString();
+  }
+  EXPECT_EQ(filters[7], "All files (*.*)");
 }
 
-TEST_F(FileCommands, OpeningANameThatIsNotBmpReadsNothing) {
+// Open goes by what a file holds: a picture under any name opens, and a
+// file that holds none is refused with the reason, the picture kept.
+TEST_F(FileCommands, OpenTellsTheFormatByContentNotByName) {
   StartBrivo();
   const QString opened = OpenPattern();
   const DibStore* before = view->ImageSurface();
-  const QString notes = Path("notes.txt");
-  WriteBytes(notes, MakeBmp(7, 7));
-  prompts->openNames = {notes};
+  const QString text = Path("notes.txt");
+  WriteBytes(text, Bytes{'n', 'o', 't', 'e', 's'});
+  prompts->openNames = {text};
   Dispatch(ids::ID_FILE_OPEN);
   EXPECT_EQ(view->ImageSurface(), before);
   EXPECT_EQ(view->m_sizePicture, (Size{40, 30}));
   EXPECT_EQ(view->m_strPathName, opened);
   ASSERT_EQ(prompts->errors.size(), 1u);
   EXPECT_TRUE(prompts->errors[0].contains("notes.txt")) << prompts->errors[0].toStdString();
+  EXPECT_TRUE(prompts->errors[0].contains("not a picture Brivo can open"))
+      << prompts->errors[0].toStdString();
+
+  prompts->errors.clear();
+  const QString bmpAsText = Path("picture.txt");
+  WriteBytes(bmpAsText, MakeBmp(7, 7));
+  prompts->openNames = {bmpAsText};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_EQ(view->m_sizePicture, (Size{7, 7}));
+  EXPECT_EQ(view->m_strPathName, bmpAsText);
+
+  // A PNG named .bmp opens as the PNG it is.
+  const QString pngAsBmp = Path("shot.bmp");
+  QImage png(6, 3, QImage::Format_Indexed8);
+  png.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(0, 255, 0)});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) png.setPixel(x, y, static_cast<uint>((x + y) % 3));
+  ASSERT_TRUE(png.save(pngAsBmp, "PNG"));
+  prompts->openNames = {pngAsBmp};
+  Dispatch(ids::ID_FILE_OPEN);
+  EXPECT_TRUE(prompts->errors.empty()) << prompts->errors[0].toStdString();
+  EXPECT_EQ(view->m_strPathName, pngAsBmp);
+  ASSERT_EQ(view->m_sizePicture, (Size{6, 3}));
+  EXPECT_EQ(view->ImageSurface()->Header().biBitCount, 8);
+  EXPECT_EQ(view->m_nColorCount, 3);
+  EXPECT_EQ(view->ImageSurface()->PixelAt(4, 0), Rgb(200, 100, 50));
+  EXPECT_EQ(Window().PixelAt(2, 0), Rgb(0, 255, 0));
+}
+
+// Until Brivo writes other formats, Save of a picture that came from one is
+// Save As on a BMP name beside it: the original file is never overwritten,
+// not even when it is a PNG named .bmp.
+TEST_F(FileCommands, SaveOfAPictureFromAnotherFormatAsksForABmpName) {
+  StartBrivo();
+  for (const char* name : {"photo.png", "shot.bmp"}) {
+    SCOPED_TRACE(name);
+    const QString path = Path(name);
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(qRgb(30, 60, 90));
+    ASSERT_TRUE(png.save(path, "PNG"));
+    const Bytes original = ReadBytes(path);
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(view->m_strPathName, path);
+    Stroke();
+
+    const QString bmpName =
+        QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".bmp");
+    prompts->saveNames = {bmpName, QString()};
+    prompts->replaceQuestions.clear();
+    prompts->replaceAnswers = {false};
+    Dispatch(ids::ID_FILE_SAVE);
+    EXPECT_EQ(prompts->lastSaveInitialName, bmpName);
+    EXPECT_EQ(ReadBytes(path), original);
+    if (bmpName == path) {
+      // The PNG's own name: replacing it is asked, and "no" keeps it.
+      EXPECT_EQ(prompts->replaceQuestions.size(), 1u);
+      EXPECT_TRUE(frame->IsModified());
+    } else {
+      EXPECT_TRUE(prompts->replaceQuestions.empty());
+      EXPECT_EQ(FilePixel(bmpName, 10, 5), kBlack);
+      EXPECT_EQ(view->m_strPathName, bmpName);
+    }
+    frame->SetModified(false);
+  }
+}
+
+// A damaged file opens with what it holds and then says what is wrong; one
+// that holds nothing to show is refused with the reason, the picture kept.
+TEST_F(FileCommands, DamagedPngAndJpegFilesOpenAsFarAsTheyGoOrAreRefused) {
+  StartBrivo();
+  QImage source(40, 256, QImage::Format_RGB32);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 40; ++x) source.setPixel(x, y, qRgb(x * 6, y, 90));
+  struct Damage {
+    const char* name;
+    const char* format;
+    double kept;  // the share of the file left
+    const char* told;
+  };
+  for (const Damage& d : {Damage{"cut.png", "PNG", 0.5, " is damaged: the file is cut short; "},
+                          Damage{"cut.jpg", "JPEG", 0.6,
+                                 " is cut short: the end of the picture is missing and shown "
+                                 "grey."}}) {
+    SCOPED_TRACE(d.name);
+    const QString path = Path(d.name);
+    ASSERT_TRUE(source.save(path, d.format, 95));
+    Bytes file = ReadBytes(path);
+    file.resize(static_cast<std::size_t>(file.size() * d.kept));
+    WriteBytes(path, file);
+    prompts->errors.clear();
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    EXPECT_EQ(view->m_strPathName, path);
+    EXPECT_EQ(view->m_sizePicture, (Size{40, 256}));
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].startsWith(QDir::toNativeSeparators(path) + d.told))
+        << prompts->errors[0].toStdString();
+    // The top rows came through, the bottom ones did not.
+    const ColorRef top = view->ImageSurface()->PixelAt(20, 10);
+    EXPECT_NEAR(RedOf(top), 120, 6);
+    EXPECT_NEAR(GreenOf(top), 10, 6);
+    EXPECT_NE(view->ImageSurface()->PixelAt(20, 254), FromPixel(source.pixel(20, 254)));
+    if (QString(d.format) == "PNG") {
+      // The rows told missing are black, those above them the file's.
+      int missing = 0;
+      ASSERT_EQ(std::sscanf(prompts->errors[0].section("; ", 1).toLatin1().constData(),
+                            "%d of 256 rows are missing and shown black.", &missing),
+                1)
+          << prompts->errors[0].toStdString();
+      ASSERT_GT(missing, 0);
+      EXPECT_EQ(view->ImageSurface()->PixelAt(20, 256 - missing), kBlack);
+      EXPECT_EQ(view->ImageSurface()->PixelAt(20, 255 - missing),
+                FromPixel(source.pixel(20, 255 - missing)));
+    }
+  }
+  // A PNG whose rows never start, and a JPEG cut inside its header.
+  const QString opened = view->m_strPathName;
+  const DibStore* before = view->ImageSurface();
+  for (const auto& [name, format, keep] :
+       {std::tuple{"head.png", "PNG", 40}, std::tuple{"head.jpg", "JPEG", 30}}) {
+    SCOPED_TRACE(name);
+    const QString path = Path(name);
+    ASSERT_TRUE(source.save(path, format));
+    Bytes file = ReadBytes(path);
+    file.resize(static_cast<std::size_t>(keep));
+    WriteBytes(path, file);
+    prompts->errors.clear();
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    EXPECT_EQ(view->ImageSurface(), before);
+    EXPECT_EQ(view->m_strPathName, opened);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(prompts->errors[0],
+              "Cannot open " + QDir::toNativeSeparators(path) + ": the file is cut short.");
+  }
+}
+
+// What a sound file has and the picture cannot keep is said once, after it
+// shows.
+TEST_F(FileCommands, SixteenBitChannelsAreRoundedAndTheUserTold) {
+  StartBrivo();
+  QImage wide(5, 4, QImage::Format_RGBX64);
+  wide.fill(QColor::fromRgba64(qRgba64(0x1280, 0x7f7f, 0xff00, 0xffff)));
+  const QString path = Path("wide.png");
+  ASSERT_TRUE(wide.save(path, "PNG"));
+  prompts->openNames = {path};
+  Dispatch(ids::ID_FILE_OPEN);
+  ASSERT_EQ(view->m_strPathName, path);
+  EXPECT_EQ(view->ImageSurface()->Header().biBitCount, 24);
+  // 0x1280 * 255 / 65535 = 18.5 -> 18; 0x7f7f -> 127; 0xff00 -> 254.
+  EXPECT_EQ(view->ImageSurface()->PixelAt(4, 3), Rgb(18, 127, 254));
+  ASSERT_EQ(prompts->errors.size(), 1u);
+  EXPECT_TRUE(prompts->errors[0].contains("a save writes 8 bits"))
+      << prompts->errors[0].toStdString();
 }
 
 // A folder is told it is one before its name is looked at.

@@ -233,14 +233,34 @@ QString CMainFrame::StatusText(int field) const {
   return field >= 0 && field < 3 && status_[field] ? status_[field]->text() : QString();
 }
 
+namespace {
+
+// What the picture keeps a pixel as: "8-bit, 16 colours", "24-bit", ...
+QString PictureKind(const DibStore& image) {
+  const int bits = image.Header().biBitCount;
+  if (bits <= 8) {
+    return QCoreApplication::translate("brivo::StatusBar", "%1-bit, %2 colours")
+        .arg(bits)
+        .arg(image.ColorCount());
+  }
+  if (image.Layout().AlphaMask(image.Header()) != 0) {
+    return QCoreApplication::translate("brivo::StatusBar", "%1-bit with alpha").arg(bits);
+  }
+  return QCoreApplication::translate("brivo::StatusBar", "%1-bit").arg(bits);
+}
+
+}  // namespace
+
 void CMainFrame::UpdatePictureStatus() {
   if (!status_[kStatusSize]) return;
   const Size size = view_->m_sizePicture;
+  const DibStore* image = view_->ImageSurface();
   status_[kStatusSize]->setText(
-      size.cx > 0 ? QCoreApplication::translate("brivo::StatusBar", "%1 × %2 pixels")
-                        .arg(size.cx)
-                        .arg(size.cy)
-                  : QString());
+      size.cx > 0 && image ? QCoreApplication::translate("brivo::StatusBar", "%1 × %2 pixels")
+                                     .arg(size.cx)
+                                     .arg(size.cy) +
+                                 QStringLiteral(", ") + PictureKind(*image)
+                           : QString());
   status_[kStatusZoom]->setText(
       QCoreApplication::translate("brivo::StatusBar", "Zoom %1×").arg(settings_.m_nZoom));
 }

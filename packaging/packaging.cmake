@@ -99,10 +99,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRIVO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRIVO_HOMEPAGE})
-# The libraries come from the binary; the Chinese menus need a CJK font,
-# which no library names.
+# The libraries come from the binary; the Chinese menus need a CJK font and
+# WebP and TIFF need Qt's image plugins, which no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-image-formats-plugins")
 # F1 hands the help document to the desktop's opener; under a Chinese
 # locale Qt's own buttons and file dialogs take Qt's Chinese translation.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")

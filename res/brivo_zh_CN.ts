@@ -327,6 +327,10 @@
         <source>Cannot save %1: Brivo saves BMP files only; choose a name ending in .bmp.</source>
         <translation>无法保存 %1：Brivo 只能保存 BMP 文件，请选择以 .bmp 结尾的文件名。</translation>
     </message>
+    <message>
+        <source>All pictures (%1)</source>
+        <translation>所有图片 (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Help</name>
@@ -450,6 +454,74 @@
         <source>has %1 pixels of colours beyond its table of %2; they are shown black</source>
         <translation>有 %1 个像素的颜色超出了其 %2 色的颜色表，以黑色显示</translation>
     </message>
+    <message>
+        <source>its colour table is missing</source>
+        <translation>它的颜色表缺失</translation>
+    </message>
+    <message>
+        <source>its PNG data is damaged (%1)</source>
+        <translation>它的 PNG 数据已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>is damaged after the picture: %1; the picture is shown whole</source>
+        <translation>在图片之后已损坏：%1；图片完整显示</translation>
+    </message>
+    <message>
+        <source>is damaged: %1; %2</source>
+        <translation>已损坏：%1；%2</translation>
+    </message>
+    <message>
+        <source>is damaged: %1; the picture came in seven passes and only %2 were read, so it is shown coarse or %3 in parts</source>
+        <translation>已损坏：%1；图片分七遍存储，只读到 %2 遍，因此部分显示得较粗或显示为%3</translation>
+    </message>
+    <message>
+        <source>This picture has 16 bits per channel; Brivo holds 8, so a save writes 8 bits per channel.</source>
+        <translation>这张图片每个通道有 16 位；Brivo 只保留 8 位，因此保存时每个通道写入 8 位。</translation>
+    </message>
+    <message>
+        <source>The transparency of this picture's colours is not kept: they are shown and saved opaque.</source>
+        <translation>这张图片颜色的透明度不会保留：它们按不透明显示和保存。</translation>
+    </message>
+    <message>
+        <source>transparent</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>its GIF data is damaged (%1)</source>
+        <translation>它的 GIF 数据已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>文件中没有图片</translation>
+    </message>
+    <message>
+        <source>is damaged: %1; the frame's rows come interlaced and %2 of %3 are missing, shown %4</source>
+        <translation>已损坏：%1；该帧的行是隔行存储的，%3 行中缺少 %2 行，显示为%4</translation>
+    </message>
+    <message>
+        <source>has %1 pixels of colours beyond its table of %2; they are shown in its first colour</source>
+        <translation>有 %1 个像素的颜色超出了它的 %2 色颜色表；它们以颜色表的第一种颜色显示</translation>
+    </message>
+    <message>
+        <source>its %1 data is damaged</source>
+        <translation>它的 %1 数据已损坏</translation>
+    </message>
+    <message>
+        <source>%1 pictures cannot be read here: Qt's image plugin for them is missing (Debian package qt6-image-formats-plugins)</source>
+        <translation>这里无法读取 %1 图片：缺少 Qt 的相应图像插件（Debian 软件包 qt6-image-formats-plugins）</translation>
+    </message>
+    <message>
+        <source>its %1 data is damaged (%2)</source>
+        <translation>它的 %1 数据已损坏（%2）</translation>
+    </message>
+    <message>
+        <source>is cut short: the end of the picture is missing and shown grey</source>
+        <translation>不完整：图片的末尾缺失，显示为灰色</translation>
+    </message>
+    <message>
+        <source>it is not a picture Brivo can open (BMP, PNG, JPEG, GIF, WebP or TIFF)</source>
+        <translation>它不是 Brivo 能打开的图片（BMP、PNG、JPEG、GIF、WebP 或 TIFF）</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Prompts</name>
@@ -477,6 +549,18 @@ Do you want to replace it?</source>
     <message>
         <source>Zoom %1×</source>
         <translation>缩放 %1×</translation>
+    </message>
+    <message>
+        <source>%1-bit, %2 colours</source>
+        <translation>%1 位，%2 色</translation>
+    </message>
+    <message>
+        <source>%1-bit with alpha</source>
+        <translation>%1 位，带透明度</translation>
+    </message>
+    <message>
+        <source>%1-bit</source>
+        <translation>%1 位</translation>
     </message>
 </context>
 <context>
@@ -537,8 +621,8 @@ Do you want to replace it?</source>
 <context>
     <name>brivo::Window</name>
     <message>
-        <source>Brivo opens one picture at a time; drop a single BMP file.</source>
-        <translation>Brivo 一次只能打开一幅图画，请只拖放一个 BMP 文件。</translation>
+        <source>Brivo opens one picture at a time; drop a single file.</source>
+        <translation>Brivo 一次只打开一张图片；请只拖放一个文件。</translation>
     </message>
 </context>
 <context>

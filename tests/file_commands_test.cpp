@@ -180,6 +180,8 @@ TEST_F(FileCommands, OpenTellsTheFormatByContentNotByName) {
   EXPECT_EQ(view->m_nColorCount, 3);
   EXPECT_EQ(view->ImageSurface()->PixelAt(4, 0), Rgb(200, 100, 50));
   EXPECT_EQ(Window().PixelAt(2, 0), Rgb(0, 255, 0));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize),
+            QString::fromUtf8("6 × 3 pixels, 8-bit, 3 colours"));
 }
 
 // Until Brivo writes other formats, Save of a picture that came from one is
@@ -305,6 +307,7 @@ TEST_F(FileCommands, SixteenBitChannelsAreRoundedAndTheUserTold) {
   EXPECT_EQ(view->ImageSurface()->Header().biBitCount, 24);
   // 0x1280 * 255 / 65535 = 18.5 -> 18; 0x7f7f -> 127; 0xff00 -> 254.
   EXPECT_EQ(view->ImageSurface()->PixelAt(4, 3), Rgb(18, 127, 254));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize), QString::fromUtf8("5 × 4 pixels, 24-bit"));
   ASSERT_EQ(prompts->errors.size(), 1u);
   EXPECT_TRUE(prompts->errors[0].contains("a save writes 8 bits"))
       << prompts->errors[0].toStdString();

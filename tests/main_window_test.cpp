@@ -304,7 +304,8 @@ TEST_F(MainWindow, TheLineAndTheShapesShareOneOutlineStyle) {
 }
 
 TEST_F(MainWindow, TheStatusBarShowsThePointerInPicturePixelsSizeAndZoom) {
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize), QString::fromUtf8("192 × 214 pixels"));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize),
+            QString::fromUtf8("192 × 214 pixels, 24-bit"));
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 1×"));
   Move(30, 41);
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "30, 41");

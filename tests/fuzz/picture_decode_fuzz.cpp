@@ -1,0 +1,55 @@
+// libFuzzer target: any bytes through the decoders of the formats other than
+// BMP, and every accepted picture into the pixel store and out again as
+// colours, so that a header that does not match its pixels shows up here.
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "files/PictureDecoder.h"
+#include "platform/DibStore.h"
+#include "platform/Surface.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Qt's image readers find their plugins through the application.
+  static QCoreApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The BMP reader has a target of its own.
+  if (brivo::DetectPictureFormat(data, size) == brivo::PictureFormat::kBmp) return 0;
+  brivo::ByteBuffer file;
+  Check(file.Assign(data, size) || size == 0);
+  brivo::DecodedPicture r = brivo::DecodePicture(std::move(file));
+  if (!r.ok) {
+    Check(!r.error.isEmpty());
+    return 0;
+  }
+  Check(r.error.isEmpty());
+  const brivo::BitmapInfoHeader& h = r.picture.info.bmiHeader;
+  Check(h.biWidth > 0 && h.biHeight > 0);
+  Check(brivo::PictureSizeAllowed(h.biWidth, h.biHeight));
+  const auto bytes = static_cast<std::size_t>(brivo::RowStride(h.biWidth, h.biBitCount)) *
+                     static_cast<std::size_t>(h.biHeight);
+  Check(r.picture.pixels.size() == bytes && h.biSizeImage == bytes);
+  Check(r.picture.colorCount >= 0 && r.picture.colorCount <= 256);
+
+  std::string error;
+  auto store = brivo::DibStore::Adopt(r.picture.info, r.picture.colorCount,
+                                      std::move(r.picture.pixels), &error, r.picture.layout);
+  Check(store != nullptr);
+  // Every pixel decoded once, as the canvas shows it.
+  auto surface = brivo::Surface::Create(store->Width(), store->Height());
+  if (surface) store->RenderTo(*surface, {0, 0}, {0, 0, store->Width(), store->Height()});
+  return 0;
+}

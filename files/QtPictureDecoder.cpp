@@ -19,28 +19,16 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("brivo::Pictures", text);
 }
 
-const char* QtFormatName(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kJpeg:
-      return "jpeg";
-    case PictureFormat::kWebp:
-      return "webp";
-    case PictureFormat::kTiff:
-      return "tiff";
-    default:
-      return "";
-  }
-}
+// Qt's name for the format's reader, and the name users know.
+struct FormatNames {
+  const char* qt;
+  const char* shown;
+};
 
-const char* ShownFormatName(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kJpeg:
-      return "JPEG";
-    case PictureFormat::kWebp:
-      return "WebP";
-    default:
-      return "TIFF";
-  }
+FormatNames NamesOf(PictureFormat format) {
+  if (format == PictureFormat::kJpeg) return {"jpeg", "JPEG"};
+  if (format == PictureFormat::kWebp) return {"webp", "WebP"};
+  return {"tiff", "TIFF"};
 }
 
 // A JPEG's data ends in an end-of-picture mark after its first scan; a
@@ -147,11 +135,12 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, QtFormatName(format));
+  const FormatNames names = NamesOf(format);
+  QImageReader reader(&buffer, names.qt);
   reader.setAutoTransform(true);
-  const QString kind = QString::fromLatin1(ShownFormatName(format));
+  const QString kind = QString::fromLatin1(names.shown);
   if (!reader.canRead()) {
-    result.error = QImageReader::supportedImageFormats().contains(QtFormatName(format))
+    result.error = QImageReader::supportedImageFormats().contains(names.qt)
                        ? Tr("its %1 data is damaged").arg(kind)
                        : Tr("%1 pictures cannot be read here: Qt's image plugin for them is "
                             "missing (Debian package qt6-image-formats-plugins)")

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "files/StorePicture.h"
+#include "platform/RowBands.h"
 #include "platform/UiLanguage.h"
 
 namespace brivo {
@@ -82,33 +83,43 @@ void CopyGrey(const QImage& image, BmpPicture* picture) {
   }
 }
 
-// Colour, with or without alpha: B, G, R (and A) bytes a pixel.
+// Colour, with or without alpha: B, G, R (and A) bytes a pixel. Rows are
+// shared among a few threads, as the program's other large copies are.
 void CopyColour(const QImage& source, bool alpha, BmpPicture* picture) {
   const int bytes = alpha ? 4 : 3;
   const bool wide = source.depth() == 64;
-  const QImage image = wide ? source.convertToFormat(QImage::Format_RGBA64)
-                            : source.convertToFormat(QImage::Format_ARGB32);
+  const bool direct =
+      source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+  const QImage image = direct ? source
+                       : wide ? source.convertToFormat(QImage::Format_RGBA64)
+                              : source.convertToFormat(QImage::Format_ARGB32);
   const auto stride = static_cast<std::size_t>(RowStride(image.width(), bytes * 8));
-  for (int y = 0; y < image.height(); ++y) {
-    std::uint8_t* out = picture->pixels.data() + y * stride;
-    if (wide) {
-      const auto* in = reinterpret_cast<const QRgba64*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x, out += bytes) {
-        out[0] = RoundTo8(in[x].blue());
-        out[1] = RoundTo8(in[x].green());
-        out[2] = RoundTo8(in[x].red());
-        if (alpha) out[3] = RoundTo8(in[x].alpha());
-      }
-    } else {
-      const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x, out += bytes) {
-        out[0] = static_cast<std::uint8_t>(qBlue(in[x]));
-        out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
-        out[2] = static_cast<std::uint8_t>(qRed(in[x]));
-        if (alpha) out[3] = static_cast<std::uint8_t>(qAlpha(in[x]));
+  const int width = image.width();
+  ForEachRowBand(image.height(), std::int64_t{width} * image.height(), [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      std::uint8_t* out = picture->pixels.data() + y * stride;
+      if (wide) {
+        const auto* in = reinterpret_cast<const QRgba64*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x, out += bytes) {
+          out[0] = RoundTo8(in[x].blue());
+          out[1] = RoundTo8(in[x].green());
+          out[2] = RoundTo8(in[x].red());
+          if (alpha) out[3] = RoundTo8(in[x].alpha());
+        }
+      } else if (alpha) {
+        // ARGB32 words are B, G, R, A bytes in memory already.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+        std::memcpy(out, image.constScanLine(y), static_cast<std::size_t>(width) * 4);
+      } else {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x, out += 3) {
+          out[0] = static_cast<std::uint8_t>(in[x]);
+          out[1] = static_cast<std::uint8_t>(in[x] >> 8);
+          out[2] = static_cast<std::uint8_t>(in[x] >> 16);
+        }
       }
     }
-  }
+  });
 }
 
 bool IsIndexed(const QImage& image) {

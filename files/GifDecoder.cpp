@@ -12,10 +12,6 @@
 namespace brivo {
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("brivo::Pictures", text);
-}
-
 struct Source {
   const std::uint8_t* data;
   std::size_t size;
@@ -31,12 +27,22 @@ int ReadSource(GifFileType* gif, GifByteType* out, int length) {
   return static_cast<int>(n);
 }
 
+// giflib's errors in our words: its own texts are English only.
 QString Problem(int error) {
-  if (error == D_GIF_ERR_READ_FAILED || error == D_GIF_ERR_EOF_TOO_SOON) {
-    return Tr("the file is cut short");
+  switch (error) {
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON:
+    case D_GIF_ERR_NO_SCRN_DSCR:
+    case D_GIF_ERR_NO_IMAG_DSCR:
+      return QCoreApplication::translate("brivo::Pictures", "the file is cut short");
+    case D_GIF_ERR_NO_COLOR_MAP:
+      return QCoreApplication::translate("brivo::Pictures", "its colour table is missing");
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+      return QCoreApplication::translate("brivo::Pictures",
+                                         "there is not enough memory for the picture");
+    default:
+      return QCoreApplication::translate("brivo::Pictures", "its GIF data is damaged");
   }
-  const char* text = GifErrorString(error);
-  return Tr("its GIF data is damaged (%1)").arg(QString::fromUtf8(text ? text : "?"));
 }
 
 struct GifCloser {
@@ -94,7 +100,7 @@ DecodedPicture DecodeGif(const std::uint8_t* data, std::size_t size) {
       return result;
     }
     if (type == TERMINATE_RECORD_TYPE) {
-      result.error = Tr("the file holds no picture");
+      result.error = QCoreApplication::translate("brivo::Pictures", "the file holds no picture");
       return result;
     }
     if (type == IMAGE_DESC_RECORD_TYPE) break;
@@ -110,7 +116,7 @@ DecodedPicture DecodeGif(const std::uint8_t* data, std::size_t size) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (map == nullptr || map->ColorCount <= 0 || map->Colors == nullptr) {
-    result.error = Tr("its colour table is missing");
+    result.error = QCoreApplication::translate("brivo::Pictures", "its colour table is missing");
     return result;
   }
   // A first frame reaching past the screen widens it.
@@ -159,18 +165,22 @@ DecodedPicture DecodeGif(const std::uint8_t* data, std::size_t size) {
   if (rowsRead < frame.Height) {
     const QString problem = Problem(gif->Error);
     result.damage << (frame.Interlace
-                          ? Tr("is damaged: %1; the frame's rows come interlaced and %2 of %3 "
-                               "are missing, shown %4")
+                          ? QCoreApplication::translate(
+                                "brivo::Pictures",
+                                "is damaged: %1; the frame's rows come interlaced and %2 of %3 "
+                                "are missing, shown %4")
                                 .arg(problem)
                                 .arg(frame.Height - rowsRead)
                                 .arg(frame.Height)
                                 .arg(ZeroShownAs(picture))
-                          : Tr("is damaged: %1; %2")
+                          : QCoreApplication::translate("brivo::Pictures", "is damaged: %1; %2")
                                 .arg(problem, RowsMissing(frame.Height - rowsRead, picture)));
   }
   if (beyond > 0) {
-    result.damage << Tr("has %1 pixels of colours beyond its table of %2; they are shown in its "
-                        "first colour")
+    result.damage << QCoreApplication::translate(
+                         "brivo::Pictures",
+                         "has %1 pixels of colours beyond its table of %2; they are shown in its "
+                         "first colour")
                          .arg(beyond)
                          .arg(entries);
   }

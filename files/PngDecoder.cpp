@@ -13,10 +13,6 @@
 namespace brivo {
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("brivo::Pictures", text);
-}
-
 // Everything the libpng callbacks and the row loop share. It lives outside
 // the frame that calls setjmp, so nothing in it is lost to a longjmp.
 struct PngRead {
@@ -65,7 +61,7 @@ bool SetUp(png_structp png, png_infop info, PngRead* read) {
     png_colorp plte = nullptr;
     int entries = 0;
     if (png_get_PLTE(png, info, &plte, &entries) == 0 || entries <= 0) {
-      read->why = Tr("its colour table is missing");
+      read->why = QCoreApplication::translate("brivo::Pictures", "its colour table is missing");
       return false;
     }
     for (int i = 0; i < entries && i < 256; ++i) {
@@ -105,7 +101,8 @@ bool SetUp(png_structp png, png_infop info, PngRead* read) {
   if (read->fileBits == 2 && read->colourType == PNG_COLOR_TYPE_PALETTE &&
       !read->unpacked.AllocateZeroed(static_cast<std::size_t>(read->width) *
                                      static_cast<std::size_t>(read->height))) {
-    read->why = Tr("there is not enough memory for the picture");
+    read->why = QCoreApplication::translate("brivo::Pictures",
+                                            "there is not enough memory for the picture");
     return false;
   }
   return true;
@@ -165,8 +162,9 @@ void WidenTwoBitIndices(PngRead* read) {
 }
 
 QString Problem(const PngRead& read) {
-  if (read.cutShort) return Tr("the file is cut short");
-  return Tr("its PNG data is damaged (%1)").arg(QString::fromUtf8(read.message));
+  if (read.cutShort) return QCoreApplication::translate("brivo::Pictures", "the file is cut short");
+  return QCoreApplication::translate("brivo::Pictures", "its PNG data is damaged (%1)")
+      .arg(QString::fromUtf8(read.message));
 }
 
 QString Damage(const PngRead& read) {
@@ -174,14 +172,18 @@ QString Damage(const PngRead& read) {
                         read.rowsDone == read.height;
   if (complete) {
     // Every row came; what broke lay after them.
-    return Tr("is damaged after the picture: %1; the picture is shown whole").arg(Problem(read));
+    return QCoreApplication::translate(
+               "brivo::Pictures", "is damaged after the picture: %1; the picture is shown whole")
+        .arg(Problem(read));
   }
   if (!read.interlaced) {
-    return Tr("is damaged: %1; %2")
+    return QCoreApplication::translate("brivo::Pictures", "is damaged: %1; %2")
         .arg(Problem(read), RowsMissing(read.height - read.rowsDone, read.picture));
   }
-  return Tr("is damaged: %1; the picture came in seven passes and only %2 were read, so it is "
-            "shown coarse or %3 in parts")
+  return QCoreApplication::translate(
+             "brivo::Pictures",
+             "is damaged: %1; the picture came in seven passes and only %2 were read, so it is "
+             "shown coarse or %3 in parts")
       .arg(Problem(read))
       .arg(read.passesBegun - 1)
       .arg(ZeroShownAs(read.picture));
@@ -197,7 +199,8 @@ DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    result.error = Tr("there is not enough memory for the picture");
+    result.error = QCoreApplication::translate("brivo::Pictures",
+                                               "there is not enough memory for the picture");
     return result;
   }
   const bool whole = ReadRows(png, info, data, data ? size : 0, &read);

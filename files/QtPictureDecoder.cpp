@@ -16,10 +16,6 @@
 namespace brivo {
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("brivo::Pictures", text);
-}
-
 // Qt's name for the format's reader, and the name users know.
 struct FormatNames {
   const char* qt;
@@ -138,7 +134,7 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
   DecodedPicture result;
   result.format = format;
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-    result.error = Tr("the file is cut short");
+    result.error = QCoreApplication::translate("brivo::Pictures", "the file is cut short");
     return result;
   }
   const QByteArray bytes =
@@ -151,11 +147,14 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
   reader.setAutoTransform(true);
   const QString kind = QString::fromLatin1(names.shown);
   if (!reader.canRead()) {
-    result.error = QImageReader::supportedImageFormats().contains(names.qt)
-                       ? Tr("its %1 data is damaged").arg(kind)
-                       : Tr("%1 pictures cannot be read here: Qt's image plugin for them is "
-                            "missing (Debian package qt6-image-formats-plugins)")
-                             .arg(kind);
+    result.error =
+        QImageReader::supportedImageFormats().contains(names.qt)
+            ? QCoreApplication::translate("brivo::Pictures", "its %1 data is damaged").arg(kind)
+            : QCoreApplication::translate(
+                  "brivo::Pictures",
+                  "%1 pictures cannot be read here: Qt's image plugin for them is "
+                  "missing (Debian package qt6-image-formats-plugins)")
+                  .arg(kind);
     return result;
   }
   const QSize declared = reader.size();
@@ -166,8 +165,10 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
   QImage image;
   const bool cut = CutShort(data, size, format);
   if (!reader.read(&image) || image.isNull()) {
-    result.error = cut ? Tr("the file is cut short")
-                       : Tr("its %1 data is damaged (%2)").arg(kind, reader.errorString());
+    result.error =
+        cut ? QCoreApplication::translate("brivo::Pictures", "the file is cut short")
+            : QCoreApplication::translate("brivo::Pictures", "its %1 data is damaged (%2)")
+                  .arg(kind, reader.errorString());
     return result;
   }
   const int bits = IsIndexed(image)          ? IndexedStoreBitsFor(image.colorCount())
@@ -199,7 +200,8 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
     result.notices << SixteenBitNotice();
   }
   if (cut) {
-    result.damage << Tr("is cut short: the end of the picture is missing and shown grey");
+    result.damage << QCoreApplication::translate(
+        "brivo::Pictures", "is cut short: the end of the picture is missing and shown grey");
   }
   result.ok = true;
   return result;

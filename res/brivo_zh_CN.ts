@@ -303,10 +303,6 @@
         <translation>没有可保存的图画</translation>
     </message>
     <message>
-        <source>only BMP files (.bmp) can be opened</source>
-        <translation>只能打开 BMP 文件（.bmp）</translation>
-    </message>
-    <message>
         <source>Cannot open %1: %2.</source>
         <translation>无法打开 %1：%2。</translation>
     </message>
@@ -487,8 +483,8 @@
         <translation>透明</translation>
     </message>
     <message>
-        <source>its GIF data is damaged (%1)</source>
-        <translation>它的 GIF 数据已损坏（%1）</translation>
+        <source>its GIF data is damaged</source>
+        <translation>它的 GIF 数据已损坏</translation>
     </message>
     <message>
         <source>the file holds no picture</source>

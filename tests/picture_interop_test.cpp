@@ -285,7 +285,7 @@ TEST_P(PictureInterop, OpensWithTheDepthTableAndPixelsAnIndependentDecoderSees) 
             static_cast<std::size_t>(h.biWidth) * h.biHeight * samples);
 
   // The store takes the picture as it is, alpha kept for 32 bits.
-  std::string error;
+  UserText error;
   ByteBuffer pixels;
   ASSERT_TRUE(pixels.Assign(p.pixels.data(), p.pixels.size()));
   const auto store = DibStore::Adopt(p.info, p.colorCount, std::move(pixels), &error, p.layout);

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(r.picture.pixels.size() == bytes && h.biSizeImage == bytes);
   Check(r.picture.colorCount >= 0 && r.picture.colorCount <= 256);
 
-  std::string error;
+  UserText error;
   auto store = brivo::DibStore::Adopt(r.picture.info, r.picture.colorCount,
                                       std::move(r.picture.pixels), &error, r.picture.layout);
   Check(store != nullptr);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
 #include "files/PictureDecoder.h"
 #include "platform/DibStore.h"
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(r.picture.pixels.size() == bytes && h.biSizeImage == bytes);
   Check(r.picture.colorCount >= 0 && r.picture.colorCount <= 256);
 
-  UserText error;
+  brivo::UserText error;
   auto store = brivo::DibStore::Adopt(r.picture.info, r.picture.colorCount,
                                       std::move(r.picture.pixels), &error, r.picture.layout);
   Check(store != nullptr);

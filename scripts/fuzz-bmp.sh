@@ -28,6 +28,7 @@ binary="$out/bmp_parse_fuzz"
   "$root/files/RleDecoder.cpp" \
   "$root/platform/BitmapInfo.cpp" \
   "$root/platform/ByteBuffer.cpp" \
+  "$root/platform/UserText.cpp" \
   -o "$binary"
 
 corpus="$out/corpus"

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         layout.headerSize == brivo::kInfoHeaderSize || layout.headerSize == brivo::kV4HeaderSize ||
         layout.headerSize == brivo::kV5HeaderSize);
   Check(layout.profile.size() <= size);
-  for (const std::string& note : r.damage) Check(!note.empty());
+  for (const brivo::UserText& note : r.damage) Check(!note.English().empty());
   const std::size_t expected =
       static_cast<std::size_t>(brivo::RowStride(h.biWidth, h.biBitCount)) * h.biHeight;
   Check(p.pixels.size() == expected);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "artwork/ArtCanvas.h"
+#include "artwork/ArtworkOutput.h"
 #include "platform/DrawContext.h"
 #include "settings/OptionCells.h"
 #include "settings/ToolId.h"
-#include "artwork/ArtCanvas.h"
-#include "artwork/ArtworkOutput.h"
 
 namespace brivo::artwork {
 namespace {
@@ -84,6 +84,21 @@ void DrawFillItem(Surface& s, const OptionCell& cell, ColorRef ink) {
 void DrawEraserItem(Surface& s, const OptionCell& cell, ColorRef ink) {
   const int side = cell.value == 1 ? 4 : cell.value == 2 ? 8 : 14;
   FillRect(s, Centred(cell.rect, side, side), ink);
+}
+
+// A scatter of dots within a circle, wider for a wider spray.
+void DrawAirbrushItem(Surface& s, const OptionCell& cell, ColorRef ink) {
+  const int d = cell.value <= kAirbrushSizes[0] ? 7 : cell.value <= kAirbrushSizes[1] ? 11 : 17;
+  const Rect box = Centred(cell.rect, d, d);
+  for (int y = 0; y < d; ++y) {
+    for (int x = 0; x < d; ++x) {
+      const int dx = 2 * x + 1 - d;
+      const int dy = 2 * y + 1 - d;
+      if (dx * dx + dy * dy < d * d && (x * 3 + y * 5) % 4 == 0) {
+        s.SetPixelAt(box.left + x, box.top + y, ink);
+      }
+    }
+  }
 }
 
 void DrawLineItem(Surface& s, const OptionCell& cell, ColorRef ink) {
@@ -165,6 +180,9 @@ std::unique_ptr<Surface> Picture(int tool, const OptionCell& chosen) {
       case ID_TOOL_LINE:
         DrawLineItem(*s, cell, ink);
         break;
+      case ID_TOOL_AIRBRUSH:
+        DrawAirbrushItem(*s, cell, ink);
+        break;
       default:
         DrawBrushItem(*s, cell, ink, inkChar);
         break;
@@ -192,7 +210,8 @@ int main(int argc, char** argv) {
   ArtworkOutput out(argc, argv);
   bool ok = Emit(out, IDB_OPT_NONE, *Panel());
   // The three closed shapes share one table and one set of pictures.
-  for (int tool : {ID_TOOL_ZOOM, ID_TOOL_RECT, ID_TOOL_ERASER, ID_TOOL_BRUSH, ID_TOOL_LINE}) {
+  for (int tool : {ID_TOOL_ZOOM, ID_TOOL_RECT, ID_TOOL_ERASER, ID_TOOL_BRUSH, ID_TOOL_LINE,
+                   ID_TOOL_AIRBRUSH}) {
     for (const OptionCell& cell : OptionCellsFor(tool))
       ok = Emit(out, cell.picture, *Picture(tool, cell)) && ok;
   }

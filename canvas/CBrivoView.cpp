@@ -37,6 +37,8 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   // Moves without a button arrive too: one during a stroke means its
   // release went elsewhere.
   viewport()->setMouseTracking(true);
+  gestureClock_ = new QTimer(this);
+  connect(gestureClock_, &QTimer::timeout, this, [this] { OnGestureTick(); });
   Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
   Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
 }

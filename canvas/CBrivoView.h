@@ -2,9 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "canvas/CanvasDamage.h"
 #include "canvas/SelectionGesture.h"
@@ -89,6 +91,16 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const CanvasTool* GestureTool() const { return gesture_; }
   // The frame made another tool current.
   void OnToolSelected();
+  // While the button is held, the pressing tool's Tick every `ms`
+  // milliseconds, from now until the gesture ends.
+  void StartGestureClock(int ms);
+  bool GestureClockRunning() const;
+  int GestureClockInterval() const;
+  // One beat of that clock.
+  void OnGestureTick();
+  // The tools' source of chance; tests seed it for a known sequence.
+  std::mt19937& Random() { return random_; }
+  void SeedRandom(std::uint32_t seed) { random_.seed(seed); }
 
   // The selection gesture whose release never came ends: a move is put
   // down at the last pointer position, a rubber band is cancelled.
@@ -259,6 +271,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   SelectionGesture selection_;
   // The pressing tool; it owns the gesture while m_bButtonDown is set.
   const CanvasTool* gesture_ = nullptr;
+  QTimer* gestureClock_ = nullptr;
+  std::mt19937 random_{std::random_device{}()};
   bool differential_ = true;
   int layoutZoom_ = 1;
   bool windowStale_ = true;

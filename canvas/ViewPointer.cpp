@@ -57,6 +57,7 @@ void CBrivoView::OnMouseMove(Point p) {
 void CBrivoView::OnLButtonUp(Point p) {
   if (!m_bButtonDown) return;
   m_bButtonDown = false;
+  gestureClock_->stop();
   if (!m_bmpWork) return;
   p = Reachable(p);
   // The commit shows the window as it ends (the last preview wiped).
@@ -75,6 +76,27 @@ void CBrivoView::EndPendingGesture() {
 void CBrivoView::CancelPendingGesture() {
   if (m_bButtonDown && gesture_) gesture_->Cancel(*this);
   m_bButtonDown = false;
+  gestureClock_->stop();
+}
+
+void CBrivoView::StartGestureClock(int ms) {
+  if (m_bButtonDown) gestureClock_->start(ms);
+}
+
+bool CBrivoView::GestureClockRunning() const {
+  return gestureClock_->isActive();
+}
+
+int CBrivoView::GestureClockInterval() const {
+  return gestureClock_->interval();
+}
+
+void CBrivoView::OnGestureTick() {
+  if (!m_bButtonDown || !gesture_ || !m_bmpWork) {
+    gestureClock_->stop();
+    return;
+  }
+  gesture_->Tick(*this);
 }
 
 void CBrivoView::ChangePreview(const std::function<void(DrawContext&)>& draw) {

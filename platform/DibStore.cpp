@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/PixelCodec.h"
+#include "platform/PixelValue.h"
 #include "platform/RowBands.h"
 
 namespace brivo {
@@ -123,6 +124,20 @@ void DibStore::SetPixelAt(int x, int y, ColorRef c) {
   const std::uint32_t word = ToPixel(c);
   NearestCache cache;
   codec_->EncodeRow(&word, 1, RowBits(y), x, 1, cache);
+}
+
+std::uint32_t DibStore::ValueAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+  return LoadPixelValue(RowBits(y), x, BitCount());
+}
+
+std::uint32_t DibStore::ValueWritten(std::uint32_t value, ColorRef c) const {
+  std::uint8_t pixel[4] = {};
+  StorePixelValue(pixel, 0, BitCount(), value);
+  const std::uint32_t word = ToPixel(c);
+  NearestCache cache;
+  codec_->EncodeRow(&word, 1, pixel, 0, 1, cache);
+  return LoadPixelValue(pixel, 0, BitCount());
 }
 
 void DibStore::RenderTo(Raster& dst, Point dstAt, const Rect& src) const {

@@ -50,6 +50,13 @@ class DibStore {
 
   ColorRef PixelAt(int x, int y) const;
   void SetPixelAt(int x, int y, ColorRef c);
+  // The stored value of pixel (x, y): its table index, or its 16, 24 or 32
+  // bits; 0 outside the picture.
+  std::uint32_t ValueAt(int x, int y) const;
+  // The value a write of `c` leaves in a pixel now holding `value`: the
+  // nearest table entry on an indexed picture, as drawing maps colours.
+  std::uint32_t ValueWritten(std::uint32_t value, ColorRef c) const;
+  int BitCount() const { return info_.bmiHeader.biBitCount; }
 
   // Render picture rectangle src into dst with its top-left at dstAt.
   // Clipped to both.

@@ -207,6 +207,14 @@
 <context>
     <name>brivo::Edits</name>
     <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Airbrush</source>
+        <translation>喷枪</translation>
+    </message>
+    <message>
         <source>Move Selection</source>
         <translation>移动选区</translation>
     </message>
@@ -561,6 +569,14 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>brivo::Tools</name>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Airbrush</source>
+        <translation>喷枪</translation>
+    </message>
     <message>
         <source>%1 options</source>
         <translation>%1选项</translation>

@@ -17,6 +17,13 @@ void DeriveZoomWidths(DrawingSettings& s) {
   if (int f = BrushSizeFactor(s.m_nBrushShape)) s.m_nBrushSize = zoom * f;
 }
 
+int AirbrushDiameter(int airbrushSize) {
+  for (int d : kAirbrushSizes) {
+    if (d == airbrushSize) return d;
+  }
+  return kAirbrushSizes[0];
+}
+
 int EraserSide(int eraserSize) {
   switch (eraserSize) {
     case 2:

@@ -9,6 +9,9 @@ namespace brivo {
 // Fill modes of the closed figures.
 enum FillMode : int { kFillOutline = 0, kFillSolid = 1, kFillOutlineWhite = 2 };
 
+// The airbrush's spray diameters, in picture pixels, smallest first.
+constexpr int kAirbrushSizes[3] = {9, 16, 24};
+
 // The one record of current colour, tool and tool options, owned by the
 // main frame and read afresh by every canvas event.
 struct DrawingSettings {
@@ -17,6 +20,7 @@ struct DrawingSettings {
   int m_nTool = 0;
   int m_nLastTool = 0;
   int m_nEraserSize = 1;
+  int m_nAirbrushSize = kAirbrushSizes[0];  // the spray's diameter in picture pixels
   unsigned m_nZoom = 1;
   int m_nLineWidth = 1;
   int m_nLineWidthIndex = 0;
@@ -36,6 +40,10 @@ int BrushSizeFactor(int brushShape);      // 3 to 11; 0 when out of range
 
 // Re-derives m_nLineWidth and m_nBrushSize from the zoom.
 void DeriveZoomWidths(DrawingSettings& s);
+
+// The spray diameter of a size choice; the smallest for a value that is
+// none of kAirbrushSizes.
+int AirbrushDiameter(int airbrushSize);
 
 // Eraser square side in work pixels for a size choice.
 int EraserSide(int eraserSize);

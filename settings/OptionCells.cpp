@@ -18,6 +18,12 @@ constexpr std::array<OptionCell, 3> kEraserCells{{
     {kRow3, IDB_OPT_ERASER_3, 3},
 }};
 
+constexpr std::array<OptionCell, 3> kAirbrushCells{{
+    {kRow1, IDB_OPT_AIRBRUSH_1, kAirbrushSizes[0]},
+    {kRow2, IDB_OPT_AIRBRUSH_2, kAirbrushSizes[1]},
+    {kRow3, IDB_OPT_AIRBRUSH_3, kAirbrushSizes[2]},
+}};
+
 constexpr std::array<OptionCell, 3> kZoomCells{{
     {kRow1, IDB_OPT_ZOOM_1X, 1},
     {kRow2, IDB_OPT_ZOOM_2X, 2},
@@ -57,6 +63,8 @@ std::span<const OptionCell> OptionCellsFor(int toolId) {
   switch (tool ? tool->options : ToolOptions::kNone) {
     case ToolOptions::kEraserSize:
       return kEraserCells;
+    case ToolOptions::kAirbrushSize:
+      return kAirbrushCells;
     case ToolOptions::kZoom:
       return kZoomCells;
     case ToolOptions::kLineWidth:
@@ -93,6 +101,9 @@ const OptionCell* ChooseOption(DrawingSettings& s, Point p) {
   switch (tool->options) {
     case ToolOptions::kEraserSize:
       s.m_nEraserSize = cell->value;
+      break;
+    case ToolOptions::kAirbrushSize:
+      s.m_nAirbrushSize = cell->value;
       break;
     case ToolOptions::kZoom:
       s.m_nZoom = static_cast<unsigned>(cell->value);

@@ -16,6 +16,8 @@ enum ToolId : int {
   ID_TOOL_ROUNDRECT = 32779,
   ID_TOOL_ELLIPSE = 32780,
   ID_TOOL_OPTIONS = 32781,
+  ID_TOOL_FILL = 32782,
+  ID_TOOL_AIRBRUSH = 32783,
 };
 
 // The tool bar's buttons count their command ids from here.
@@ -41,6 +43,9 @@ enum OptionBitmapId : int {
   IDB_OPT_ERASER_3 = 151,
   IDB_OPT_BRUSH_0 = 152,
   IDB_OPT_LINE_0 = 164,
+  IDB_OPT_AIRBRUSH_1 = 168,
+  IDB_OPT_AIRBRUSH_2 = 169,
+  IDB_OPT_AIRBRUSH_3 = 170,
 };
 
 // The tool bar's image strip: one 16 x 15 image per tool, in tool order.

@@ -9,7 +9,7 @@ namespace {
 
 using enum ToolOptions;
 
-constexpr std::array<ToolDescriptor, 10> kTools{{
+constexpr std::array<ToolDescriptor, 12> kTools{{
     {ID_TOOL_SELECT, QT_TRANSLATE_NOOP("brivo::Tools", "Rectangular selection"), 'S',
      QT_TRANSLATE_NOOP("brivo::Edits", "Move Selection"), false, kNone},
     {ID_TOOL_ERASER, QT_TRANSLATE_NOOP("brivo::Tools", "Eraser"), 'E',
@@ -31,6 +31,10 @@ constexpr std::array<ToolDescriptor, 10> kTools{{
      &DrawingSettings::m_nRoundRectFill},
     {ID_TOOL_ELLIPSE, QT_TRANSLATE_NOOP("brivo::Tools", "Ellipse"), 'O',
      QT_TRANSLATE_NOOP("brivo::Edits", "Ellipse"), true, kFill, &DrawingSettings::m_nEllipseFill},
+    {ID_TOOL_FILL, QT_TRANSLATE_NOOP("brivo::Tools", "Fill"), 'F',
+     QT_TRANSLATE_NOOP("brivo::Edits", "Fill"), true, kNone},
+    {ID_TOOL_AIRBRUSH, QT_TRANSLATE_NOOP("brivo::Tools", "Airbrush"), 'A',
+     QT_TRANSLATE_NOOP("brivo::Edits", "Airbrush"), true, kAirbrushSize},
 }};
 
 }  // namespace

@@ -17,6 +17,7 @@ enum class ToolOptions {
   kBrushTip,
   kLineWidth,
   kFill,  // the tool's own fill mode, in `fillField`
+  kAirbrushSize,
 };
 
 // Everything below the canvas knows of a tool: the tool bar, the options

@@ -15,6 +15,11 @@ int OptionsPictureFor(DrawingSettings& s, int toolId) {
     case ToolOptions::kEraserSize:
       return IDB_OPT_ERASER_1 +
              (s.m_nEraserSize >= 1 && s.m_nEraserSize <= 3 ? s.m_nEraserSize - 1 : 0);
+    case ToolOptions::kAirbrushSize:
+      for (int i = 0; i < 3; ++i) {
+        if (AirbrushDiameter(s.m_nAirbrushSize) == kAirbrushSizes[i]) return IDB_OPT_AIRBRUSH_1 + i;
+      }
+      return IDB_OPT_AIRBRUSH_1;
     case ToolOptions::kZoom:
       if (s.m_nZoom != 0) {
         // Unsigned division, as the widths are later taken for zoom 1.

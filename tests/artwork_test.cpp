@@ -44,14 +44,14 @@ QRect ToQRect(const Rect& r) {
   return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-constexpr int kToolsWithOptions[] = {ID_TOOL_ERASER, ID_TOOL_ZOOM, ID_TOOL_LINE, ID_TOOL_RECT,
-                                     ID_TOOL_BRUSH};
+constexpr int kToolsWithOptions[] = {ID_TOOL_ERASER, ID_TOOL_ZOOM,  ID_TOOL_LINE,
+                                     ID_TOOL_RECT,   ID_TOOL_BRUSH, ID_TOOL_AIRBRUSH};
 
 TEST(Artwork, EveryOptionsPictureIsA16Colour40By63Bitmap) {
   std::vector<int> ids = {IDB_OPT_NONE};
   for (int tool : kToolsWithOptions)
     for (const OptionCell& c : OptionCellsFor(tool)) ids.push_back(c.picture);
-  EXPECT_EQ(ids.size(), 23u);
+  EXPECT_EQ(ids.size(), 26u);
   for (int id : ids) {
     const BmpParseResult file = ParseCommitted(id);
     ASSERT_TRUE(file.ok) << id << ": " << file.error;
@@ -103,7 +103,7 @@ TEST(Artwork, ButtonStripsHoldOneDrawnImagePerButton) {
     QSize size;
     int images;
   };
-  for (const Strip& s : {Strip{IDB_TOOLBAR, {160, 15}, 10}, Strip{128, {64, 16}, 4}}) {
+  for (const Strip& s : {Strip{IDB_TOOLBAR, {192, 15}, 12}, Strip{128, {64, 16}, 4}}) {
     const QImage image = Resources::LoadBitmap(s.id).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), s.size) << s.id;
     EXPECT_EQ(ParseCommitted(s.id).picture.info.bmiHeader.biBitCount, 4) << s.id;

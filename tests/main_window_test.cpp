@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "res/ResourceIds.h"
 #include "settings/OptionCells.h"
+#include "settings/ToolRegistry.h"
 
 namespace brivo::testing {
 namespace {
@@ -113,7 +114,10 @@ TEST_F(MainWindow, ACommandBarBarHasTheSevenTooltipTextsWithoutSave) {
   EXPECT_EQ(frame->MenuBar()->parentWidget(), frame->CommandBar());
 }
 
-TEST_F(MainWindow, TenEnabledToolButtonsNamedForTheirTools) {
+TEST_F(MainWindow, EveryToolButtonEnabledAndNamedForItsTool) {
+  const int ids[] = {ID_TOOL_SELECT,    ID_TOOL_ERASER,  ID_TOOL_PICKER, ID_TOOL_ZOOM,
+                     ID_TOOL_PENCIL,    ID_TOOL_BRUSH,   ID_TOOL_LINE,   ID_TOOL_RECT,
+                     ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE, ID_TOOL_FILL,   ID_TOOL_AIRBRUSH};
   const char* names[] = {"Rectangular selection",
                          "Eraser",
                          "Colour picker",
@@ -123,10 +127,12 @@ TEST_F(MainWindow, TenEnabledToolButtonsNamedForTheirTools) {
                          "Line",
                          "Rectangle",
                          "Rounded rectangle",
-                         "Ellipse"};
-  const char keys[] = "SEKZPBLRUO";
-  for (int i = 0; i < 10; ++i) {
-    CommandButton* b = Button(kFirstTool + i);
+                         "Ellipse",
+                         "Fill",
+                         "Airbrush"};
+  const char keys[] = "SEKZPBLRUOFA";
+  for (int i = 0; i < 12; ++i) {
+    CommandButton* b = Button(ids[i]);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isEnabled()) << names[i];
     // The tooltip names the key that chooses the tool.
@@ -134,30 +140,34 @@ TEST_F(MainWindow, TenEnabledToolButtonsNamedForTheirTools) {
     EXPECT_EQ(b->accessibleName(), names[i]);
   }
   EXPECT_EQ(Button(ID_TOOL_OPTIONS), nullptr) << "the options slot is no button";
-  EXPECT_EQ(frame->ToolBar()->ButtonCount(), 12);
+  EXPECT_EQ(frame->ToolBar()->ButtonCount(), 14);
   EXPECT_EQ(frame->OptionsPicture()->objectName(), "options32781");
 }
 
-// Five rows of two, the picture under them, the bar left of the canvas and
+// Six rows of two, in the order above, the picture under them, the bar left of the canvas and
 // below the command bar, the status bar under the canvas.
 TEST_F(MainWindow, BarsAndCanvasKeepTheirPlacesAtEverySize) {
   for (QSize size : {QSize(800, 600), QSize(1000, 720), QSize(420, 330)}) {
     frame->resize(size);
     QCoreApplication::processEvents();
     SCOPED_TRACE(size.width());
-    for (int row = 0; row < 5; ++row) {
-      const QRect left = InFrame(Button(kFirstTool + 2 * row));
-      const QRect right = InFrame(Button(kFirstTool + 2 * row + 1));
+    const auto tools = ToolDescriptors();
+    ASSERT_EQ(tools.size(), 12u);
+    for (std::size_t row = 0; row < 6; ++row) {
+      const QRect left = InFrame(Button(tools[2 * row].id));
+      const QRect right = InFrame(Button(tools[2 * row + 1].id));
       EXPECT_EQ(left.top(), right.top()) << row;
       EXPECT_LT(left.right(), right.left()) << row;
       if (row > 0) {
-        EXPECT_GT(left.top(), InFrame(Button(kFirstTool + 2 * row - 2)).bottom());
+        EXPECT_GT(left.top(), InFrame(Button(tools[2 * row - 2].id)).bottom());
       }
     }
+    EXPECT_EQ(tools[10].id, ID_TOOL_FILL);
+    EXPECT_EQ(tools[11].id, ID_TOOL_AIRBRUSH);
     const QRect picture = InFrame(frame->OptionsPicture());
     EXPECT_EQ(picture.size(),
               PixelPicture::LogicalSize({40, 63}, frame->OptionsPicture()->devicePixelRatioF()));
-    EXPECT_GT(picture.top(), InFrame(Button(ID_TOOL_ELLIPSE)).bottom());
+    EXPECT_GT(picture.top(), InFrame(Button(ID_TOOL_AIRBRUSH)).bottom());
     const QRect bar = InFrame(frame->ToolBar());
     const QRect canvas = InFrame(view);
     const QRect command = InFrame(frame->CommandBar());

@@ -19,7 +19,7 @@ DrawingSettings WithTool(int tool, unsigned zoom = 1) {
 // Each tool's cells tile x 0-39, y 0-61 exactly once, and nothing beyond.
 TEST(OptionCells, EveryToolsCellsCoverThePictureOnceWithoutOverlap) {
   for (int tool : {ID_TOOL_ERASER, ID_TOOL_ZOOM, ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_ROUNDRECT,
-                   ID_TOOL_ELLIPSE, ID_TOOL_BRUSH}) {
+                   ID_TOOL_ELLIPSE, ID_TOOL_BRUSH, ID_TOOL_AIRBRUSH}) {
     ASSERT_FALSE(OptionCellsFor(tool).empty()) << tool;
     for (int y = -1; y <= 62; ++y) {
       for (int x = -1; x <= 40; ++x) {
@@ -30,7 +30,7 @@ TEST(OptionCells, EveryToolsCellsCoverThePictureOnceWithoutOverlap) {
       }
     }
   }
-  for (int tool : {ID_TOOL_SELECT, ID_TOOL_PICKER, ID_TOOL_PENCIL})
+  for (int tool : {ID_TOOL_SELECT, ID_TOOL_PICKER, ID_TOOL_PENCIL, ID_TOOL_FILL})
     EXPECT_TRUE(OptionCellsFor(tool).empty()) << tool;
 }
 
@@ -44,19 +44,20 @@ TEST(OptionCells, BoundariesPickTheCellOnTheirRightAndBelow) {
     int picture;
   };
   const Case cases[] = {
-      {ID_TOOL_BRUSH, {14, 19}, 0, 152}, {ID_TOOL_BRUSH, {15, 19}, 1, 153},
-      {ID_TOOL_BRUSH, {26, 19}, 1, 153}, {ID_TOOL_BRUSH, {27, 19}, 2, 154},
-      {ID_TOOL_BRUSH, {14, 20}, 3, 155}, {ID_TOOL_BRUSH, {15, 20}, 4, 156},
-      {ID_TOOL_BRUSH, {27, 39}, 5, 157}, {ID_TOOL_BRUSH, {0, 40}, 6, 158},
-      {ID_TOOL_BRUSH, {15, 40}, 7, 159}, {ID_TOOL_BRUSH, {39, 61}, 8, 160},
-      {ID_TOOL_LINE, {20, 14}, 0, 164},  {ID_TOOL_LINE, {20, 15}, 1, 165},
-      {ID_TOOL_LINE, {20, 29}, 1, 165},  {ID_TOOL_LINE, {20, 30}, 2, 166},
-      {ID_TOOL_LINE, {20, 42}, 2, 166},  {ID_TOOL_LINE, {20, 43}, 3, 167},
-      {ID_TOOL_ERASER, {0, 19}, 1, 149}, {ID_TOOL_ERASER, {39, 20}, 2, 150},
-      {ID_TOOL_ERASER, {5, 40}, 3, 151}, {ID_TOOL_ZOOM, {5, 0}, 1, 143},
-      {ID_TOOL_ZOOM, {5, 39}, 2, 144},   {ID_TOOL_ZOOM, {5, 61}, 4, 145},
-      {ID_TOOL_RECT, {5, 5}, 0, 146},    {ID_TOOL_RECT, {5, 20}, 2, 147},
-      {ID_TOOL_RECT, {5, 40}, 1, 148},
+      {ID_TOOL_BRUSH, {14, 19}, 0, 152},    {ID_TOOL_BRUSH, {15, 19}, 1, 153},
+      {ID_TOOL_BRUSH, {26, 19}, 1, 153},    {ID_TOOL_BRUSH, {27, 19}, 2, 154},
+      {ID_TOOL_BRUSH, {14, 20}, 3, 155},    {ID_TOOL_BRUSH, {15, 20}, 4, 156},
+      {ID_TOOL_BRUSH, {27, 39}, 5, 157},    {ID_TOOL_BRUSH, {0, 40}, 6, 158},
+      {ID_TOOL_BRUSH, {15, 40}, 7, 159},    {ID_TOOL_BRUSH, {39, 61}, 8, 160},
+      {ID_TOOL_LINE, {20, 14}, 0, 164},     {ID_TOOL_LINE, {20, 15}, 1, 165},
+      {ID_TOOL_LINE, {20, 29}, 1, 165},     {ID_TOOL_LINE, {20, 30}, 2, 166},
+      {ID_TOOL_LINE, {20, 42}, 2, 166},     {ID_TOOL_LINE, {20, 43}, 3, 167},
+      {ID_TOOL_ERASER, {0, 19}, 1, 149},    {ID_TOOL_ERASER, {39, 20}, 2, 150},
+      {ID_TOOL_ERASER, {5, 40}, 3, 151},    {ID_TOOL_ZOOM, {5, 0}, 1, 143},
+      {ID_TOOL_ZOOM, {5, 39}, 2, 144},      {ID_TOOL_ZOOM, {5, 61}, 4, 145},
+      {ID_TOOL_RECT, {5, 5}, 0, 146},       {ID_TOOL_RECT, {5, 20}, 2, 147},
+      {ID_TOOL_RECT, {5, 40}, 1, 148},      {ID_TOOL_AIRBRUSH, {39, 19}, 9, 168},
+      {ID_TOOL_AIRBRUSH, {0, 20}, 16, 169}, {ID_TOOL_AIRBRUSH, {20, 61}, 24, 170},
   };
   for (const Case& c : cases) {
     const OptionCell* cell = OptionCellAt(c.tool, c.p);
@@ -127,6 +128,7 @@ TEST(OptionCells, ChoicesWriteTheirFieldsWithSizesFromTheZoom) {
        &DrawingSettings::m_nLineWidth,
        20},
       {ID_TOOL_ERASER, 2, {0, 45}, &DrawingSettings::m_nEraserSize, 3, nullptr, 0},
+      {ID_TOOL_AIRBRUSH, 4, {10, 25}, &DrawingSettings::m_nAirbrushSize, 16, nullptr, 0},
   };
   for (const Case& c : cases) {
     DrawingSettings s = WithTool(c.tool, c.zoom);
@@ -152,7 +154,7 @@ TEST(OptionCells, TheMagnifierSetsTheZoomOnly) {
 }
 
 TEST(OptionCells, ToolsWithoutOptionsAndPointsOutsideChangeNothing) {
-  for (int tool : {ID_TOOL_SELECT, ID_TOOL_PICKER, ID_TOOL_PENCIL}) {
+  for (int tool : {ID_TOOL_SELECT, ID_TOOL_PICKER, ID_TOOL_PENCIL, ID_TOOL_FILL}) {
     DrawingSettings s = WithTool(tool);
     s.m_hOptionsBitmap = IDB_OPT_NONE;
     s.m_nOutlineStyle = 5;
@@ -201,7 +203,7 @@ TEST(OptionCells, TheOutlineStyleIsSharedAndTheLineResetsIt) {
 // current: the two agree on every cell.
 TEST(OptionCells, EachCellsPictureIsTheOneTheToolSelectionShowsForItsChoice) {
   for (int tool : {ID_TOOL_ERASER, ID_TOOL_ZOOM, ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_ROUNDRECT,
-                   ID_TOOL_ELLIPSE, ID_TOOL_BRUSH}) {
+                   ID_TOOL_ELLIPSE, ID_TOOL_BRUSH, ID_TOOL_AIRBRUSH}) {
     for (const OptionCell& cell : OptionCellsFor(tool)) {
       DrawingSettings s = WithTool(tool);
       ASSERT_NE(ChooseOption(s, {cell.rect.left, cell.rect.top}), nullptr);

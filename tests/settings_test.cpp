@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "settings/CToolOptionsBar.h"
 #include "settings/DrawingSettings.h"
 #include "settings/ToolSelection.h"
 
@@ -11,7 +12,7 @@ namespace {
 // Records what the selection asked of the tool bar.
 class RecordingToolBar : public ToolSelectionUi {
  public:
-  int ButtonCount() const override { return 12; }
+  int ButtonCount() const override { return CToolOptionsBar::SlotCount(); }
   void SetButtonPressed(int id, bool pressed) override { pressed_[id] = pressed; }
   void ShowOptionsPicture(int bitmapId) override { shown.push_back(bitmapId); }
   int PressedCount() const {
@@ -84,6 +85,8 @@ TEST(ToolSelection, EveryToolShowsItsPictureAndPressesOnlyItsButton) {
       {ID_TOOL_RECT, IDB_OPT_FILL_OUTLINE, true},
       {ID_TOOL_ROUNDRECT, IDB_OPT_FILL_OUTLINE, true},
       {ID_TOOL_ELLIPSE, IDB_OPT_FILL_OUTLINE, true},
+      {ID_TOOL_FILL, IDB_OPT_NONE, true},
+      {ID_TOOL_AIRBRUSH, IDB_OPT_AIRBRUSH_1, true},
   };
   for (const Case& c : cases) {
     DrawingSettings s;
@@ -120,6 +123,14 @@ TEST(ToolSelection, PicturesFollowEachToolsCurrentChoice) {
   EXPECT_EQ(s.m_hOptionsBitmap, IDB_OPT_FILL_BOTH);
   SelectTool(s, nullptr, ID_TOOL_ZOOM);
   EXPECT_EQ(s.m_hOptionsBitmap, IDB_OPT_ZOOM_4X);
+  s.m_nAirbrushSize = 24;
+  SelectTool(s, nullptr, ID_TOOL_AIRBRUSH);
+  EXPECT_EQ(s.m_hOptionsBitmap, IDB_OPT_AIRBRUSH_3);
+  // A size that is none of the three shows, and sprays, the smallest.
+  s.m_nAirbrushSize = 10;
+  SelectTool(s, nullptr, ID_TOOL_AIRBRUSH);
+  EXPECT_EQ(s.m_hOptionsBitmap, IDB_OPT_AIRBRUSH_1);
+  EXPECT_EQ(AirbrushDiameter(s.m_nAirbrushSize), 9);
 }
 
 TEST(ToolSelection, PencilTakesTheZoomInForceWhenChosen) {

@@ -36,6 +36,8 @@ constexpr ToolKey kToolKeys[] = {
     {Qt::Key_R, 'R', ID_TOOL_RECT, "Rectangle"},
     {Qt::Key_U, 'U', ID_TOOL_ROUNDRECT, "Rounded rectangle"},
     {Qt::Key_O, 'O', ID_TOOL_ELLIPSE, "Ellipse"},
+    {Qt::Key_F, 'F', ID_TOOL_FILL, "Fill"},
+    {Qt::Key_A, 'A', ID_TOOL_AIRBRUSH, "Airbrush"},
 };
 
 class ToolKeys : public BrivoFixture {

@@ -33,6 +33,8 @@ class CanvasTool {
   // The press, after the protocol's opening (window coordinates).
   virtual void Press(CBrivoView& view, Point p) const = 0;
   virtual void Move(CBrivoView&, Point) const {}
+  // A beat of the clock the press started (StartGestureClock).
+  virtual void Tick(CBrivoView&) const {}
   // The release; true when the protocol's common ending (the commit)
   // follows.
   virtual bool Release(CBrivoView&, Point) const { return true; }

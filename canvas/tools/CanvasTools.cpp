@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "canvas/tools/AirbrushTool.h"
 #include "canvas/tools/BrushTool.h"
 #include "canvas/tools/EllipseTool.h"
 #include "canvas/tools/EraserTool.h"
+#include "canvas/tools/FillTool.h"
 #include "canvas/tools/LineTool.h"
 #include "canvas/tools/MagnifierTool.h"
 #include "canvas/tools/PencilTool.h"
@@ -26,11 +28,13 @@ const LineTool kLine;
 const RectangleTool kRectangle;
 const RoundRectTool kRoundRect;
 const EllipseTool kEllipse;
+const FillTool kFill;
+const AirbrushTool kAirbrush;
 
 // One behaviour per tool in the registry (settings/ToolRegistry.cpp).
-const std::array<const CanvasTool*, 10> kBehaviours{
-    &kSelection, &kEraser, &kPicker,    &kMagnifier, &kPencil,
-    &kBrush,     &kLine,   &kRectangle, &kRoundRect, &kEllipse,
+const std::array<const CanvasTool*, 12> kBehaviours{
+    &kSelection, &kEraser,    &kPicker,    &kMagnifier, &kPencil, &kBrush,
+    &kLine,      &kRectangle, &kRoundRect, &kEllipse,   &kFill,   &kAirbrush,
 };
 
 }  // namespace

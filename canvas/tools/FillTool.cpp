@@ -1,0 +1,29 @@
+#include "canvas/tools/FillTool.h"
+
+#include "canvas/CBrivoView.h"
+#include "canvas/PictureGrid.h"
+#include "platform/FloodFill.h"
+
+namespace brivo {
+
+void FillTool::Press(CBrivoView& view, Point p) const {
+  const Point q = p + view.m_ptScroll;
+  // The grey beyond the picture holds nothing to fill.
+  bool changed = false;
+  if (Rect{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy}.Contains(q)) {
+    const PictureGrid grid(view.Zoom());
+    const Rect area =
+        FloodFill(view.Picture(), {grid.Cell(q.x), grid.Cell(q.y)}, view.Settings().m_crColor,
+                  [&view](const Rect& span) { view.KeepForUndo(span); });
+    if (!area.IsEmpty()) {
+      changed = true;
+      view.MarkModified();
+      view.RenderWorkFromImage(area);
+      view.CopyWorkToWindow();
+    }
+  }
+  // A click that changed nothing is no edit.
+  if (!changed) view.m_bCanUndo = false;
+}
+
+}  // namespace brivo

@@ -14,6 +14,7 @@ constexpr double kGestureTarget = 1.5;
 constexpr double kOpenToQImageTarget = 0.5;
 constexpr double kOpenToRawReadTarget = 2.0;
 constexpr double kSaveToRawWriteTarget = 1.5;
+constexpr double kFillToMemsetTarget = 3.0;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kMemorySlackMiB = 16.0;
 
@@ -143,6 +144,35 @@ class Tables {
     Line("");
   }
 
+  void Fills() {
+    Line(
+        Format("Fill of the whole large picture against a memset of its bytes; target: at most "
+               "%.1f times;",
+               kFillToMemsetTarget));
+    Line(
+        Format("a 40 x 30 area in the large picture against the same in the small; target: at "
+               "most %.1f times",
+               kGestureTarget));
+    Line(Format("  %-38s %5s %10s %10s %7s", "case", "bits", "reference", "fill", "ratio"));
+    for (int bits : {24, 8}) {
+      const std::string large = Format("/bits:%d/", bits) + Large();
+      const std::string small = Format("/bits:%d/", bits) + Small();
+      const auto whole = Seconds("BM_FillWhole" + large);
+      const auto memset = Seconds("BM_MemsetPicture" + large);
+      const auto wholeRatio = Ratio(whole, memset);
+      Line(Format("  %-38s %5d %10s %10s %7s  %s", "whole large picture / memset", bits,
+                  Time(memset).c_str(), Time(whole).c_str(), Number(wholeRatio).c_str(),
+                  Met(wholeRatio, kFillToMemsetTarget)));
+      const auto inSmall = Seconds("BM_FillSmallArea" + small);
+      const auto inLarge = Seconds("BM_FillSmallArea" + large);
+      const auto areaRatio = Ratio(inLarge, inSmall);
+      Line(Format("  %-38s %5d %10s %10s %7s  %s", "small area, large / small picture", bits,
+                  Time(inSmall).c_str(), Time(inLarge).c_str(), Number(areaRatio).c_str(),
+                  Met(areaRatio, kGestureTarget)));
+    }
+    Line("");
+  }
+
   void Memory() {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
@@ -202,6 +232,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   Tables tables(results, out);
   tables.Gestures();
   tables.Files();
+  tables.Fills();
   tables.Memory();
   out.flush();
   return tables.Complete();

@@ -1,5 +1,6 @@
 #include "platform/FloodFill.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,42 +10,59 @@ namespace brivo {
 namespace {
 
 // Finds and fills runs of one stored value within a row. Whole-byte depths
-// compare and copy against rows made of the two values, so long runs go at
-// memcmp and memcpy speed; narrower depths go pixel by pixel.
+// compare and copy against a stretch of pixels of each value, so long runs
+// go at memcmp and memcpy speed; narrower depths go pixel by pixel. The
+// stretches are short enough to be made for every fill, so a small area
+// costs what it touches whatever the picture's width.
 class RunFinder {
  public:
-  RunFinder(int bits, int width, std::uint32_t target, std::uint32_t fill)
+  RunFinder(int bits, std::uint32_t target, std::uint32_t fill)
       : bits_(bits), bytes_(bits / 8), target_(target), fill_(fill) {
     if (bytes_ == 0) return;
-    const auto length = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes_);
-    targetRow_.resize(length);
-    fillRow_.resize(length);
-    for (int x = 0; x < width; ++x) {
-      StorePixelValue(targetRow_.data(), x, bits_, target_);
-      StorePixelValue(fillRow_.data(), x, bits_, fill_);
-    }
+    Repeat(targetRow_, target_);
+    Repeat(fillRow_, fill_);
   }
 
-  bool Is(const std::uint8_t* row, int x) const {
-    if (bytes_ == 0) return LoadPixelValue(row, x, bits_) == target_;
-    const std::size_t at = Offset(x);
-    return std::memcmp(row + at, targetRow_.data() + at, static_cast<std::size_t>(bytes_)) == 0;
-  }
+  bool Is(const std::uint8_t* row, int x) const { return LoadPixelValue(row, x, bits_) == target_; }
 
-  // The end of the run of target pixels from x, at most `limit`.
+  // The end of the run of target pixels from x, at most `limit`. Stretches
+  // grow from x while they match and halve where one does not, so the scan
+  // costs about the run's length however far the row goes on.
   int RunEnd(const std::uint8_t* row, int x, int limit) const {
     if (bytes_ != 0) {
-      while (x + kChunk <= limit && Same(row, x, kChunk)) x += kChunk;
+      for (int n = kByPixel;;) {
+        n = std::min(n, limit - x);
+        if (n < kByPixel) break;
+        if (Same(row, x, n)) {
+          x += n;
+          n = std::min(2 * n, kStretch);
+        } else if (n > kByPixel) {
+          n /= 2;
+        } else {
+          break;
+        }
+      }
     }
     while (x < limit && Is(row, x)) ++x;
     return x;
   }
 
   // The start of the run of target pixels ending just before x, at least
-  // `limit`.
+  // `limit`, found the same way leftwards.
   int RunStart(const std::uint8_t* row, int x, int limit) const {
     if (bytes_ != 0) {
-      while (x - kChunk >= limit && Same(row, x - kChunk, kChunk)) x -= kChunk;
+      for (int n = kByPixel;;) {
+        n = std::min(n, x - limit);
+        if (n < kByPixel) break;
+        if (Same(row, x - n, n)) {
+          x -= n;
+          n = std::min(2 * n, kStretch);
+        } else if (n > kByPixel) {
+          n /= 2;
+        } else {
+          break;
+        }
+      }
     }
     while (x > limit && Is(row, x - 1)) --x;
     return x;
@@ -55,16 +73,27 @@ class RunFinder {
       for (int x = from; x < to; ++x) StorePixelValue(row, x, bits_, fill_);
       return;
     }
-    std::memcpy(row + Offset(from), fillRow_.data() + Offset(from), Offset(to - from));
+    for (int x = from; x < to; x += kStretch) {
+      std::memcpy(row + Offset(x), fillRow_.data(), Offset(std::min(kStretch, to - x)));
+    }
   }
 
  private:
-  static constexpr int kChunk = 64;
+  static constexpr int kStretch = 4096;
+  static constexpr int kByPixel = 16;
   std::size_t Offset(int x) const {
     return static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes_);
   }
   bool Same(const std::uint8_t* row, int x, int count) const {
-    return std::memcmp(row + Offset(x), targetRow_.data() + Offset(x), Offset(count)) == 0;
+    return std::memcmp(row + Offset(x), targetRow_.data(), Offset(count)) == 0;
+  }
+  // kStretch pixels of `value`, doubled from the first.
+  void Repeat(std::vector<std::uint8_t>& stretch, std::uint32_t value) const {
+    stretch.resize(Offset(kStretch));
+    StorePixelValue(stretch.data(), 0, bits_, value);
+    for (std::size_t have = Offset(1); have < stretch.size(); have *= 2) {
+      std::memcpy(stretch.data() + have, stretch.data(), std::min(have, stretch.size() - have));
+    }
   }
 
   int bits_;
@@ -94,7 +123,7 @@ Rect FloodFill(DibStore& store, Point seed, ColorRef color,
   const std::uint32_t target = store.ValueAt(seed.x, seed.y);
   const std::uint32_t fill = store.ValueWritten(target, color);
   if (fill == target) return {};
-  const RunFinder runs(store.BitCount(), width, target, fill);
+  const RunFinder runs(store.BitCount(), target, fill);
   Rect changed;
   const auto fillRun = [&](std::uint8_t* row, int from, int to, int y) {
     const Rect run{from, y, to, y + 1};

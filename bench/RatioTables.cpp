@@ -157,18 +157,16 @@ class Tables {
     for (int bits : {24, 8}) {
       const std::string large = Format("/bits:%d/", bits) + Large();
       const std::string small = Format("/bits:%d/", bits) + Small();
-      const auto whole = Seconds("BM_FillWhole" + large);
-      const auto memset = Seconds("BM_MemsetPicture" + large);
-      const auto wholeRatio = Ratio(whole, memset);
-      Line(Format("  %-38s %5d %10s %10s %7s  %s", "whole large picture / memset", bits,
-                  Time(memset).c_str(), Time(whole).c_str(), Number(wholeRatio).c_str(),
-                  Met(wholeRatio, kFillToMemsetTarget)));
-      const auto inSmall = Seconds("BM_FillSmallArea" + small);
-      const auto inLarge = Seconds("BM_FillSmallArea" + large);
-      const auto areaRatio = Ratio(inLarge, inSmall);
-      Line(Format("  %-38s %5d %10s %10s %7s  %s", "small area, large / small picture", bits,
-                  Time(inSmall).c_str(), Time(inLarge).c_str(), Number(areaRatio).c_str(),
-                  Met(areaRatio, kGestureTarget)));
+      const auto row = [&](const char* label, std::optional<double> reference,
+                           std::optional<double> fill, double target) {
+        const auto ratio = Ratio(fill, reference);
+        Line(Format("  %-38s %5d %10s %10s %7s  %s", label, bits, Time(reference).c_str(),
+                    Time(fill).c_str(), Number(ratio).c_str(), Met(ratio, target)));
+      };
+      row("whole large picture / memset", Seconds("BM_MemsetPicture" + large),
+          Seconds("BM_FillWhole" + large), kFillToMemsetTarget);
+      row("small area, large / small picture", Seconds("BM_FillSmallArea" + small),
+          Seconds("BM_FillSmallArea" + large), kGestureTarget);
     }
     Line("");
   }

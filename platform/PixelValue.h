@@ -7,14 +7,24 @@ namespace brivo {
 // A pixel's stored value in a row of `bits`-per-pixel pixels, as the BMP
 // layout keeps it: the leftmost pixel in a byte's high bits below 8 bits,
 // little-endian words from 16 bits up.
+// Where a pixel of fewer than 8 bits lies: its byte and the bits of it.
+struct PackedPlace {
+  int byte;
+  int shift;
+  unsigned mask;  // of the value, before the shift
+};
+inline PackedPlace PackedPlaceOf(int x, int bits) {
+  const int perByte = 8 / bits;
+  return {x / perByte, 8 - bits * (x % perByte + 1), (1u << bits) - 1};
+}
+
 inline std::uint32_t LoadPixelValue(const std::uint8_t* row, int x, int bits) {
   switch (bits) {
     case 1:
     case 2:
     case 4: {
-      const int perByte = 8 / bits;
-      const int shift = 8 - bits * (x % perByte + 1);
-      return (static_cast<std::uint32_t>(row[x / perByte]) >> shift) & ((1u << bits) - 1);
+      const PackedPlace at = PackedPlaceOf(x, bits);
+      return (static_cast<std::uint32_t>(row[at.byte]) >> at.shift) & at.mask;
     }
     case 8:
       return row[x];
@@ -33,11 +43,10 @@ inline void StorePixelValue(std::uint8_t* row, int x, int bits, std::uint32_t v)
     case 1:
     case 2:
     case 4: {
-      const int perByte = 8 / bits;
-      const int shift = 8 - bits * (x % perByte + 1);
-      const unsigned mask = ((1u << bits) - 1) << shift;
-      std::uint8_t& byte = row[x / perByte];
-      byte = static_cast<std::uint8_t>((byte & ~mask) | ((v << shift) & mask));
+      const PackedPlace at = PackedPlaceOf(x, bits);
+      const unsigned mask = at.mask << at.shift;
+      std::uint8_t& byte = row[at.byte];
+      byte = static_cast<std::uint8_t>((byte & ~mask) | ((v << at.shift) & mask));
       break;
     }
     case 8:

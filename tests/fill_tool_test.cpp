@@ -49,9 +49,9 @@ class FillTool : public BrivoFixture {
                            static_cast<std::uint8_t>(RedOf(table[i])), 0};
     }
     info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(entries);
-    std::string error;
+    UserText error;
     auto store = DibStore::Create(info, entries, &error);
-    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store) << error.English();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) store->SetPixelAt(x, y, OnOutline(x, y) ? kBlack : kWhite);
     QString why;

@@ -10,6 +10,7 @@
 #include "platform/DibStore.h"
 #include "platform/FloodFill.h"
 #include "platform/PixelValue.h"
+#include "platform/UserText.h"
 
 namespace brivo {
 namespace {
@@ -39,11 +40,11 @@ std::unique_ptr<DibStore> MakeStore(int bits, int w, int h, bool topDown = false
                          0};
   }
   info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(entries);
-  std::string error;
+  UserText error;
   BitmapLayout layout;
   layout.topDown = topDown;
   auto store = DibStore::Create(info, entries, &error, layout);
-  if (!store) ADD_FAILURE() << bits << " bits refused: " << error;
+  if (!store) ADD_FAILURE() << bits << " bits refused: " << error.English();
   return store;
 }
 

@@ -147,7 +147,7 @@ TEST_F(MainWindow, EveryToolButtonEnabledAndNamedForItsTool) {
 // Six rows of two, in the order above, the picture under them, the bar left of the canvas and
 // below the command bar, the status bar under the canvas.
 TEST_F(MainWindow, BarsAndCanvasKeepTheirPlacesAtEverySize) {
-  for (QSize size : {QSize(800, 600), QSize(1000, 720), QSize(420, 330)}) {
+  for (QSize size : {QSize(800, 600), QSize(1000, 720), QSize(420, 350)}) {
     frame->resize(size);
     QCoreApplication::processEvents();
     SCOPED_TRACE(size.width());

@@ -12,7 +12,7 @@ bool CBrivoDoc::OnNewDocument() {
   // A refused blank picture leaves the document as it was.
   if (view_ && !view_->OnNewDocument()) return false;
   title_ = QCoreApplication::translate("brivo::Document", "Untitled");
-  modified_ = false;
+  picture_.MarkSaved();
   NotifyStateChanged();
   return true;
 }
@@ -23,12 +23,16 @@ void CBrivoDoc::SetTitle(const QString& title) {
 }
 
 void CBrivoDoc::SetModifiedFlag(bool modified) {
-  if (modified_ == modified) return;
-  modified_ = modified;
-  NotifyStateChanged();
+  if (!modified) {
+    picture_.MarkSaved();
+  } else if (!picture_.IsModified()) {
+    picture_.ForgetSaved();
+  }
+  if (IsModified() != shownModified_) NotifyStateChanged();
 }
 
 void CBrivoDoc::NotifyStateChanged() {
+  shownModified_ = IsModified();
   if (onStateChanged) onStateChanged();
 }
 

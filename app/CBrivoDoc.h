@@ -3,14 +3,16 @@
 #include <QString>
 #include <functional>
 
+#include "picture/Picture.h"
 #include "platform/Commands.h"
 
 namespace brivo {
 
 class CBrivoView;
 
-// The document: the picture itself lives in the view; the document keeps
-// the title and the modified flag.
+// The document: the picture with its history, which the view shows and
+// edits, and the title. The picture is modified while its history stands
+// away from the state last saved or opened.
 class CBrivoDoc : public CommandTarget {
  public:
   CBrivoDoc();
@@ -21,9 +23,14 @@ class CBrivoDoc : public CommandTarget {
   // The new-document step: a blank picture and no current file.
   bool OnNewDocument();
 
+  Picture& GetPicture() { return picture_; }
+  const Picture& GetPicture() const { return picture_; }
+
   const QString& Title() const { return title_; }
   void SetTitle(const QString& title);
-  bool IsModified() const { return modified_; }
+  bool IsModified() const { return picture_.IsModified(); }
+  // False: the picture as it is now is the one saved. True: it is unsaved
+  // even where the history says otherwise. Each tells of a change.
   void SetModifiedFlag(bool modified);
 
   // Called whenever the title or the modified flag changes.
@@ -32,8 +39,9 @@ class CBrivoDoc : public CommandTarget {
  private:
   void NotifyStateChanged();
   CBrivoView* view_ = nullptr;
+  Picture picture_;
   QString title_;
-  bool modified_ = false;
+  bool shownModified_ = false;  // as last told
 };
 
 }  // namespace brivo

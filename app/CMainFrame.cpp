@@ -89,7 +89,7 @@ CMainFrame::~CMainFrame() {
 
 int CMainFrame::OnCreate() {
   // The frame itself: the view in the client area.
-  view_ = new CBrivoView(this, this);
+  view_ = new CBrivoView(this, &doc_->GetPicture(), this);
   AddFileCommands(*view_);
   setCentralWidget(view_);
   // The keyboard starts on the canvas, not on the first colour square.

@@ -13,4 +13,10 @@ inline constexpr char kMemoryChildFlag[] = "--brivo_memory_child";
 // and at its peak. The process's exit status.
 int RunMemoryChild(unsigned zoom, const QString& path);
 
+// The history's process: opens the picture at zoom 1, draws 100 brush
+// strokes across all of it, each kept for Undo, and prints its resident
+// memory after the open and after the strokes, and what the history holds.
+inline constexpr char kHistoryChildFlag[] = "--brivo_history_child";
+int RunHistoryChild(const QString& path);
+
 }  // namespace brivo::bench

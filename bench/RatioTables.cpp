@@ -17,6 +17,9 @@ constexpr double kSaveToRawWriteTarget = 1.5;
 constexpr double kFillToMemsetTarget = 3.0;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kMemorySlackMiB = 16.0;
+constexpr double kWholeEditToMemcpyTarget = 2.0;
+constexpr double kHistoryTargetMiB = 32.0;
+constexpr double kHistoryResidentTargetMiB = 48.0;
 
 std::string Format(const char* format, auto... values) {
   char text[256];
@@ -85,6 +88,7 @@ class Tables {
         {"press after a stroke", "BM_PressAfterStroke", 0},
         {"release", "BM_Release", 0},
         {"undo of a brush stroke", "BM_Undo", 0},
+        {"undo and redo of a brush stroke", "BM_UndoAndRedo", 0},
         {"selection move, 200 x 200 block", "BM_SelectionMove", 0},
         {"zoom change 4 -> 1", "BM_ZoomChange", 1},
         {"zoom change 1 -> 4", "BM_ZoomChange", 4},
@@ -171,6 +175,33 @@ class Tables {
     Line("");
   }
 
+  void History() {
+    const std::string large = "/" + Large();
+    Line(
+        Format("The history on the large picture; targets: a whole-picture edit's Undo and Redo at "
+               "most %.1f times",
+               kWholeEditToMemcpyTarget));
+    Line(
+        Format("a copy of the picture's bytes; 100 strokes across it at most %.0f MiB held and "
+               "%.0f MiB resident above the picture just opened",
+               kHistoryTargetMiB, kHistoryResidentTargetMiB));
+    const auto resize = Seconds("BM_ResizeUndoAndRedo" + large);
+    const auto copy = Seconds("BM_PictureMemcpy" + large);
+    const auto ratio = Ratio(resize, copy);
+    Line(Format("  %-38s %10s %10s %7s  %s", "resize undo and redo / memcpy", Time(resize).c_str(),
+                Time(copy).c_str(), Number(ratio).c_str(), Met(ratio, kWholeEditToMemcpyTarget)));
+    const auto held = Counter("BM_HistoryMemory" + large, "history_MiB");
+    Line(Format("  %-38s %21s MiB  %s", "history after 100 strokes", Number(held, "%.1f").c_str(),
+                Met(held, kHistoryTargetMiB)));
+    const auto opened = Counter("BM_HistoryMemory" + large, "opened_MiB");
+    const auto strokes = Counter("BM_HistoryMemory" + large, "strokes_MiB");
+    std::optional<double> above;
+    if (opened && strokes) above = *strokes - *opened;
+    Line(Format("  %-38s %21s MiB  %s", "resident above the picture opened",
+                Number(above, "%+.1f").c_str(), Met(above, kHistoryResidentTargetMiB)));
+    Line("");
+  }
+
   void Memory() {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
@@ -231,6 +262,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.Gestures();
   tables.Files();
   tables.Fills();
+  tables.History();
   tables.Memory();
   out.flush();
   return tables.Complete();

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
     return RunMemoryChild(static_cast<unsigned>(std::atoi(argv[2])),
                           QString::fromLocal8Bit(argv[3]));
   }
+  if (argc == 3 && std::strcmp(argv[1], kHistoryChildFlag) == 0) {
+    return RunHistoryChild(QString::fromLocal8Bit(argv[2]));
+  }
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

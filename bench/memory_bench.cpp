@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/BenchCases.h"
 #include "bench/MemoryChild.h"
@@ -33,39 +34,59 @@ long StatusKib(const char* field) {
 constexpr int kStrokes = 20;
 constexpr int kMovesPerStroke = 20;
 
-void BM_Memory(benchmark::State& state) {
-  const unsigned zoom = Zoom(state);
-  const QString path = Samples().Path(Width(state), Height(state), 24);
-  long figures[3] = {};
+// Runs a measuring process and reads the figures it prints ("name=KiB"),
+// named as `names` has them, into the case's counters in MiB.
+void MeasureInChild(benchmark::State& state, const QStringList& arguments,
+                    const std::vector<const char*>& names) {
+  std::vector<long> figures(names.size());
   for (auto _ : state) {
     Stopwatch watch;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kMemoryChildFlag), QString::number(zoom), path});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0) {
       state.SkipWithError("the measuring process failed");
-      break;
+      return;
     }
     const QString out = QString::fromLatin1(child.readAllStandardOutput());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("opened_kib=(\\d+) strokes_kib=(\\d+) peak_kib=(\\d+)"))
-            .match(out);
-    if (!m.hasMatch()) {
-      state.SkipWithError("the measuring process printed no figures");
-      break;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const QRegularExpressionMatch m =
+          QRegularExpression(QStringLiteral("%1_kib=(\\d+)").arg(QLatin1String(names[i])))
+              .match(out);
+      if (!m.hasMatch()) {
+        state.SkipWithError("the measuring process printed no figures");
+        return;
+      }
+      figures[i] = m.captured(1).toLong();
     }
-    for (int i = 0; i < 3; ++i) figures[i] = m.captured(i + 1).toLong();
     state.SetIterationTime(watch.Seconds());
   }
   constexpr double kMiB = 1024.0;
-  state.counters["opened_MiB"] = static_cast<double>(figures[0]) / kMiB;
-  state.counters["strokes_MiB"] = static_cast<double>(figures[1]) / kMiB;
-  state.counters["peak_MiB"] = static_cast<double>(figures[2]) / kMiB;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    state.counters[std::string(names[i]) + "_MiB"] = static_cast<double>(figures[i]) / kMiB;
+}
+
+void BM_Memory(benchmark::State& state) {
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  MeasureInChild(state, {QString::fromLatin1(kMemoryChildFlag), QString::number(Zoom(state)), path},
+                 {"opened", "strokes", "peak"});
 }
 BENCHMARK(BM_Memory)
     ->Apply(PicturesAtZooms)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 100 brush strokes across the large picture, all kept in the history.
+void BM_HistoryMemory(benchmark::State& state) {
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  MeasureInChild(state, {QString::fromLatin1(kHistoryChildFlag), path},
+                 {"opened", "strokes", "history"});
+}
+BENCHMARK(BM_HistoryMemory)
+    ->ArgNames({"w", "h"})
+    ->Args({kLargeWidth, kLargeHeight})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -103,6 +124,42 @@ int RunMemoryChild(unsigned zoom, const QString& path) {
   }
   std::printf("opened_kib=%ld strokes_kib=%ld peak_kib=%ld\n", opened, strokes, peak);
   return 0;
+}
+
+int RunHistoryChild(const QString& path) {
+  constexpr int kHistoryStrokes = 100;
+  BenchProgram program;
+  QString why;
+  if (!program.Ok() || !program.Open(path, &why)) {
+    std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(why));
+    return 1;
+  }
+  program.Show();
+  const long opened = StatusKib("VmRSS");
+  program.SelectTool(ID_TOOL_BRUSH);
+  // Slanting strokes from the top edge to the bottom one, side by side
+  // across the whole width, the view scrolled to none of them.
+  const Size size = program.Picture();
+  for (int i = 0; i < kHistoryStrokes; ++i) {
+    const Point a{i * (size.cx - 200) / kHistoryStrokes, 0};
+    const Point b{a.x + 200, size.cy - 1};
+    program.Press(a);
+    for (int m = 1; m <= kMovesPerStroke; ++m) {
+      program.Move(
+          {a.x + (b.x - a.x) * m / kMovesPerStroke, a.y + (b.y - a.y) * m / kMovesPerStroke});
+    }
+    program.Release(b);
+    program.Show();
+  }
+  const long strokes = StatusKib("VmRSS");
+  const History& history = program.View()->GetPicture().Edits();
+  if (history.Count() != kHistoryStrokes) {
+    std::fprintf(stderr, "the history kept %zu strokes\n", history.Count());
+    return 1;
+  }
+  std::printf("opened_kib=%ld strokes_kib=%ld history_kib=%zu\n", opened, strokes,
+              history.Bytes() / 1024);
+  return opened < 0 || strokes < 0 ? 1 : 0;
 }
 
 }  // namespace brivo::bench

@@ -1,7 +1,12 @@
-// Undo and a selection move through the whole program. Both should cost what
-// the last gesture changed, not the picture's size: compare a small picture
-// with a large one.
+// Undo, Redo and a selection move through the whole program. They should
+// cost what the edit changed, not the picture's size: compare a small
+// picture with a large one. An edit of the whole picture (a resize) is set
+// against a copy of the picture's bytes.
+#include <cstring>
+#include <vector>
+
 #include "bench/BenchCases.h"
+#include "files/PictureResize.h"
 #include "settings/ToolId.h"
 
 namespace brivo::bench {
@@ -20,6 +25,16 @@ void Drag(BenchProgram* program, Point from, Point to) {
   program->Release(to);
 }
 
+// A brush stroke from kFrom to kTo that changes the picture whatever an
+// earlier case left there: each in a colour of its own, so that it is an
+// edit, never a step of a press alone.
+void FreshStroke(BenchProgram* program) {
+  static int count = 0;
+  ++count;
+  program->Settings().m_crColor = Rgb(count % 256, 40, 255 - count % 256);
+  Drag(program, kFrom, kTo);
+}
+
 // The Undo of a short brush stroke, up to the window painted again.
 void BM_Undo(benchmark::State& state) {
   BenchProgram* program = ProgramFor(state);
@@ -27,7 +42,7 @@ void BM_Undo(benchmark::State& state) {
   program->EnsureZoom(Zoom(state));
   program->SelectTool(ID_TOOL_BRUSH);
   for (auto _ : state) {
-    Drag(program, kFrom, kTo);
+    FreshStroke(program);
     program->Show();
     Stopwatch watch;
     program->View()->OnEditUndo();
@@ -36,6 +51,75 @@ void BM_Undo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Undo)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One Undo and one Redo of a short brush stroke, up to the window painted
+// again after each.
+void BM_UndoAndRedo(benchmark::State& state) {
+  BenchProgram* program = ProgramFor(state);
+  if (!program) return;
+  program->EnsureZoom(Zoom(state));
+  program->SelectTool(ID_TOOL_BRUSH);
+  FreshStroke(program);
+  program->Show();
+  for (auto _ : state) {
+    Stopwatch watch;
+    program->View()->OnEditUndo();
+    program->Show();
+    program->View()->OnEditRedo();
+    program->Show();
+    state.SetIterationTime(watch.Seconds());
+  }
+}
+BENCHMARK(BM_UndoAndRedo)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One Undo and one Redo of a resize by one column, up to the window painted
+// again after each; the picture is left as it was found.
+void BM_ResizeUndoAndRedo(benchmark::State& state) {
+  BenchProgram* program = ProgramFor(state);
+  if (!program) return;
+  program->EnsureZoom(1);
+  CBrivoView* view = program->View();
+  const Size size = program->Picture();
+  view->m_nNewWidth = size.cx + 1;
+  view->m_nNewHeight = size.cy;
+  if (!ResizeImage(*view)) {
+    state.SkipWithError("the resize was refused");
+    return;
+  }
+  program->Show();
+  for (auto _ : state) {
+    Stopwatch watch;
+    view->OnEditUndo();
+    program->Show();
+    view->OnEditRedo();
+    program->Show();
+    state.SetIterationTime(watch.Seconds());
+  }
+  view->OnEditUndo();
+  program->Show();
+}
+BENCHMARK(BM_ResizeUndoAndRedo)
+    ->ArgNames({"w", "h"})
+    ->Args({4000, 3000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The yardstick of a whole-picture edit: the picture's bytes copied once.
+void BM_PictureMemcpy(benchmark::State& state) {
+  BenchProgram* program = ProgramFor(state);
+  if (!program) return;
+  const DibStore& picture = *program->View()->ImageSurface();
+  std::vector<std::uint8_t> copy(picture.BitsSize());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), picture.Bits(), copy.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PictureMemcpy)
+    ->ArgNames({"w", "h"})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMicrosecond);
 
 // A 200 by 200 block (window pixels) grabbed, dragged and put down, up to the
 // window painted again; back and forth, so every move is alike.
@@ -71,7 +155,7 @@ void BM_UndoAfterStroke(benchmark::State& state) {
   program->View()->SetDifferentialUpdates(state.range(2) == 0);
   for (auto _ : state) {
     state.PauseTiming();
-    Drag(program, kFrom, kTo);
+    FreshStroke(program);
     state.ResumeTiming();
     program->View()->OnEditUndo();
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/EditNames.h"
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/FocusMark.h"
@@ -21,7 +22,12 @@ constexpr std::uint32_t kBackgroundPixel = ToPixel(kGrey);
 
 }  // namespace
 
-CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(parent), host_(host) {
+CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_nFileSize(picture->fileSize),
+      m_strPathName(picture->path),
+      host_(host),
+      picture_(picture) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
@@ -41,6 +47,17 @@ CBrivoView::CBrivoView(ViewHost* host, QWidget* parent) : QAbstractScrollArea(pa
   connect(gestureClock_, &QTimer::timeout, this, [this] { OnGestureTick(); });
   Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
   Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
+  // An edit without a name (a picker's click) leaves the plain caption.
+  Commands().OnLabel(ids::ID_EDIT_UNDO, [this] {
+    const QString name = UndoName();
+    return CanUndo() && !name.isEmpty() ? UndoLabel(name) : QString();
+  });
+  Commands().On(ids::ID_EDIT_REDO, [this] { OnEditRedo(); });
+  Commands().OnUpdate(ids::ID_EDIT_REDO, [this] { return CanRedo(); });
+  Commands().OnLabel(ids::ID_EDIT_REDO, [this] {
+    const QString name = RedoName();
+    return CanRedo() && !name.isEmpty() ? RedoLabel(name) : QString();
+  });
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -49,8 +66,8 @@ Size CBrivoView::ClientSize() const {
   return {viewport()->width(), viewport()->height()};
 }
 
-void CBrivoView::MarkModified() {
-  host_->SetModified(true);
+void CBrivoView::ShowModified() {
+  host_->SetModified(picture_->IsModified());
 }
 
 void CBrivoView::ReportError(const QString& text) {
@@ -128,41 +145,51 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   if (!store) return refuse(ShownText(reason));
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
-  const int w = store->Width();
-  const int hgt = store->Height();
-  auto work = TiledSurface::Create(4 * w, 4 * hgt);
-  auto undo = work ? TiledSurface::Create(4 * w, 4 * hgt) : nullptr;
-  auto selection = undo ? Surface::Create(w, hgt) : nullptr;
-  if (!selection) {
-    return refuse(QCoreApplication::translate(
-                      "brivo::Canvas", "there is not enough memory for a picture of %1 × %2 pixels")
-                      .arg(w)
-                      .arg(hgt));
-  }
+  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height());
+  if (!surfaces) return refuse(NoMemoryFor(store->Width(), store->Height()));
   // A picture read before the first paint is the picture: that paint must
   // not build a blank one over it.
   m_bSurfacesReady = true;
-  m_pImage = std::move(store);
-  m_bmpWork = std::move(work);
-  m_bmpUndo = std::move(undo);
-  m_bmpSelection = std::move(selection);
-  MakeSurfaceSources();
-  m_nColorCount = entries;
-  m_sizePicture = {w, hgt};
-  m_nNewWidth = w;
-  m_nNewHeight = hgt;
-  ForgetUndoAndSelection();
+  // A new picture starts a history of its own.
+  picture_->Reset(std::move(store));
+  viewStep_.reset();
+  AdoptSurfaces(std::move(*surfaces));
   Settings().m_nZoom = 1;
   RelayoutCanvas();
+  ShowModified();
   return true;
+}
+
+QString CBrivoView::NoMemoryFor(int w, int h) {
+  return QCoreApplication::translate("brivo::Canvas",
+                                     "there is not enough memory for a picture of %1 × %2 pixels")
+      .arg(w)
+      .arg(h);
+}
+
+std::optional<CBrivoView::Surfaces> CBrivoView::MakeSurfaces(int w, int h) {
+  Surfaces made;
+  made.work = TiledSurface::Create(4 * w, 4 * h);
+  made.selection = made.work ? Surface::Create(w, h) : nullptr;
+  if (!made.selection) return std::nullopt;
+  return made;
+}
+
+void CBrivoView::AdoptSurfaces(Surfaces surfaces) {
+  m_bmpWork = std::move(surfaces.work);
+  m_bmpSelection = std::move(surfaces.selection);
+  MakeSurfaceSources();
+  const DibStore& image = *Image();
+  m_nColorCount = image.ColorCount();
+  m_sizePicture = {image.Width(), image.Height()};
+  m_nNewWidth = image.Width();
+  m_nNewHeight = image.Height();
+  ForgetSelection();
 }
 
 void CBrivoView::MakeSurfaceSources() {
   m_bmpWork->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
-    m_pImage->RenderZoomed(area, layoutZoom_, pixels, stride);
-  });
-  m_bmpUndo->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
-    m_pImage->RenderZoomed(area, m_nUndoZoom, pixels, stride);
+    Image()->RenderZoomed(area, layoutZoom_, pixels, stride);
   });
 }
 
@@ -171,7 +198,7 @@ void CBrivoView::RenderWorkFromImage() {
 }
 
 void CBrivoView::RenderWorkFromImage(const Rect& region) {
-  if (!m_pImage || !m_bmpWork) return;
+  if (!Image() || !m_bmpWork) return;
   const int zoom = Zoom();
   const Rect picture = region.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
   if (picture.IsEmpty()) return;
@@ -186,13 +213,8 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
 
 void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
   const PictureGrid grid(Zoom());
-  m_pImage->TakeScaledFrom(*m_bmpWork, grid.Zoom(), picture, grid.SampleOffset());
-}
-
-void CBrivoView::KeepForUndo(const Rect& picture) {
-  const int zoom = Zoom();
-  m_bmpWork->Prepare(
-      {picture.left * zoom, picture.top * zoom, picture.right * zoom, picture.bottom * zoom}, true);
+  picture_->WillChange(picture);
+  Image()->TakeScaledFrom(*m_bmpWork, grid.Zoom(), picture, grid.SampleOffset());
 }
 
 void CBrivoView::DropUnseenTiles() {
@@ -221,10 +243,6 @@ void CBrivoView::LayOutForZoom() {
   m_sizeZoomed = {m_sizePicture.cx * zoom, m_sizePicture.cy * zoom};
   if (zoom != layoutZoom_ && m_bmpWork) m_bmpWork->DropAll();
   layoutZoom_ = zoom;
-  // The undo step's tiles belong to its own zoom: only there may a write
-  // save into them.
-  const bool keep = m_bCanUndo && differential_ && zoom == m_nUndoZoom;
-  if (m_bmpWork) m_bmpWork->SetKeeper(keep ? m_bmpUndo.get() : nullptr);
 }
 
 void CBrivoView::ShowLayout() {
@@ -301,7 +319,7 @@ void CBrivoView::scrollContentsBy(int, int) {
 }
 
 void CBrivoView::Commit() {
-  if (m_pImage && m_bmpWork) {
+  if (Image() && m_bmpWork) {
     const int zoom = Zoom();
     const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
     Rect work = damage_.TakeCommit();
@@ -316,22 +334,13 @@ void CBrivoView::Commit() {
     if (!picture.IsEmpty()) {
       TakeBlocksIntoImage(picture);
       RenderWorkFromImage(picture);
-      MarkModified();
+      ShowModified();
     }
   }
   CopyWorkToWindow();
   DropUnseenTiles();
-}
-
-void CBrivoView::TakeUndoSnapshot() {
-  if (!m_bmpWork || !m_bmpUndo) return;
-  m_bmpUndo->DropAll();
-  if (differential_) {
-    m_bmpWork->SetKeeper(m_bmpUndo.get());
-    return;
-  }
-  m_bmpWork->SetKeeper(nullptr);
-  CopyBlock(*m_bmpUndo, {0, 0}, m_sizeZoomed, *m_bmpWork, {0, 0});
+  // The common ending of a gesture.
+  CloseEdit();
 }
 
 void CBrivoView::EnsureWindowImage() {
@@ -457,15 +466,18 @@ void CBrivoView::OnDraw() {
       m_bSurfacesReady = true;
       BuildBlankPicture();
     }
-    if (m_pImage && m_bmpWork) {
+    if (Image() && m_bmpWork) {
       const Rect picture{0, 0, m_sizePicture.cx, m_sizePicture.cy};
       DrawContext work = WorkContext();
       work.SelectPen({PenStyle::Solid, 1, kWhite});
       work.SelectFill(Fill::StockWhite());
       work.Rectangle(picture);
       NoteWorkChange(work);
-      m_pImage->TakeFrom(*m_bmpWork, {0, 0}, picture);
+      Image()->TakeFrom(*m_bmpWork, {0, 0}, picture);
       damage_.TakeCommit();  // the picture already holds the white
+      // The blank picture is where its history starts.
+      picture_->Restart();
+      viewStep_.reset();
       // Shown as the picture holds it: reduced to its depth, if not 24 bits.
       RenderWorkFromImage(picture);
     }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "canvas/CanvasDamage.h"
 #include "canvas/SelectionGesture.h"
 #include "canvas/ViewHost.h"
+#include "picture/Picture.h"
 #include "platform/Commands.h"
 #include "platform/DibStore.h"
 #include "platform/DrawContext.h"
@@ -22,18 +24,17 @@ namespace brivo {
 
 class CanvasTool;
 
-// The canvas: owns the picture in four surfaces (ImageSurface 1:1 in the
-// picture's own format, WorkSurface and UndoSurface at four times its size,
-// SelectionSurface 1:1), shows the WorkSurface at the zoom from its own
-// scroll position, and runs the tools (canvas/tools/) through three pointer
-// handlers.
+// The canvas: shows and edits the document's picture (the ImageSurface, 1:1
+// in the picture's own format) through the WorkSurface at four times its
+// size and the SelectionSurface 1:1, shows the WorkSurface at the zoom from
+// its own scroll position, and runs the tools (canvas/tools/) through three
+// pointer handlers. Every gesture that changes the picture becomes one edit
+// of its history; Undo and Redo step through it.
 //
-// The WorkSurface and UndoSurface are tiled: a WorkSurface tile is rendered
-// from the picture when first seen or drawn on, and between gestures the
-// tiles out of sight are dropped (after every commit the WorkSurface is the
-// picture rendered at the zoom, so any tile can be rendered again). The
-// UndoSurface keeps only the tiles changed since the press, saved at their
-// first change; the others read as the picture, which is unchanged there.
+// The WorkSurface is tiled: a tile is rendered from the picture when first
+// seen or drawn on, and between gestures the tiles out of sight are dropped
+// (after every commit the WorkSurface is the picture rendered at the zoom,
+// so any tile can be rendered again).
 //
 // Everything copied or drawn "into the window" lands in a retained image of
 // the client area, which the widget shows.
@@ -41,7 +42,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   Q_OBJECT
 
  public:
-  explicit CBrivoView(ViewHost* host, QWidget* parent = nullptr);
+  // `picture` belongs to the document and outlives the view.
+  CBrivoView(ViewHost* host, Picture* picture, QWidget* parent = nullptr);
   ~CBrivoView() override;
 
   // Builds all surfaces from a header (followed by its colour table) and
@@ -126,7 +128,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   int Zoom() const { return layoutZoom_; }
   TiledSurface& Work() { return *m_bmpWork; }
   Surface& SelectionBlock() { return *m_bmpSelection; }
-  DibStore& Picture() { return *m_pImage; }
+  DibStore* Image() const { return picture_->Store(); }
   SelectionGesture& Selection() { return selection_; }
   DrawContext WorkContext() { return DrawContext(m_bmpWork.get()); }
   // Notes what a context changed on the WorkSurface.
@@ -134,11 +136,14 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void NoteWorkChange(const Rect& work);
   // The picture's pixels in `picture` rendered at the zoom onto their blocks.
   void RenderWorkFromImage(const Rect& picture);
-  // The WorkSurface is about to change under `picture` other than by a
-  // write to it (the picture itself is written): its tiles there are kept
-  // for Undo first.
-  void KeepForUndo(const Rect& picture);
-  void MarkModified();
+  // The picture is about to be written under `picture` other than by the
+  // commit: its tiles there are kept for the edit first.
+  void KeepForUndo(const Rect& picture) { picture_->WillChange(picture); }
+  // The title's "*" as the picture's state has it.
+  void ShowModified();
+  // The pending press, should it change no pixel, leaves no step of its own
+  // for Undo (a fill on its own colour).
+  void LeaveNoStep() { leaveNoStep_ = true; }
   // The gesture's preview changes: `draw` inverts into the window as the
   // figure stands. A recomposition still pending is done first (it redraws
   // the preview), so that an erasing draw finds the figure it erases.
@@ -154,10 +159,17 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ApplyTrackerPaintRule();
   void ShowTrackerBorder(SelectionGesture::Border kind, const Rect& rect);
 
-  // Undo: the picture, its zoom and the selection rectangle as they were at
-  // the last press; then disabled until the next press.
+  // Undo: the picture, its zoom and the selection rectangle as they were
+  // before the last edit not undone; Redo: as they were after the last one
+  // undone. A press that changed no pixel leaves a step of its own on top,
+  // whose Undo gives back only the zoom and the selection rectangle.
   void OnEditUndo();
-  bool CanUndo() const { return m_bCanUndo && m_bmpWork && m_bmpUndo; }
+  void OnEditRedo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The edit each would take back or do again, empty when none.
+  QString UndoName() const;
+  QString RedoName() const;
 
   // Files. A file that opens despite damage fills `damage` with what was
   // wrong and what is shown instead; `notices` get what the picture could
@@ -172,27 +184,31 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool OpenPath(const QString& path);
   // Saves to the current path, or asks for one; false when not saved.
   bool SaveDocument();
-  // The Attributes dialog, and the change of the picture to m_nNewWidth by
-  // m_nNewHeight (old pixels at the top left, white beyond, zoom kept).
-  void OnAttributes();
-  bool ResizeImage(QString* why = nullptr);
+  // An edit of the whole picture: `store` replaces it, kept by the history
+  // with the one it replaced, and is shown at the zoom. False, with the
+  // reason, when its surfaces cannot be had; nothing changes then.
+  bool ReplacePicture(std::unique_ptr<DibStore> store, const QString& editName, QString* why);
+  // The picture laid out again as after a change of it, without its
+  // selection.
+  void ShowPictureAfresh();
+
+  static QString NoMemoryFor(int w, int h);
 
   // Read access for the frame, the dialogs and tests.
   const TiledSurface* WorkSurface() const { return m_bmpWork.get(); }
-  const TiledSurface* UndoSurface() const { return m_bmpUndo.get(); }
   const Surface* SelectionSurface() const { return m_bmpSelection.get(); }
-  const DibStore* ImageSurface() const { return m_pImage.get(); }
+  const DibStore* ImageSurface() const { return picture_->Store(); }
+  const Picture& GetPicture() const { return *picture_; }
   const Surface* WindowImage() const { return m_window.get(); }
   Size ClientSize() const;
   ViewHost* Host() const { return host_; }
-  // Off: every commit, window copy, rendering and snapshot is done whole,
-  // and no tile is dropped. Tests compare the two.
+  // Off: every commit, window copy and rendering is done whole, and no tile
+  // is dropped. Tests compare the two.
   void SetDifferentialUpdates(bool on) { differential_ = on; }
 
   // Fields.
   bool m_bButtonDown = false;
   bool m_bRubberBand = false;
-  bool m_bCanUndo = false;
   int m_nUndoZoom = 1;
   int m_nColorCount = 0;
   Rect m_rcUndoTracker;
@@ -206,10 +222,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool m_bSurfacesReady = false;
   int m_nNewWidth = 0;
   int m_nNewHeight = 0;
-  std::int64_t m_nFileSize = 0;
+  // The picture's own: the length of the file last read, and its path.
+  std::int64_t& m_nFileSize;
   Size m_sizePicture;
   Size m_sizeZoomed;
-  QString m_strPathName;
+  QString& m_strPathName;
   // The folder of the last file chosen in a file dialog or opened this run.
   QString m_strLastFolder;
 
@@ -239,12 +256,29 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ComposeWindow(const Rect& window);
   void ApplyScrollBars();
   void EnsureWindowImage();
-  // Starts the undo step of a press: the UndoSurface will keep each tile's
-  // content from before its first change.
-  void TakeUndoSnapshot();
+  // A press opens the edit of its gesture; the gesture's end closes it,
+  // recording what it changed (or the step of a press that changed no
+  // pixel). Closing does nothing while a gesture is pending.
+  void BeginEdit(const CanvasTool* tool);
+  void CloseEdit();
+  void FinishEdit();
+  // The surfaces for a picture of w by h, all made or none.
+  struct Surfaces {
+    std::unique_ptr<TiledSurface> work;
+    std::unique_ptr<Surface> selection;
+  };
+  static std::optional<Surfaces> MakeSurfaces(int w, int h);
+  // The picture's store was replaced: the surfaces made for it take over,
+  // and the old selection no longer fits.
+  void AdoptSurfaces(Surfaces surfaces);
+  // After Undo or Redo: the zoom and selection of `view`, the picture
+  // pixels `changed` shown again; `reshaped` when the store was replaced.
+  void ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bool reshaped);
+  // Undo or Redo of the history's next edit that way.
+  void StepHistory(bool back);
   // Between gestures: the WorkSurface tiles out of sight go.
   void DropUnseenTiles();
-  // Tile sources: the picture at the layout's zoom, and at the undo step's.
+  // The WorkSurface's source: the picture at the layout's zoom.
   void MakeSurfaceSources();
   // The current tool's behaviour, or nullptr.
   const CanvasTool* CurrentTool() const;
@@ -252,8 +286,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool SelectionToolCurrent() const;
   // The tracker border drawn into a region being composed.
   void ComposeTrackerBorder(const Rect& region);
-  // A fresh picture or size: the old undo step and selection no longer fit.
-  void ForgetUndoAndSelection();
+  // A fresh picture or size: the old selection no longer fits.
+  void ForgetSelection();
   // RelayoutCanvas in parts: the layout for the zoom, and showing it.
   void LayOutForZoom();
   void ShowLayout();
@@ -261,10 +295,16 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ReportError(const QString& text);
   QString DialogFolder(const QString& path) const;
 
+  // The step of a press that changed no pixel: above the history, replaced
+  // by the next such press, dropped by an edit, an Undo or a Redo.
+  struct ViewStep {
+    QString name;
+    ViewAtEdit before;
+  };
+
   ViewHost* host_;
-  std::unique_ptr<DibStore> m_pImage;
+  Picture* picture_;
   std::unique_ptr<TiledSurface> m_bmpWork;
-  std::unique_ptr<TiledSurface> m_bmpUndo;
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
@@ -273,6 +313,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const CanvasTool* gesture_ = nullptr;
   QTimer* gestureClock_ = nullptr;
   std::mt19937 random_{std::random_device{}()};
+  std::optional<ViewStep> viewStep_;
+  const CanvasTool* editTool_ = nullptr;  // the tool whose press opened the edit
+  bool leaveNoStep_ = false;
   bool differential_ = true;
   int layoutZoom_ = 1;
   bool windowStale_ = true;

@@ -1,5 +1,6 @@
 // The pointer stroke protocol shared by every tool: the opening steps of
-// press, move and release, the undo snapshot, and the common release ending.
+// press, move and release, the edit each gesture opens, and the common
+// release ending.
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -37,13 +38,13 @@ void CBrivoView::OnLButtonDown(Point p) {
   if (SelectionGestureActive()) EndSelectionGesture();
   m_bButtonDown = true;
   m_ptLast = p;
-  TakeUndoSnapshot();
-  m_bCanUndo = true;
-  m_nUndoZoom = Zoom();
   const CanvasTool* tool = CurrentTool();
+  BeginEdit(tool);
   if (!tool || !tool->OwnsSelection()) DestroyTracker();
   gesture_ = tool;
   if (tool) tool->Press(*this, p);
+  // A press that ended its own gesture (the magnifier's).
+  CloseEdit();
 }
 
 void CBrivoView::OnMouseMove(Point p) {
@@ -62,21 +63,26 @@ void CBrivoView::OnLButtonUp(Point p) {
   p = Reachable(p);
   // The commit shows the window as it ends (the last preview wiped).
   if (!gesture_ || gesture_->Release(*this, p)) Commit();
+  // The common ending: the edit of the gesture is recorded.
+  CloseEdit();
 }
 
 void CBrivoView::EndPendingGesture() {
-  if (!m_bButtonDown) return;
-  if (gesture_) {
-    gesture_->End(*this);
-  } else {
-    OnLButtonUp(m_ptLast);
+  if (m_bButtonDown) {
+    if (gesture_) {
+      gesture_->End(*this);
+    } else {
+      OnLButtonUp(m_ptLast);
+    }
   }
+  CloseEdit();
 }
 
 void CBrivoView::CancelPendingGesture() {
   if (m_bButtonDown && gesture_) gesture_->Cancel(*this);
   m_bButtonDown = false;
   gestureClock_->stop();
+  CloseEdit();
 }
 
 void CBrivoView::StartGestureClock(int ms) {

@@ -23,6 +23,7 @@ void CBrivoView::OnSelectionCancelled() {
     ApplyTrackerPaintRule();
   }
   CopyWorkToWindow();
+  CloseEdit();
 }
 
 void CBrivoView::CancelSelectionGesture() {
@@ -40,6 +41,7 @@ void CBrivoView::DropSelectionGesture() {
   if (m_pTracker) m_pTracker->Cancel();
   selection_.kind = Kind::kNone;
   m_bButtonDown = false;
+  CloseEdit();
 }
 
 void CBrivoView::DestroyTracker() {
@@ -48,10 +50,7 @@ void CBrivoView::DestroyTracker() {
   ShowTrackerBorder(Border::kNone, {});
 }
 
-void CBrivoView::ForgetUndoAndSelection() {
-  m_bCanUndo = false;
-  if (m_bmpWork) m_bmpWork->SetKeeper(nullptr);
-  if (m_bmpUndo) m_bmpUndo->DropAll();
+void CBrivoView::ForgetSelection() {
   DestroyTracker();
   selection_.lifted = {};
 }

@@ -12,6 +12,7 @@
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
 #include "files/PictureDecoder.h"
+#include "files/PictureResize.h"
 #include "platform/RegularFile.h"
 #include "platform/UiLanguage.h"
 #include "platform/WaitCursor.h"
@@ -99,15 +100,16 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage,
 }
 
 bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
-  if (path.isEmpty() || !m_pImage) {
+  const DibStore* image = Image();
+  if (path.isEmpty() || !image) {
     if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
     return false;
   }
-  const BitmapInfo& info = m_pImage->Info();
-  const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, m_pImage->BitsSize());
+  const BitmapInfo& info = image->Info();
+  const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, image->BitsSize());
   // The pixels go to the file from the store itself.
   const BmpFileParts file =
-      SerializeBmpParts(info, m_nColorCount, m_pImage->Bits(), bytes, m_pImage->Layout());
+      SerializeBmpParts(info, m_nColorCount, image->Bits(), bytes, image->Layout());
   const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
   if (!WriteFileAtomically(path, pieces, why)) return false;
   host_->SetModified(false);
@@ -216,7 +218,7 @@ void AddFileCommands(CBrivoView& view) {
   commands.On(ids::ID_FILE_OPEN, [&view] { view.OnFileOpen(); });
   commands.On(ids::ID_FILE_SAVE, [&view] { view.OnFileSave(); });
   commands.On(ids::ID_FILE_SAVE_AS, [&view] { view.OnFileSaveAs(); });
-  commands.On(ids::ID_ATTRIBUTES, [&view] { view.OnAttributes(); });
+  commands.On(ids::ID_ATTRIBUTES, [&view] { OnAttributes(view); });
 }
 
 }  // namespace brivo

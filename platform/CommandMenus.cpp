@@ -26,7 +26,9 @@ CommandMenus::CommandMenus(QWidget* window, QMenuBar* bar, const CommandRouter* 
     WatchMenu(menu);
   }
   for (const AcceleratorResource& a : Resources::LoadAccelerators(acceleratorId)) {
-    AddAccelerator(QKeySequence(QStringLiteral("%1%2").arg(a.control ? "Ctrl+" : "", a.key)), a.id);
+    AddAccelerator(QKeySequence(QStringLiteral("%1%2%3").arg(a.control ? "Ctrl+" : "",
+                                                             a.shift ? "Shift+" : "", a.key)),
+                   a.id);
   }
   // F10 takes the keyboard to the menu bar, its first menu open, in every
   // language; Alt and a menu's letter open that menu.
@@ -65,6 +67,7 @@ QAction* CommandMenus::AddItem(QMenu* menu, const QString& caption, int id, bool
   QObject::connect(action, &QAction::triggered, window_, [this, id] { router_->Dispatch(id); });
   actions_.push_back(action);
   disabledInResource_.push_back(disabled);
+  captions_.push_back(caption);
   return action;
 }
 
@@ -86,6 +89,11 @@ void CommandMenus::UpdateEnableStates() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     const int id = actions_[i]->data().toInt();
     actions_[i]->setEnabled(!disabledInResource_[i] && router_->IsEnabled(id));
+    // A label keeps the caption's shortcut hint after the tab.
+    const QString label = router_->Label(id);
+    const QString& caption = captions_[i];
+    const qsizetype tab = caption.indexOf(QLatin1Char('\t'));
+    actions_[i]->setText(label.isEmpty() ? caption : tab < 0 ? label : label + caption.mid(tab));
   }
 }
 

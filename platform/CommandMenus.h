@@ -37,7 +37,7 @@ class CommandMenus {
   QMenu* InsertSubmenu(int beforeId, const QString& title,
                        const std::vector<MenuCommand>& commands);
 
-  // Brings every menu item's enable state up to date.
+  // Brings every menu item's enable state and label up to date.
   void UpdateEnableStates();
   QAction* ActionFor(int id) const;
 
@@ -50,6 +50,7 @@ class CommandMenus {
   const CommandRouter* router_;
   std::vector<QAction*> actions_;
   std::vector<bool> disabledInResource_;
+  std::vector<QString> captions_;
   std::vector<QShortcut*> accelerators_;
 };
 

@@ -16,6 +16,15 @@ void CommandMap::OnUpdate(int id, EnableHandler enabled) {
   enablers_[id] = std::move(enabled);
 }
 
+void CommandMap::OnLabel(int id, LabelHandler label) {
+  labels_[id] = std::move(label);
+}
+
+QString CommandMap::Label(int id) const {
+  auto it = labels_.find(id);
+  return it == labels_.end() ? QString() : it->second();
+}
+
 const CommandMap::Handler* CommandMap::Find(int id) const {
   if (auto it = handlers_.find(id); it != handlers_.end()) return &it->second;
   for (const Range& r : ranges_) {
@@ -50,6 +59,11 @@ CommandTarget* CommandRouter::HandlerOf(int id) const {
 bool CommandRouter::IsEnabled(int id) const {
   const CommandTarget* t = HandlerOf(id);
   return t && t->Commands().IsEnabled(id);
+}
+
+QString CommandRouter::Label(int id) const {
+  const CommandTarget* t = HandlerOf(id);
+  return t ? t->Commands().Label(id) : QString();
 }
 
 bool CommandRouter::Dispatch(int id) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,16 +15,22 @@ class CommandMap {
  public:
   using Handler = std::function<void(int id)>;
   using EnableHandler = std::function<bool()>;
+  using LabelHandler = std::function<QString()>;
 
   void On(int id, std::function<void()> handler);
   void OnRange(int first, int last, Handler handler);
   void OnUpdate(int id, EnableHandler enabled);
+  // A label that follows the state (e.g. the edit Undo would take back),
+  // shown instead of the menu's own caption while not empty.
+  void OnLabel(int id, LabelHandler label);
 
   bool Handles(int id) const;
   // Runs the handler; false when this map has none for id.
   bool Execute(int id) const;
   // Enabled unless an enable-state handler says otherwise.
   bool IsEnabled(int id) const;
+  // Empty unless a label handler gives one.
+  QString Label(int id) const;
 
  private:
   struct Range {
@@ -35,6 +42,7 @@ class CommandMap {
   std::map<int, Handler> handlers_;
   std::vector<Range> ranges_;
   std::map<int, EnableHandler> enablers_;
+  std::map<int, LabelHandler> labels_;
 };
 
 class CommandTarget {
@@ -60,6 +68,8 @@ class CommandRouter {
   static CommandRouter Prepended(CommandTarget* first, const CommandRouter* rest);
 
   bool IsEnabled(int id) const;
+  // The label of the target that would run the command; empty for none.
+  QString Label(int id) const;
   // Runs the command if it is enabled now; false when it was not run.
   bool Dispatch(int id) const;
   // Queues the command: it is dispatched once control is back in the event

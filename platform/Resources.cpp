@@ -56,7 +56,7 @@ std::vector<AcceleratorResource> Resources::LoadAccelerators(int id) {
   std::vector<AcceleratorResource> table;
   for (const QJsonValue& a : Entry("accelerators", id).toArray()) {
     table.push_back({a[QLatin1String("key")].toString(), a[QLatin1String("control")].toBool(),
-                     a[QLatin1String("id")].toInt()});
+                     a[QLatin1String("shift")].toBool(), a[QLatin1String("id")].toInt()});
   }
   return table;
 }

@@ -24,6 +24,7 @@ struct MenuResource {
 struct AcceleratorResource {
   QString key;  // one letter, virtual-key form
   bool control = false;
+  bool shift = false;
   int id = 0;
 };
 

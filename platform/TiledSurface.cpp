@@ -88,14 +88,6 @@ std::uint32_t* TiledSurface::Materialize(int index) const {
   return tile.pixels.get();
 }
 
-void TiledSurface::SaveForKeeper(int index) const {
-  if (!keeper_ || keeper_->tiles_[static_cast<std::size_t>(index)].pixels) return;
-  const std::uint32_t* from = Materialize(index);
-  std::unique_ptr<std::uint32_t[]> copy(new std::uint32_t[kTilePixels]);
-  std::memcpy(copy.get(), from, sizeof(std::uint32_t) * kTilePixels);
-  keeper_->Put(index, std::move(copy));
-}
-
 std::uint32_t* TiledSurface::RunAt(std::uint32_t* tile, int x, int y, int want, int* run) const {
   const int inX = x % kTileSize;
   *run = std::min(want, kTileSize - inX);
@@ -103,23 +95,20 @@ std::uint32_t* TiledSurface::RunAt(std::uint32_t* tile, int x, int y, int want, 
 }
 
 std::uint32_t* TiledSurface::WriteRun(int x, int y, int want, int* run) {
-  const int index = TileIndex(x, y);
-  SaveForKeeper(index);
-  return RunAt(Materialize(index), x, y, want, run);
+  return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
 }
 
 const std::uint32_t* TiledSurface::ReadRun(int x, int y, int want, int* run) const {
   return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
 }
 
-void TiledSurface::Prepare(const Rect& area, bool write) const {
+void TiledSurface::Prepare(const Rect& area, bool) const {
   const Rect r = area.Intersected(Bounds());
   if (r.IsEmpty()) return;
   std::vector<int> missing;
   for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
     for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
       const int index = ty * columns_ + tx;
-      if (write) SaveForKeeper(index);
       if (!tiles_[static_cast<std::size_t>(index)].pixels) missing.push_back(index);
     }
   }
@@ -144,7 +133,6 @@ void TiledSurface::Refresh(const Rect& area) {
       const int index = ty * columns_ + tx;
       std::uint32_t* pixels = tiles_[static_cast<std::size_t>(index)].pixels.get();
       if (!pixels) continue;
-      SaveForKeeper(index);
       const Rect tile = TileRect(index);
       const Rect part = tile.Intersected(r);
       source_(part, pixels + (part.top - tile.top) * kTileSize + (part.left - tile.left),
@@ -167,25 +155,6 @@ void TiledSurface::DropOutside(const Rect& keep) {
     const int index = held_[i];
     if (TileRect(index).Intersected(keep).IsEmpty()) Drop(index);
   }
-}
-
-Rect TiledSurface::TakeTilesFrom(TiledSurface& from) {
-  Rect moved;
-  for (const int index : from.held_) {
-    Tile& tile = from.tiles_[static_cast<std::size_t>(index)];
-    // The keeper, if any, gets what the tile held before.
-    if (keeper_ && !keeper_->tiles_[static_cast<std::size_t>(index)].pixels &&
-        tiles_[static_cast<std::size_t>(index)].pixels) {
-      keeper_->Put(index, std::move(tiles_[static_cast<std::size_t>(index)].pixels));
-    } else {
-      SaveForKeeper(index);
-    }
-    Put(index, std::move(tile.pixels));
-    tile.heldAt = -1;
-    moved = moved.United(TileRect(index));
-  }
-  from.held_.clear();
-  return moved;
 }
 
 Rect TiledSurface::HeldBounds() const {

@@ -13,10 +13,6 @@ namespace brivo {
 // written. A missing tile reads as its source says it would (zero when it has
 // none), so a tile whose pixels equal the source may be dropped at any time
 // and comes back the same.
-//
-// It can also keep an older state of itself at the cost of what changes: with
-// a keeper set, the first write into each tile first copies the tile, as it
-// was, into the keeper, unless the keeper already holds that tile.
 class TiledSurface final : public Raster {
  public:
   static constexpr int kTileSize = 128;
@@ -31,21 +27,14 @@ class TiledSurface final : public Raster {
 
   // What missing tiles read as from now on. Tiles held stay as they are.
   void SetSource(Source source) { source_ = std::move(source); }
-  // Where writes save old tiles; nullptr stops it. The keeper must have this
-  // surface's size and outlive its use here.
-  void SetKeeper(TiledSurface* keeper) { keeper_ = keeper; }
 
-  // The source changed under `area`: the tiles held there take it again
-  // (kept for the keeper first); missing ones read it when they are used.
+  // The source changed under `area`: the tiles held there take it again;
+  // missing ones read it when they are used.
   void Refresh(const Rect& area);
   // Every tile goes: all pixels read from the source again.
   void DropAll();
   // The tiles that do not meet `keep` go.
   void DropOutside(const Rect& keep);
-  // Moves every tile `from` holds into the same place here, replacing what
-  // was there (saved into the keeper first, if this one has one). Returns the
-  // bounds of the tiles moved; `from` is left holding none.
-  Rect TakeTilesFrom(TiledSurface& from);
   int TilesHeld() const { return static_cast<int>(held_.size()); }
   // The bounds of the tiles held.
   Rect HeldBounds() const;
@@ -67,8 +56,6 @@ class TiledSurface final : public Raster {
   std::unique_ptr<std::uint32_t[]> Render(int index) const;
   // The tile's pixels, made from the source if it was missing.
   std::uint32_t* Materialize(int index) const;
-  // Before the first write into a tile: its old content into the keeper.
-  void SaveForKeeper(int index) const;
   void Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const;
   void Drop(int index);
   std::uint32_t* RunAt(std::uint32_t* tile, int x, int y, int want, int* run) const;
@@ -80,7 +67,6 @@ class TiledSurface final : public Raster {
   mutable std::vector<Tile> tiles_;
   mutable std::vector<int> held_;
   Source source_;
-  TiledSurface* keeper_ = nullptr;
 };
 
 }  // namespace brivo

@@ -12,6 +12,7 @@ constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_FILE_MRU_FILE1 = 57616;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
 constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;

@@ -40,6 +40,10 @@
         <translation>&amp;Undo&#x9;Ctrl+Z</translation>
     </message>
     <message>
+        <source>重做(&amp;R)&#x9;Ctrl+Y</source>
+        <translation>&amp;Redo&#x9;Ctrl+Y</translation>
+    </message>
+    <message>
         <source>剪切(&amp;T)&#x9;Ctrl+X</source>
         <translation>Cu&amp;t&#x9;Ctrl+X</translation>
     </message>

@@ -250,6 +250,18 @@
         <source>Ellipse</source>
         <translation>椭圆</translation>
     </message>
+    <message>
+        <source>Resize</source>
+        <translation>调整大小</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>撤销%1(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>重做%1(&amp;R)</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Files</name>

@@ -36,6 +36,14 @@ class PictureModel {
       }
     }
   }
+  // The bounds of the pixels where the picture differs.
+  Rect Differences(const DibStore& picture) const {
+    Rect r;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x)
+        if (picture.PixelAt(x, y) != At(x, y)) r = r.United({x, y, x + 1, y + 1});
+    return r;
+  }
   // The first pixel where the picture differs, or none.
   bool Matches(const DibStore& picture, Point* at) const {
     for (int y = 0; y < h_; ++y)

@@ -21,8 +21,6 @@ TEST_F(AppShell, StartsWithAWhitePictureOfFourFifthsOfTheViewOnGrey) {
   EXPECT_EQ(view->m_nColorCount, 0);
   EXPECT_EQ(view->WorkSurface()->Width(), 768);
   EXPECT_EQ(view->WorkSurface()->Height(), 856);
-  EXPECT_EQ(view->UndoSurface()->Width(), 768);
-  EXPECT_EQ(view->UndoSurface()->Height(), 856);
   EXPECT_EQ(view->SelectionSurface()->Width(), 192);
   EXPECT_EQ(view->SelectionSurface()->Height(), 214);
 

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "files/BmpFormat.h"
 #include "files/CAttributesDlg.h"
+#include "files/PictureResize.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -41,7 +42,7 @@ class Attributes : public BrivoFixture {
   bool Resize(int w, int h, QString* why = nullptr) {
     view->m_nNewWidth = w;
     view->m_nNewHeight = h;
-    return view->ResizeImage(why);
+    return ResizeImage(*view, why);
   }
 
   // Runs the Attributes command; `act` works the dialog while it is open
@@ -163,8 +164,6 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     EXPECT_EQ(image.BitsSize(), image.Header().biSizeImage);
     EXPECT_EQ(view->WorkSurface()->Width(), 4 * c.width);
     EXPECT_EQ(view->WorkSurface()->Height(), 4 * c.height);
-    EXPECT_EQ(view->UndoSurface()->Width(), 4 * c.width);
-    EXPECT_EQ(view->UndoSurface()->Height(), 4 * c.height);
     EXPECT_EQ(view->SelectionSurface()->Width(), c.width);
     EXPECT_EQ(view->SelectionSurface()->Height(), c.height);
     EXPECT_EQ(view->m_sizeZoomed, (Size{c.width, c.height}));
@@ -179,17 +178,32 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     }
     EXPECT_EQ(window.PixelAt(c.width, 0), kGrey);
     EXPECT_EQ(window.PixelAt(0, c.height), kGrey);
-    // Undo after the resize gives back the same picture, not an empty one.
-    EXPECT_EQ(view->UndoSurface()->PixelAt(c.width - 1, c.height - 1),
-              image.PixelAt(c.width - 1, c.height - 1));
-    EXPECT_EQ(view->UndoSurface()->PixelAt(5, 5), DistinctColor(5, 5));
-
     const bool same = c.width == 100 && c.height == 80;
     EXPECT_EQ(frame->IsModified(), !same);
     if (same) {
       ASSERT_EQ(image.BitsSize(), before.size());
       EXPECT_EQ(std::memcmp(image.Bits(), before.data(), before.size()), 0);
+      continue;
     }
+    // Undo gives back the picture as it was, bytes and size, unmodified;
+    // Redo the resized one again.
+    const Bytes resized(image.Bits(), image.Bits() + image.BitsSize());
+    ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+    EXPECT_EQ(view->m_sizePicture, (Size{100, 80}));
+    EXPECT_EQ(view->WorkSurface()->Width(), 400);
+    EXPECT_EQ(view->SelectionSurface()->Width(), 100);
+    EXPECT_EQ(Bytes(view->ImageSurface()->Bits(),
+                    view->ImageSurface()->Bits() + view->ImageSurface()->BitsSize()),
+              before);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(WindowAgainstPicture());
+    ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_REDO));
+    EXPECT_EQ(view->m_sizePicture, (Size{c.width, c.height}));
+    EXPECT_EQ(Bytes(view->ImageSurface()->Bits(),
+                    view->ImageSurface()->Bits() + view->ImageSurface()->BitsSize()),
+              resized);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_FALSE(WindowAgainstPicture());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "colors/CPaletteBar.h"
 #include "files/BmpFormat.h"
 #include "files/CAttributesDlg.h"
+#include "files/PictureResize.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
 #include "settings/ToolRegistry.h"
@@ -187,7 +188,7 @@ TEST_F(ChineseInterface, PromptsAndMessagesShowNoEnglish) {
   view->m_nNewWidth = 20000;
   view->m_nNewHeight = 10;
   QString why;
-  EXPECT_FALSE(view->ResizeImage(&why));
+  EXPECT_FALSE(ResizeImage(*view, &why));
   QList<QUrl> two{QUrl::fromLocalFile(PathOf("1.bmp")), QUrl::fromLocalFile(PathOf("2.bmp"))};
   frame->OpenDroppedFiles(two);
 

@@ -161,10 +161,12 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     EXPECT_EQ(menus[0].items[i].id, file[i].id);
     EXPECT_EQ(menus[0].items[i].disabled, file[i].id == 57616);
   }
-  ASSERT_EQ(menus[1].items.size(), 5u);
+  ASSERT_EQ(menus[1].items.size(), 6u);
   EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("撤销(&U)\tCtrl+Z"));
-  EXPECT_TRUE(menus[1].items[1].separator);
-  EXPECT_EQ(menus[1].items[4].caption, QString::fromUtf8("粘贴(&P)\tCtrl+V"));
+  EXPECT_EQ(menus[1].items[1].caption, QString::fromUtf8("重做(&R)\tCtrl+Y"));
+  EXPECT_EQ(menus[1].items[1].id, 57644);
+  EXPECT_TRUE(menus[1].items[2].separator);
+  EXPECT_EQ(menus[1].items[5].caption, QString::fromUtf8("粘贴(&P)\tCtrl+V"));
   ASSERT_EQ(menus[2].items.size(), 2u);
   EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性(&A)..."));
   EXPECT_EQ(menus[2].items[0].id, 32785);
@@ -174,15 +176,27 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[3].items[0].id, 57664);
 
   const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
-  const std::vector<std::pair<QString, int>> expected = {
-      {"N", 57600}, {"O", 57601}, {"S", 57603},
-      {"Q", 57665}, {"Z", 57643}, {"X", 57635},
-      {"C", 57634}, {"V", 57637}, {"E", ids::ID_EDIT_COLORS}};
-  ASSERT_EQ(accel.size(), expected.size());
+  const struct {
+    const char* key;
+    bool shift;
+    int id;
+  } expected[] = {{"N", false, 57600},
+                  {"O", false, 57601},
+                  {"S", false, 57603},
+                  {"Q", false, 57665},
+                  {"Z", false, 57643},
+                  {"Y", false, 57644},
+                  {"Z", true, 57644},
+                  {"X", false, 57635},
+                  {"C", false, 57634},
+                  {"V", false, 57637},
+                  {"E", false, ids::ID_EDIT_COLORS}};
+  ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_TRUE(accel[i].control);
-    EXPECT_EQ(accel[i].key, expected[i].first);
-    EXPECT_EQ(accel[i].id, expected[i].second);
+    EXPECT_EQ(accel[i].shift, expected[i].shift);
+    EXPECT_EQ(accel[i].key, expected[i].key);
+    EXPECT_EQ(accel[i].id, expected[i].id);
   }
 }
 
@@ -195,6 +209,8 @@ class CommandMenusTest : public ::testing::Test {
     target.Commands().On(ids::ID_FILE_MRU_FILE1, [] {});
     target.Commands().On(ids::ID_EDIT_UNDO, [this] { ++undos; });
     target.Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return canUndo; });
+    target.Commands().OnLabel(ids::ID_EDIT_UNDO, [this] { return undoLabel; });
+    target.Commands().On(ids::ID_EDIT_REDO, [this] { ++redos; });
     menus = std::make_unique<CommandMenus>(&window, window.menuBar(), router.get(),
                                            ids::IDR_MAINFRAME, ids::IDR_MAINFRAME);
     window.show();
@@ -206,7 +222,9 @@ class CommandMenusTest : public ::testing::Test {
   std::unique_ptr<CommandMenus> menus;
   int news = 0;
   int undos = 0;
+  int redos = 0;
   bool canUndo = false;
+  QString undoLabel;
 };
 
 TEST_F(CommandMenusTest, CommandsWithoutHandlerAndResourceDisabledItemsAreDisabled) {
@@ -234,6 +252,27 @@ TEST_F(CommandMenusTest, EnableStatesAreCurrentWhenAMenuOpensOrAnAcceleratorFire
   // Cut has no handler: its accelerator does nothing.
   QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(news + undos, 2);
+}
+
+// A label handler names the item while it gives a label; the caption's
+// shortcut hint stays. Without one the resource's caption comes back.
+TEST_F(CommandMenusTest, ItemsShowTheLabelTheirTargetGivesWithTheShortcutHint) {
+  QAction* undo = menus->ActionFor(ids::ID_EDIT_UNDO);
+  const QString caption = undo->text();
+  ASSERT_TRUE(caption.endsWith("\tCtrl+Z"));
+  undoLabel = "&Undo Brush Stroke";
+  menus->UpdateEnableStates();
+  EXPECT_EQ(undo->text(), "&Undo Brush Stroke\tCtrl+Z");
+  undoLabel.clear();
+  menus->UpdateEnableStates();
+  EXPECT_EQ(undo->text(), caption);
+}
+
+TEST_F(CommandMenusTest, RedoAnswersBothItsKeys) {
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(redos, 2);
+  EXPECT_EQ(undos, 0) << "Ctrl+Shift+Z is not Ctrl+Z";
 }
 
 TEST_F(CommandMenusTest, MenuItemsSendTheirCommands) {

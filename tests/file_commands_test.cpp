@@ -85,13 +85,15 @@ class FileCommands : public BrivoFixture {
   }
 
   // A pencil line along row 5 from x = 5 to 30: pixel (10, 5) turns black.
+  // A line that changes the picture: black, or red over black.
   void Stroke() {
     frame->SelectTool(ID_TOOL_PENCIL);
-    Settings().m_crColor = kBlack;
+    const ColorRef c = view->ImageSurface()->PixelAt(6, 5) == kBlack ? Rgb(255, 0, 0) : kBlack;
+    Settings().m_crColor = c;
     view->OnLButtonDown({5, 5});
     view->OnMouseMove({30, 5});
     view->OnLButtonUp({30, 5});
-    ASSERT_EQ(view->ImageSurface()->PixelAt(10, 5), kBlack);
+    ASSERT_EQ(view->ImageSurface()->PixelAt(6, 5), c);
   }
 
   // The colour of one pixel of a BMP file on disk.

@@ -127,9 +127,9 @@ TEST_F(Picker, ThePressStillTakesTheUndoSnapshotAndThePictureStays) {
   FillPicture(kWhite, 60, 60);
   SetZoom(2);
   frame->SelectTool(ID_TOOL_PICKER);
-  view->m_bCanUndo = false;
+  ASSERT_FALSE(view->CanUndo());
   Press(10, 10);
-  EXPECT_TRUE(view->m_bCanUndo);
+  EXPECT_TRUE(view->CanUndo());
   EXPECT_EQ(view->m_nUndoZoom, 2);
   Release(10, 10);
   EXPECT_TRUE(PictureInk(kWhite).IsEmpty());
@@ -155,7 +155,7 @@ TEST_F(Magnifier, APressGoesBackToZoomOneTheCornerAndTheLastTool) {
   EXPECT_EQ(view->m_sizeZoomed, (Size{100, 100}));
   EXPECT_FALSE(view->m_bButtonDown);
   // The undo snapshot knows the zoom before the press.
-  EXPECT_TRUE(view->m_bCanUndo);
+  EXPECT_TRUE(view->CanUndo());
   EXPECT_EQ(view->m_nUndoZoom, 4);
   // Widths derived afresh at zoom 1: the start-up tip 3 is 6 pixels wide.
   EXPECT_EQ(Settings().m_nBrushShape, 3);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "HistoryModel.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -28,6 +29,23 @@ std::string ToolName(int tool) {
   static const char* const kNames[] = {"select", "eraser", "picker", "magnifier", "pencil",
                                        "brush",  "line",   "rect",   "roundrect", "ellipse"};
   return IsToolId(tool) ? kNames[tool - kFirstTool] : "none";
+}
+
+// What the history holds, as far as the view shows it.
+struct HistoryState {
+  bool canUndo = false;
+  bool canRedo = false;
+  QString undo;
+  QString redo;
+  std::size_t edits = 0;
+  std::size_t position = 0;
+  bool operator==(const HistoryState&) const = default;
+};
+
+HistoryState HistoryOf(const CBrivoView& view) {
+  const History& h = view.GetPicture().Edits();
+  return {view.CanUndo(),  view.CanRedo(), view.UndoName(),
+          view.RedoName(), h.Count(),      h.Position()};
 }
 
 // The program with the helpers every test here uses. It doubles as a second
@@ -117,7 +135,7 @@ TEST_F(PointerProtocol, OnlyTheLeftButtonDraws) {
     EXPECT_FALSE(view->m_bButtonDown);
     Release(10, 10, button);
   }
-  EXPECT_FALSE(view->m_bCanUndo);
+  EXPECT_FALSE(view->CanUndo());
   EXPECT_TRUE(PictureInk(kWhite).IsEmpty());
 }
 
@@ -138,7 +156,7 @@ TEST_P(EveryTool, MovesAndReleasesWithoutAPendingPressChangeNothing) {
   ASSERT_FALSE(view->m_bButtonDown);
 
   const auto work = Copy(*view->WorkSurface());
-  const auto undo = Copy(*view->UndoSurface());
+  const HistoryState history = HistoryOf(*view);
   const auto window = Copy(Window());
   const auto picture = PictureBytes();
   const DrawingSettings settings = Settings();
@@ -152,7 +170,7 @@ TEST_P(EveryTool, MovesAndReleasesWithoutAPendingPressChangeNothing) {
   view->OnLButtonUp({-5, 7});
 
   EXPECT_FALSE(FirstDifference(*view->WorkSurface(), *work, work->Bounds()));
-  EXPECT_FALSE(FirstDifference(*view->UndoSurface(), *undo, undo->Bounds()));
+  EXPECT_EQ(HistoryOf(*view), history);
   EXPECT_FALSE(FirstDifference(Window(), *window, window->Bounds()));
   EXPECT_EQ(PictureBytes(), picture);
   EXPECT_EQ(Settings().m_crColor, settings.m_crColor);
@@ -164,29 +182,39 @@ TEST_P(EveryTool, MovesAndReleasesWithoutAPendingPressChangeNothing) {
   EXPECT_EQ(view->m_rcShape, shape);
 }
 
-// Every press copies the WorkSurface into the UndoSurface first, whatever
-// the tool, and every press but the selection tool's removes the tracker.
-TEST_P(EveryTool, APressTakesTheUndoSnapshotAndRemovesTheTrackerOfAnotherTool) {
+// Every press starts an undo step, whatever the tool: its Undo gives back
+// the picture and the zoom of the press. Every press but the selection
+// tool's removes the tracker.
+TEST_P(EveryTool, APressStartsAnUndoStepAndRemovesTheTrackerOfAnotherTool) {
   const int tool = GetParam();
   FillPicture(kBase);
   SetZoom(2);
-  EXPECT_FALSE(view->m_bCanUndo);
+  EXPECT_FALSE(view->CanUndo());
   frame->SelectTool(ID_TOOL_BRUSH);
   Press(20, 20);
   Move(60, 50);
   Release(60, 50);
   const auto before = Copy(*view->WorkSurface());
+  const auto picture = PictureBytes();
   const Rect zoomed = Zoomed();
-  ASSERT_TRUE(FirstDifference(*view->UndoSurface(), *before, zoomed)) << "the stroke is new";
 
   view->m_pTracker = std::make_unique<RectTracker>();
   frame->SelectTool(tool);
+  Settings().m_crColor = kRed;
   Press(100, 100);
-  EXPECT_FALSE(FirstDifference(*view->UndoSurface(), *before, zoomed));
-  EXPECT_TRUE(view->m_bCanUndo);
+  EXPECT_TRUE(view->CanUndo());
   EXPECT_EQ(view->m_nUndoZoom, 2);
   EXPECT_EQ(view->m_pTracker != nullptr, tool == ID_TOOL_SELECT);
-  Release(100, 100);
+  Move(110, 120);
+  Release(110, 120);
+  ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+  EXPECT_EQ(Settings().m_nZoom, 2u);
+  EXPECT_EQ(PictureBytes(), picture);
+  EXPECT_FALSE(FirstDifference(*view->WorkSurface(), *before, zoomed));
+  // The brush stroke is the next step back.
+  ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+  EXPECT_TRUE(PictureInk(kBase).IsEmpty());
+  EXPECT_FALSE(view->CanUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, EveryTool, ::testing::ValuesIn(kAllTools),
@@ -426,7 +454,8 @@ struct Step {
     kOption,
     kZoom,
     kScroll,
-    kUndo,
+    kUndo,  // a: how many in a row
+    kRedo,
     kEscape
   } kind;
   Point p;
@@ -434,8 +463,8 @@ struct Step {
   int b = 0;
   std::string Describe() const {
     std::ostringstream s;
-    static const char* const kKinds[] = {"press",  "move", "release", "tool", "colour",
-                                         "option", "zoom", "scroll",  "undo", "escape"};
+    static const char* const kKinds[] = {"press", "move",   "release", "tool", "colour", "option",
+                                         "zoom",  "scroll", "undo",    "redo", "escape"};
     s << kKinds[kind] << " (" << p.x << ", " << p.y << ") " << a << " " << b;
     if (kind == kTool) s << " " << ToolName(a);
     return s.str();
@@ -466,7 +495,8 @@ class StepMaker {
     }
     if (r < 62) return {Step::kMove, AnyPoint()};
     if (r < 80) return {Step::kRelease, AnyPoint()};
-    if (r < 86) return {Step::kUndo, Point()};
+    if (r < 84) return {Step::kUndo, Point(), Uniform(1, 3)};
+    if (r < 86) return {Step::kRedo, Point(), Uniform(1, 3)};
     if (r < 88) return {Step::kEscape, Point()};
     if (r < 93) {
       static const int kToolMix[] = {ID_TOOL_SELECT, ID_TOOL_SELECT, ID_TOOL_SELECT, ID_TOOL_SELECT,
@@ -496,11 +526,15 @@ class StepMaker {
     Step s{Step::kMove, Point(), 0, 0};
     if (r < 12) {
       s = {Step::kPress, NearPoint()};
-    } else if (r < 60) {
+    } else if (r < 58) {
       s = {Step::kMove, AnyPoint()};
-    } else if (r < 72) {
+    } else if (r < 70) {
       s = {Step::kRelease, AnyPoint()};
-    } else if (r < 80) {
+    } else if (r < 74) {
+      s = {Step::kUndo, Point(), Uniform(1, 5)};
+    } else if (r < 76) {
+      s = {Step::kRedo, Point(), Uniform(1, 3)};
+    } else if (r < 82) {
       // Every tool, the pencil (which renders the picture back at its
       // release) and the eraser most often; also in the middle of strokes.
       static const int kToolMix[] = {
@@ -607,7 +641,9 @@ void Apply(Program& program, const Step& s) {
       view->OnScrollBy(s.a, s.b);
       break;
     case Step::kUndo:
-      program.Frame()->Router().Dispatch(ids::ID_EDIT_UNDO);
+    case Step::kRedo:
+      program.Frame()->Router().Dispatch(s.kind == Step::kUndo ? ids::ID_EDIT_UNDO
+                                                               : ids::ID_EDIT_REDO);
       break;
     case Step::kEscape:
       QTest::keyClick(view->viewport(), Qt::Key_Escape);
@@ -628,24 +664,18 @@ std::optional<std::string> Difference(Program& a, Program& b) {
     return v->m_pTracker ? v->m_pTracker->m_rect : Rect{-1, -1, -1, -1};
   };
   if (tracker(va) != tracker(vb) || va->m_bRubberBand != vb->m_bRubberBand ||
-      va->m_bCanUndo != vb->m_bCanUndo || va->m_rcUndoTracker != vb->m_rcUndoTracker ||
-      (va->m_bCanUndo && va->m_nUndoZoom != vb->m_nUndoZoom) || a.S().m_nZoom != b.S().m_nZoom) {
+      HistoryOf(*va) != HistoryOf(*vb) || va->m_rcUndoTracker != vb->m_rcUndoTracker ||
+      (va->CanUndo() && va->m_nUndoZoom != vb->m_nUndoZoom) || a.S().m_nZoom != b.S().m_nZoom) {
     return std::string("the selection, the zoom or the undo state");
   }
   const Rect zoomed = a.Zoomed();
-  // The UndoSurface matters only while there is a step to undo, over the
-  // picture at the step's own zoom.
-  const int z = va->m_nUndoZoom;
-  const Rect undone =
-      va->m_bCanUndo ? Rect{0, 0, va->m_sizePicture.cx * z, va->m_sizePicture.cy * z} : Rect{};
   const struct {
     const char* name;
     const Raster& x;
     const Raster& y;
     Rect area;
   } surfaces[] = {{"window", a.Shown(), b.Shown(), va->WindowImage()->Bounds()},
-                  {"WorkSurface", *va->WorkSurface(), *vb->WorkSurface(), zoomed},
-                  {"UndoSurface", *va->UndoSurface(), *vb->UndoSurface(), undone}};
+                  {"WorkSurface", *va->WorkSurface(), *vb->WorkSurface(), zoomed}};
   for (const auto& s : surfaces) {
     if (auto at = FirstDifference(s.x, s.y, s.area)) {
       why << s.name << " at " << at->x << "," << at->y << ": " << std::hex
@@ -752,39 +782,77 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
   SetZoom(c.zoom);
   whole.SetZoom(c.zoom);
   ASSERT_FALSE(Difference(*this, whole));
+  HistoryModel model;
+  model.Start(*view->ImageSurface());
   StepMaker steps(c.seed, view->ClientSize(), c.selection);
   int undos = 0;
+  int redos = 0;
+  std::size_t deepest = 0;
   int moves = 0;
   int strokes = 0;
   int compared[5] = {};
-  for (int i = 0; i < 1500; ++i) {
+  // The selection's steps spend more on Undo and Redo: more of them.
+  const int count = c.selection ? 2000 : 1500;
+  for (int i = 0; i < count; ++i) {
     const Rect selected = view->m_pTracker ? view->m_pTracker->m_rect : Rect{};
-    const Step s =
+    const Step step =
         steps.Next(selected.Normalized().Offset(-view->m_ptScroll.x, -view->m_ptScroll.y));
-    const bool wasDown = view->m_bButtonDown;
-    const bool couldUndo = view->m_bCanUndo;
-    Apply(*this, s);
-    moves += s.kind != Step::kUndo && view->m_pTracker && !view->m_bRubberBand &&
-             view->m_pTracker->m_rect != selected;
-    Apply(whole, s);
-    strokes += wasDown && !view->m_bButtonDown;
-    undos += s.kind == Step::kUndo && couldUndo;
-    const auto why = Difference(*this, whole);
-    ASSERT_FALSE(why) << "after step " << i << ", " << s.Describe() << ": " << *why;
-    if (view->m_bButtonDown || (!wasDown && s.kind != Step::kZoom && s.kind != Step::kScroll))
-      continue;
-    const auto shown = WindowAgainstPicture();
-    ASSERT_FALSE(shown) << "after step " << i << ", " << s.Describe() << ": window at " << shown->x
-                        << "," << shown->y;
-    const auto work = WorkAgainstPicture();
-    ASSERT_FALSE(work) << "after step " << i << ", " << s.Describe() << ": WorkSurface at "
-                       << work->x << "," << work->y;
-    ++compared[S().m_nZoom];
+    const bool history = step.kind == Step::kUndo || step.kind == Step::kRedo;
+    // Undo and Redo run one at a time, `a` of them in a row.
+    for (int k = 0; k < (history ? step.a : 1); ++k) {
+      const Step& s = step;
+      const bool wasDown = view->m_bButtonDown;
+      if (history) {
+        const bool undo = s.kind == Step::kUndo;
+        const bool enabled = undo ? view->CanUndo() : view->CanRedo();
+        // The command ends a pending gesture first, as the router does.
+        if (enabled && wasDown) {
+          view->EndPendingGesture();
+          whole.View()->EndPendingGesture();
+          model.GestureEnded(*view->ImageSurface());
+        }
+        Apply(*this, s);
+        Apply(whole, s);
+        if (enabled) {
+          undo ? model.Undo() : model.Redo();
+          undos += undo;
+          redos += !undo;
+        }
+      } else {
+        Apply(*this, s);
+        moves += view->m_pTracker && !view->m_bRubberBand && view->m_pTracker->m_rect != selected;
+        Apply(whole, s);
+        // A gesture pending ends; a press may also end its own at once.
+        const bool down = view->m_bButtonDown;
+        const int ended =
+            (wasDown && (!down || s.kind == Step::kPress)) + (s.kind == Step::kPress && !down);
+        for (int e = 0; e < ended; ++e) model.GestureEnded(*view->ImageSurface());
+      }
+      deepest = std::max(deepest, model.Depth());
+      strokes += wasDown && !view->m_bButtonDown;
+      const auto why = Difference(*this, whole);
+      ASSERT_FALSE(why) << "after step " << i << ", " << s.Describe() << ": " << *why;
+      if (view->m_bButtonDown) continue;
+      ASSERT_TRUE(HistoryModel::Of(*view->ImageSurface()) == model.Current())
+          << "after step " << i << ", " << s.Describe() << ": the picture is not the one kept";
+      ASSERT_EQ(view->CanUndo(), model.CanUndo()) << "after step " << i << ", " << s.Describe();
+      ASSERT_EQ(view->CanRedo(), model.CanRedo()) << "after step " << i << ", " << s.Describe();
+      if (!wasDown && !history && s.kind != Step::kZoom && s.kind != Step::kScroll) continue;
+      const auto shown = WindowAgainstPicture();
+      ASSERT_FALSE(shown) << "after step " << i << ", " << s.Describe() << ": window at "
+                          << shown->x << "," << shown->y;
+      const auto work = WorkAgainstPicture();
+      ASSERT_FALSE(work) << "after step " << i << ", " << s.Describe() << ": WorkSurface at "
+                         << work->x << "," << work->y;
+      ++compared[S().m_nZoom];
+    }
   }
   EXPECT_GT(strokes, 40) << "the steps end strokes";
   EXPECT_GT(compared[c.zoom], 10) << "the picture was compared at the starting zoom";
+  EXPECT_GT(undos, 20) << "the steps undo";
+  EXPECT_GT(redos, 3) << "the steps redo";
+  EXPECT_GT(deepest, 3u) << "the history grows deep";
   if (c.selection) {
-    EXPECT_GT(undos, 20) << "the steps undo";
     EXPECT_GT(moves, 15) << "the steps move selections";
   }
 }

@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "PatternPictureFixture.h"
+#include "files/PictureResize.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -50,7 +51,7 @@ TEST_F(SelectionTool, ARubberBandLiftsTheBlockAndShowsItsBorderOnce) {
       ASSERT_EQ(lifted.PixelAt(x, y), PatternColor(20 + x, 25 + y)) << x << "," << y;
   ExpectPicture(before);
   EXPECT_FALSE(frame->IsModified()) << "marking changes nothing";
-  EXPECT_TRUE(view->m_bCanUndo);
+  EXPECT_TRUE(view->CanUndo());
   EXPECT_EQ(Marks(), (Rect{19, 24, 61, 51})) << "the border, just outside the block";
   // m_bRubberBand keeps later paints from showing it.
   Repainted();
@@ -90,10 +91,15 @@ TEST_F(SelectionTool, APressInsideWithoutMovementChangesNothingButTheUndoStep) {
   EXPECT_FALSE(view->m_bButtonDown);
   ExpectPicture(before);
   EXPECT_FALSE(FirstDifference(*view->WorkSurface(), *picture, Zoomed()));
-  EXPECT_FALSE(FirstDifference(*view->UndoSurface(), *picture, Zoomed())) << "the step is new";
   EXPECT_EQ(TrackerRect(), rect);
   EXPECT_EQ(view->m_rcUndoTracker, rect);
-  EXPECT_TRUE(view->m_bCanUndo);
+  EXPECT_TRUE(view->CanUndo());
+  EXPECT_FALSE(frame->IsModified());
+  // The step is new: its Undo changes no pixel and gives back the grab's
+  // rectangle.
+  ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+  ExpectPicture(before);
+  EXPECT_EQ(TrackerRect(), rect);
   EXPECT_FALSE(frame->IsModified());
 }
 
@@ -403,7 +409,7 @@ TEST_F(SelectionTool, ANewOrResizedPictureHasNoSelection) {
     } else {
       view->m_nNewWidth = 130;
       view->m_nNewHeight = 90;
-      ASSERT_TRUE(view->ResizeImage());
+      ASSERT_TRUE(ResizeImage(*view));
     }
     EXPECT_EQ(view->m_pTracker, nullptr);
     EXPECT_TRUE(Marks().IsEmpty());

@@ -13,17 +13,17 @@ void FillTool::Press(CBrivoView& view, Point p) const {
   if (Rect{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy}.Contains(q)) {
     const PictureGrid grid(view.Zoom());
     const Rect area =
-        FloodFill(view.Picture(), {grid.Cell(q.x), grid.Cell(q.y)}, view.Settings().m_crColor,
+        FloodFill(*view.Image(), {grid.Cell(q.x), grid.Cell(q.y)}, view.Settings().m_crColor,
                   [&view](const Rect& span) { view.KeepForUndo(span); });
     if (!area.IsEmpty()) {
       changed = true;
-      view.MarkModified();
+      view.ShowModified();
       view.RenderWorkFromImage(area);
       view.CopyWorkToWindow();
     }
   }
   // A click that changed nothing is no edit.
-  if (!changed) view.m_bCanUndo = false;
+  if (!changed) view.LeaveNoStep();
 }
 
 }  // namespace brivo

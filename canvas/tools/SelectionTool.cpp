@@ -151,9 +151,8 @@ void SelectionTool::EndMove(CBrivoView& view, Point p) {
     FillWhite(work, put);
   }
   view.NoteWorkChange(put);
+  // The commit records the move.
   view.Commit();
-  view.MarkModified();
-  view.m_bCanUndo = true;
   // The repaint shows the tracker at its new place.
   view.RequestFullRefresh();
 }

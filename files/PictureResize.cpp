@@ -1,4 +1,5 @@
-// The Attributes command and the change of the picture size.
+#include "files/PictureResize.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "canvas/CBrivoView.h"
 #include "files/CAttributesDlg.h"
+#include "platform/Surface.h"
 #include "platform/UiLanguage.h"
 
 namespace brivo {
@@ -51,47 +53,51 @@ void CopyTopLeft(DibStore& to, const DibStore& from) {
 
 }  // namespace
 
-void CBrivoView::OnAttributes() {
-  CAttributesDlg dialog(this, window());
+void OnAttributes(CBrivoView& view) {
+  CAttributesDlg dialog(&view, view.window());
   if (dialog.DoModal() != QDialog::Accepted) return;
-  m_nNewWidth = dialog.m_nWidth;
-  m_nNewHeight = dialog.m_nHeight;
+  view.m_nNewWidth = dialog.m_nWidth;
+  view.m_nNewHeight = dialog.m_nHeight;
   QString why;
-  if (!ResizeImage(&why)) {
-    ReportError(QCoreApplication::translate("brivo::Canvas",
-                                            "Cannot change the picture to %1 × %2 pixels: %3.")
-                    .arg(dialog.m_nWidth)
-                    .arg(dialog.m_nHeight)
-                    .arg(why));
+  if (!ResizeImage(view, &why)) {
+    view.Host()->Prompts().ShowError(
+        view.window(), QCoreApplication::translate(
+                           "brivo::Canvas", "Cannot change the picture to %1 × %2 pixels: %3.")
+                           .arg(dialog.m_nWidth)
+                           .arg(dialog.m_nHeight)
+                           .arg(why));
   }
 }
 
-bool CBrivoView::ResizeImage(QString* why) {
-  const int width = m_nNewWidth;
-  const int height = m_nNewHeight;
+bool ResizeImage(CBrivoView& view, QString* why) {
+  const int width = view.m_nNewWidth;
+  const int height = view.m_nNewHeight;
   // A refused size leaves the asked-for size back at the picture's, so the
   // next Attributes dialog shows the picture as it is.
-  auto refuse = [this, why](const QString& reason) {
-    m_nNewWidth = m_sizePicture.cx;
-    m_nNewHeight = m_sizePicture.cy;
+  auto refuse = [&view, why](const QString& reason) {
+    view.m_nNewWidth = view.m_sizePicture.cx;
+    view.m_nNewHeight = view.m_sizePicture.cy;
     if (why) *why = reason;
     return false;
   };
-  if (!m_pImage || !m_bmpWork || !m_bmpUndo) {
+  const DibStore* old = view.ImageSurface();
+  if (!old || !view.WorkSurface()) {
     return refuse(QCoreApplication::translate("brivo::Canvas", "there is no picture yet"));
   }
   if (width <= 0 || height <= 0) {
     return refuse(QCoreApplication::translate("brivo::Canvas",
                                               "the width and the height must be at least 1 pixel"));
   }
-  if (!PictureSizeAllowed(width, height)) {
-    return refuse(ShownText(PictureTooLarge(width, height)));
+  if (!PictureSizeAllowed(width, height)) return refuse(ShownText(PictureTooLarge(width, height)));
+  if (width == old->Width() && height == old->Height()) {
+    // Nothing to change: the picture stays, its history with it.
+    view.ShowPictureAfresh();
+    return true;
   }
 
   // The new picture keeps the depth, the colour table and the file layout,
   // with a header that describes its bytes.
-  const DibStore& old = *m_pImage;
-  BitmapInfo info = old.Info();
+  BitmapInfo info = old->Info();
   const int bits = info.bmiHeader.biBitCount;
   const std::optional<std::int64_t> stride = CheckedRowStride(width, bits);
   if (!stride) return refuse(ShownText(PictureTooLarge(width, height)));
@@ -99,33 +105,19 @@ bool CBrivoView::ResizeImage(QString* why) {
   info.bmiHeader.biHeight = height;
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * height);
 
-  // Every new surface is made before any old one is let go, so a refusal
-  // leaves the picture, its zoom and its surfaces as they were.
   UserText reason;
-  auto image = DibStore::Create(info, old.ColorCount(), &reason, old.Layout());
+  auto image = DibStore::Create(info, old->ColorCount(), &reason, old->Layout());
   if (!image) return refuse(ShownText(reason));
-  auto work = TiledSurface::Create(4 * width, 4 * height);
-  auto undo = work ? TiledSurface::Create(4 * width, 4 * height) : nullptr;
-  auto selection = undo ? Surface::Create(width, height) : nullptr;
-  if (!selection || !FillWhite(*image)) {
-    return refuse(QCoreApplication::translate(
-                      "brivo::Canvas", "there is not enough memory for a picture of %1 × %2 pixels")
-                      .arg(width)
-                      .arg(height));
-  }
-  CopyTopLeft(*image, old);
-
-  const bool sizeChanged = width != m_sizePicture.cx || height != m_sizePicture.cy;
-  m_pImage = std::move(image);
-  m_bmpWork = std::move(work);
-  m_bmpUndo = std::move(undo);
-  m_bmpSelection = std::move(selection);
-  MakeSurfaceSources();
-  m_sizePicture = {width, height};
-  ForgetUndoAndSelection();
-  RelayoutCanvas();
-  if (sizeChanged) MarkModified();
+  if (!FillWhite(*image)) return refuse(CBrivoView::NoMemoryFor(width, height));
+  CopyTopLeft(*image, *old);
+  // One edit, which keeps the old picture whole for Undo.
+  QString refused;
+  if (!view.ReplacePicture(std::move(image), ResizeEditName(), &refused)) return refuse(refused);
   return true;
+}
+
+QString ResizeEditName() {
+  return QCoreApplication::translate("brivo::Edits", "Resize");
 }
 
 }  // namespace brivo

@@ -1,0 +1,157 @@
+// The view's side of the picture's history: the edit each gesture records,
+// and Undo and Redo, which show again only what the edit touched.
+#include "canvas/CBrivoView.h"
+#include "canvas/EditNames.h"
+#include "canvas/tools/CanvasTool.h"
+
+namespace brivo {
+
+void CBrivoView::BeginEdit(const CanvasTool* tool) {
+  // A gesture still open (a press without its release) is recorded first.
+  FinishEdit();
+  picture_->BeginChange();
+  m_nUndoZoom = Zoom();
+  editTool_ = tool;
+  leaveNoStep_ = false;
+}
+
+void CBrivoView::CloseEdit() {
+  if (m_bButtonDown || SelectionGestureActive()) return;
+  FinishEdit();
+}
+
+void CBrivoView::FinishEdit() {
+  if (!picture_->Changing()) return;
+  const bool touched = picture_->IsModified() && picture_->Edits().AtSaved();
+  const ViewAtEdit before{m_nUndoZoom, m_rcUndoTracker};
+  const ViewAtEdit after{Zoom(), m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker};
+  const QString name = EditName(editTool_);
+  if (picture_->EndChange(name, before, after).IsEmpty()) {
+    // Nothing to mark modified: only a change under way could have, and
+    // it left every byte as it was.
+    if (!leaveNoStep_) viewStep_ = ViewStep{name, before};
+    if (touched) ShowModified();
+    return;
+  }
+  viewStep_.reset();
+  ShowModified();
+}
+
+bool CBrivoView::CanUndo() const {
+  return m_bmpWork && (picture_->Changing() || viewStep_ || picture_->Edits().CanUndo());
+}
+
+bool CBrivoView::CanRedo() const {
+  return m_bmpWork && !picture_->Changing() && picture_->Edits().CanRedo();
+}
+
+QString CBrivoView::UndoName() const {
+  if (picture_->Changing()) return EditName(editTool_);
+  if (viewStep_) return viewStep_->name;
+  const Edit* edit = picture_->Edits().NextUndo();
+  return edit ? edit->name : QString();
+}
+
+QString CBrivoView::RedoName() const {
+  const Edit* edit = CanRedo() ? picture_->Edits().NextRedo() : nullptr;
+  return edit ? edit->name : QString();
+}
+
+void CBrivoView::OnEditUndo() {
+  if (!CanUndo()) return;
+  // A drag still under way is put down first, so that it is what is undone.
+  EndPendingGesture();
+  if (viewStep_) {
+    const ViewAtEdit before = viewStep_->before;
+    viewStep_.reset();
+    ShowHistoryStep(before, {}, false);
+    return;
+  }
+  StepHistory(true);
+}
+
+void CBrivoView::OnEditRedo() {
+  if (!CanRedo()) return;
+  EndPendingGesture();
+  viewStep_.reset();
+  StepHistory(false);
+}
+
+void CBrivoView::StepHistory(bool back) {
+  const History& history = picture_->Edits();
+  const Edit* next = back ? history.NextUndo() : history.NextRedo();
+  if (!next) return;
+  // A store to come back needs surfaces of its size, had before anything
+  // changes.
+  std::optional<Surfaces> surfaces;
+  if (next->ReplacesStore()) {
+    const DibStore& other = *next->otherStore;
+    surfaces = MakeSurfaces(other.Width(), other.Height());
+    if (!surfaces) {
+      ReportError(QStringLiteral("Cannot %1: %2.")
+                      .arg(back ? QStringLiteral("undo") : QStringLiteral("redo"),
+                           NoMemoryFor(other.Width(), other.Height())));
+      return;
+    }
+  }
+  const Edit* edit = back ? picture_->Undo() : picture_->Redo();
+  if (surfaces) AdoptSurfaces(std::move(*surfaces));
+  ShowHistoryStep(back ? edit->before : edit->after, edit->area, edit->ReplacesStore());
+  ShowModified();
+}
+
+bool CBrivoView::ReplacePicture(std::unique_ptr<DibStore> store, const QString& editName,
+                                QString* why) {
+  EndPendingGesture();
+  // The surfaces are had before anything changes.
+  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height());
+  if (!surfaces) {
+    if (why) *why = NoMemoryFor(store->Width(), store->Height());
+    return false;
+  }
+  const ViewAtEdit view{Zoom(), m_rcUndoTracker};
+  picture_->Replace(std::move(store), editName, view, view);
+  viewStep_.reset();
+  AdoptSurfaces(std::move(*surfaces));
+  RelayoutCanvas();
+  ShowModified();
+  return true;
+}
+
+void CBrivoView::ShowPictureAfresh() {
+  EndPendingGesture();
+  ForgetSelection();
+  RelayoutCanvas();
+}
+
+void CBrivoView::ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bool reshaped) {
+  DrawingSettings& s = Settings();
+  s.m_nZoom = static_cast<unsigned>(view.zoom);
+  const bool selection = SelectionToolCurrent() && m_pTracker;
+  if (selection) m_pTracker->m_rect = view.selection;
+  // The view stays where it is for a selection still laid out at the
+  // step's zoom; otherwise it is laid out at that zoom, scrolled home.
+  const Size zoomed{m_sizePicture.cx * view.zoom, m_sizePicture.cy * view.zoom};
+  const bool relayout = reshaped || !selection || m_sizeZoomed != zoomed;
+  const Size zoomedBefore = m_sizeZoomed;
+  const Point scrollBefore = m_ptScroll;
+  if (relayout) LayOutForZoom();
+  if (reshaped) m_bmpWork->DropAll();
+  // The tiles held over what changed take the picture again; the others
+  // render it when they are next seen.
+  RenderWorkFromImage(differential_ ? changed : Rect{0, 0, m_sizePicture.cx, m_sizePicture.cy});
+  const bool sameLayout = !reshaped && m_sizeZoomed == zoomedBefore && m_ptScroll == scrollBefore;
+  if (sameLayout) {
+    if (relayout) host_->RecalcLayout();
+    // Only the restored blocks and the border where the paint rule now puts
+    // it are composed again.
+    ApplyTrackerPaintRule();
+    CopyWorkToWindow();
+  } else {
+    damage_.SurfacesRebuilt();
+    ShowLayout();
+  }
+  DropUnseenTiles();
+}
+
+}  // namespace brivo

@@ -1,0 +1,78 @@
+#include "picture/History.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace brivo {
+
+std::size_t History::DefaultBudget() {
+  constexpr std::size_t kMost = std::size_t{512} << 20;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return kMost;
+  const auto memory =
+      static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+  return static_cast<std::size_t>(std::min<unsigned long long>(kMost, memory / 8));
+}
+
+void History::Record(std::unique_ptr<Edit> edit) {
+  if (!edit) return;
+  DropRedo();
+  bytes_ += edit->Bytes();
+  edits_.push_back(std::move(edit));
+  ++current_;
+  KeepWithinBudget();
+}
+
+void History::Clear() {
+  edits_.clear();
+  current_ = 0;
+  dropped_ = 0;
+  saved_ = 0;
+  bytes_ = 0;
+}
+
+const Edit* History::StepBack(const Apply& apply) {
+  if (!CanUndo()) return nullptr;
+  return Applied(*edits_[--current_], apply);
+}
+
+const Edit* History::StepForward(const Apply& apply) {
+  if (!CanRedo()) return nullptr;
+  return Applied(*edits_[current_++], apply);
+}
+
+const Edit* History::Applied(Edit& edit, const Apply& apply) {
+  bytes_ -= edit.Bytes();
+  apply(edit);
+  bytes_ += edit.Bytes();
+  return &edit;
+}
+
+void History::SetBudget(std::size_t budget) {
+  budget_ = budget;
+  KeepWithinBudget();
+}
+
+void History::DropRedo() {
+  while (edits_.size() > current_) {
+    bytes_ -= edits_.back()->Bytes();
+    edits_.pop_back();
+  }
+  // A saved state among those dropped can no longer be reached.
+  if (saved_ > Absolute()) saved_ = kNever;
+}
+
+void History::KeepWithinBudget() {
+  // The oldest first, down to the newest one.
+  while (bytes_ > budget_ && edits_.size() > 1 && current_ > 0) {
+    bytes_ -= edits_.front()->Bytes();
+    edits_.pop_front();
+    --current_;
+    ++dropped_;
+  }
+  if (saved_ != kNever && saved_ < dropped_) saved_ = kNever;
+}
+
+}  // namespace brivo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "picture/DeltaCodec.h"
+#include "picture/History.h"
+#include "platform/DibStore.h"
+
+namespace brivo {
+
+// The picture a document holds: its pixel store (the file's own depth,
+// table and layout, what Save writes), the file it belongs to, and its
+// history of edits.
+//
+// A change is recorded as it happens: before the store's bytes change
+// under a rectangle, WillChange keeps the old bytes of each tile there not
+// kept yet; EndChange turns them into one edit of the tiles whose bytes
+// differ.
+class Picture {
+ public:
+  Picture();
+  ~Picture();
+
+  DibStore* Store() { return store_.get(); }
+  const DibStore* Store() const { return store_.get(); }
+  // A new picture (New, Open): an empty history whose only state is the
+  // saved one.
+  void Reset(std::unique_ptr<DibStore> store);
+  // The picture as it is now is where the history starts.
+  void Restart();
+
+  // Recording a change. WillChange begins one if none is under way.
+  void BeginChange();
+  bool Changing() const { return changing_; }
+  void WillChange(const Rect& picture);
+  // The edit of what changed since BeginChange, recorded under `name`; the
+  // picture pixels it changed, empty when no byte did (then nothing is
+  // recorded). When memory runs out the change stays in the picture and
+  // the history before it is given up.
+  Rect EndChange(const QString& name, const ViewAtEdit& before, const ViewAtEdit& after);
+  // An edit of the whole picture: `store` takes the place of the current
+  // one, which the edit keeps for Undo.
+  void Replace(std::unique_ptr<DibStore> store, const QString& name, const ViewAtEdit& before,
+               const ViewAtEdit& after);
+
+  // The edit undone or redone, or nullptr when there was none.
+  const Edit* Undo();
+  const Edit* Redo();
+  const History& Edits() const { return history_; }
+  History& Edits() { return history_; }
+
+  // Unsaved: the history is away from the saved state, or a change under
+  // way has touched the picture.
+  bool IsModified() const { return !history_.AtSaved() || (changing_ && !kept_.empty()); }
+  void MarkSaved() { history_.MarkSaved(); }
+  void ForgetSaved() { history_.ForgetSaved(); }
+
+  // The file the picture belongs to, empty when untitled, and the length of
+  // the file last read. New and Open set them; the history leaves them.
+  QString path;
+  std::int64_t fileSize = 0;
+
+ private:
+  struct Kept {
+    int tile;
+    std::vector<std::uint8_t> bytes;
+  };
+  void Apply(Edit& edit);
+  void DropChange();
+
+  std::unique_ptr<DibStore> store_;
+  History history_;
+  DeltaCodec codec_;
+  bool changing_ = false;
+  std::vector<Kept> kept_;
+  std::vector<bool> isKept_;
+  std::vector<std::uint8_t> scratch_;
+};
+
+}  // namespace brivo

@@ -36,7 +36,7 @@ bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
     frame_->show();
     frame_->ActiveView()->viewport()->repaint();
   }
-  if (!arguments.isEmpty()) frame_->ActiveView()->OpenPath(arguments.first());
+  if (!arguments.isEmpty()) frame_->Document()->Files().OpenPath(arguments.first());
   return true;
 }
 

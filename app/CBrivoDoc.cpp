@@ -8,6 +8,16 @@ namespace brivo {
 
 CBrivoDoc::CBrivoDoc() : title_(QCoreApplication::translate("brivo::Document", "Untitled")) {}
 
+void CBrivoDoc::SetView(CBrivoView* view) {
+  view_ = view;
+  // The file commands are the document's only ones; they go with the view.
+  Commands() = CommandMap();
+  files_.reset();
+  if (!view) return;
+  files_ = std::make_unique<FileCommands>(*view);
+  files_->AddTo(Commands());
+}
+
 bool CBrivoDoc::OnNewDocument() {
   // A refused blank picture leaves the document as it was.
   if (view_ && !view_->OnNewDocument()) return false;

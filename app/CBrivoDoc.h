@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "files/FileCommands.h"
 #include "picture/Picture.h"
 #include "platform/Commands.h"
 
@@ -17,7 +19,10 @@ class CBrivoDoc : public CommandTarget {
  public:
   CBrivoDoc();
 
-  void SetView(CBrivoView* view) { view_ = view; }
+  // The view that shows the picture; the file commands act through it.
+  // Null when it goes.
+  void SetView(CBrivoView* view);
+  FileCommands& Files() { return *files_; }
   CBrivoView* View() const { return view_; }
 
   // The new-document step: a blank picture and no current file.
@@ -39,6 +44,7 @@ class CBrivoDoc : public CommandTarget {
  private:
   void NotifyStateChanged();
   CBrivoView* view_ = nullptr;
+  std::unique_ptr<FileCommands> files_;
   Picture picture_;
   QString title_;
   bool shownModified_ = false;  // as last told

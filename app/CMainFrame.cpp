@@ -17,7 +17,6 @@
 #include "app/CBrivoDoc.h"
 #include "canvas/CBrivoView.h"
 #include "colors/CPaletteBar.h"
-#include "files/ViewFileCommands.h"
 #include "platform/Resources.h"
 #include "platform/UiLanguage.h"
 #include "platform/WindowFit.h"
@@ -84,13 +83,13 @@ CMainFrame::~CMainFrame() {
   // stroke through this half-destroyed frame.
   if (view_) view_->CancelPendingGesture();
   doc_->onStateChanged = nullptr;
+  doc_->SetView(nullptr);
   view_->viewport()->removeEventFilter(this);
 }
 
 int CMainFrame::OnCreate() {
   // The frame itself: the view in the client area.
   view_ = new CBrivoView(this, &doc_->GetPicture(), this);
-  AddFileCommands(*view_);
   setCentralWidget(view_);
   // The keyboard starts on the canvas, not on the first colour square.
   view_->setFocus();
@@ -309,7 +308,7 @@ bool CMainFrame::SaveModified() {
   if (!doc_->IsModified()) return true;
   switch (prompts_->AskSaveChanges(this, doc_->Title())) {
     case SaveChoice::Save:
-      return view_->SaveDocument();
+      return doc_->Files().SaveDocument();
     case SaveChoice::Discard:
       return true;
     case SaveChoice::Cancel:

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "app/CBrivoDoc.h"
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
 #include "files/PictureDecoder.h"
@@ -47,7 +48,7 @@ void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
   // A file that holds no picture Brivo reads is refused before anything is
   // asked.
   if (FilePictureFormat(path) != PictureFormat::kUnknown && !SaveModified()) return;
-  view_->OpenPath(path);
+  doc_->Files().OpenPath(path);
 }
 
 }  // namespace brivo

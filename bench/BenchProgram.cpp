@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/CMainFrame.h"
+#include "files/FileCommands.h"
 
 namespace brivo::bench {
 
@@ -29,7 +30,7 @@ DrawingSettings& BenchProgram::Settings() const {
 
 bool BenchProgram::Open(const QString& path, QString* why) {
   EndGesture();
-  const bool ok = view_->ReadBmpFile(path, why);
+  const bool ok = FileCommands(*view_).ReadBmpFile(path, why);
   view_->RequestFullRefresh();
   Show();
   return ok;

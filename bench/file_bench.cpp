@@ -17,6 +17,7 @@
 
 #include "bench/BenchCases.h"
 #include "bench/SamplePictures.h"
+#include "files/FileCommands.h"
 
 namespace brivo::bench {
 namespace {
@@ -122,7 +123,7 @@ void BM_Save(benchmark::State& state) {
   const QString target = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "saved")));
   QString why;
   for (auto _ : state) {
-    if (!program.View()->WriteBmpFile(target, &why)) {
+    if (!FileCommands(*program.View()).WriteBmpFile(target, &why)) {
       state.SkipWithError(("the picture could not be saved: " + why.toStdString()).c_str());
       break;
     }

@@ -171,19 +171,6 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   QString UndoName() const;
   QString RedoName() const;
 
-  // Files. A file that opens despite damage fills `damage` with what was
-  // wrong and what is shown instead; `notices` get what the picture could
-  // not keep of a sound file.
-  bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr,
-                   QStringList* notices = nullptr);
-  bool WriteBmpFile(const QString& path, QString* why = nullptr);
-  void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
-  // Opens a file as Open does, reporting a refusal; used for the command line.
-  bool OpenPath(const QString& path);
-  // Saves to the current path, or asks for one; false when not saved.
-  bool SaveDocument();
   // An edit of the whole picture: `store` replaces it, kept by the history
   // with the one it replaced, and is shown at the zoom. False, with the
   // reason, when its surfaces cannot be had; nothing changes then.
@@ -227,8 +214,6 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   Size m_sizePicture;
   Size m_sizeZoomed;
   QString& m_strPathName;
-  // The folder of the last file chosen in a file dialog or opened this run.
-  QString m_strLastFolder;
 
  protected:
   bool event(QEvent* event) override;
@@ -293,7 +278,6 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ShowLayout();
   DrawContext WindowContext() { return DrawContext(m_window.get()); }
   void ReportError(const QString& text);
-  QString DialogFolder(const QString& path) const;
 
   // The step of a press that changed no pixel: above the history, replaced
   // by the next such press, dropped by an edit, an Undo or a Redo.

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "files/BmpFormat.h"
 #include "files/CAttributesDlg.h"
+#include "files/FileCommands.h"
 #include "files/PictureResize.h"
 #include "res/ResourceIds.h"
 
@@ -102,7 +103,7 @@ TEST_F(Attributes, AFileReadShowsItsPathSizeOnDiskAndPictureSize) {
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
   out.close();
-  ASSERT_TRUE(view->OpenPath(path));
+  ASSERT_TRUE(FileCommands(*view).OpenPath(path));
 
   CAttributesDlg dialog(view, frame);
   dialog.OnInitDialog();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "files/FileCommands.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -183,7 +184,7 @@ TEST_F(GestureEndings, FileCommandsInTheMiddleOfADragFindTheStrokeFinished) {
   EXPECT_FALSE(view->m_bButtonDown);
   EXPECT_FALSE(frame->IsModified());
   const Rect ink = PictureInk(kBase);
-  ASSERT_TRUE(view->ReadBmpFile(path));
+  ASSERT_TRUE(FileCommands(*view).ReadBmpFile(path));
   EXPECT_EQ(PictureInk(kBase), ink) << "the file holds both strokes";
   EXPECT_EQ(view->ImageSurface()->PixelAt(79, 40), kRed) << "the rectangle's right side";
 }

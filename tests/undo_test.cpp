@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "PatternPictureFixture.h"
+#include "files/FileCommands.h"
 #include "files/PictureResize.h"
 #include "res/ResourceIds.h"
 
@@ -253,7 +254,7 @@ class UndoAfterRebuild : public Undo, public ::testing::WithParamInterface<Rebui
 TEST_P(UndoAfterRebuild, IsDisabledUntilTheNextPress) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("p.bmp"));
-  ASSERT_TRUE(view->WriteBmpFile(file));
+  ASSERT_TRUE(FileCommands(*view).WriteBmpFile(file));
   Stroke(ID_TOOL_BRUSH, {20, 20}, {80, 60});
   ASSERT_TRUE(UndoEnabled());
   frame->SetModified(false);
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RebuildCase{"New", [](Undo&, CBrivoView*, CBrivoApp& a,
                                             const QString&) { a.OnFileNew(); }},
                       RebuildCase{"Open", [](Undo&, CBrivoView* v, CBrivoApp&,
-                                             const QString& f) { v->OpenPath(f); }}),
+                                             const QString& f) { FileCommands(*v).OpenPath(f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Many steps: Ctrl+Z back as far as the history goes, Ctrl+Y and
@@ -411,8 +412,8 @@ TEST_F(Undo, AnIndexedPictureWithRepeatedEntriesGetsItsOwnBytesBack) {
 TEST_F(Undo, TheModifiedMarkFollowsTheHistoryAroundASave) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("p.bmp"));
-  ASSERT_TRUE(view->WriteBmpFile(file));
-  ASSERT_TRUE(view->OpenPath(file));
+  ASSERT_TRUE(FileCommands(*view).WriteBmpFile(file));
+  ASSERT_TRUE(FileCommands(*view).OpenPath(file));
   const auto star = [this] { return frame->isWindowModified(); };
   EXPECT_FALSE(star());
   Stroke(ID_TOOL_BRUSH, {20, 20}, {80, 20});

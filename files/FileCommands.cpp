@@ -1,6 +1,6 @@
 // Reading a picture file, writing the picture as a BMP file, and the Open,
-// Save and Save As commands of the canvas view.
-#include "files/ViewFileCommands.h"
+// Save and Save As commands, for the document and its view.
+#include "files/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,12 +69,12 @@ QString BmpNameBeside(const QString& path) {
 
 // The folder a file dialog starts in: that of the file given, else that of
 // the last file chosen this run; empty for the platform's default.
-QString CBrivoView::DialogFolder(const QString& path) const {
-  return path.isEmpty() ? m_strLastFolder : QFileInfo(path).absolutePath();
+QString FileCommands::DialogFolder(const QString& path) const {
+  return path.isEmpty() ? lastFolder_ : QFileInfo(path).absolutePath();
 }
 
-bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage,
-                             QStringList* notices) {
+bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damage,
+                               QStringList* notices) {
   ByteBuffer bytes;
   if (!ReadFileBytes(path, &bytes, why)) return false;
   const auto fileSize = static_cast<std::int64_t>(bytes.size());
@@ -85,12 +85,12 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage,
     if (why) *why = parsed.error;
     return false;
   }
-  if (!ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
-                   std::move(parsed.picture.layout))) {
+  if (!view_.ImportImage(&parsed.picture.info, std::move(parsed.picture.pixels), why,
+                         std::move(parsed.picture.layout))) {
     return false;
   }
-  m_nFileSize = fileSize;
-  m_bClearPending = false;  // the picture read is not to be whitened
+  view_.m_nFileSize = fileSize;
+  view_.m_bClearPending = false;  // the picture read is not to be whitened
   if (damage) {
     //: Between two notes on a damaged file: "<file> is cut short: ...; it has ...".
     *damage = parsed.damage.join(QCoreApplication::translate("brivo::Files", "; it "));
@@ -99,8 +99,8 @@ bool CBrivoView::ReadBmpFile(const QString& path, QString* why, QString* damage,
   return true;
 }
 
-bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
-  const DibStore* image = Image();
+bool FileCommands::WriteBmpFile(const QString& path, QString* why) {
+  const DibStore* image = view_.Image();
   if (path.isEmpty() || !image) {
     if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
     return false;
@@ -109,14 +109,14 @@ bool CBrivoView::WriteBmpFile(const QString& path, QString* why) {
   const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, image->BitsSize());
   // The pixels go to the file from the store itself.
   const BmpFileParts file =
-      SerializeBmpParts(info, m_nColorCount, image->Bits(), bytes, image->Layout());
+      SerializeBmpParts(info, view_.m_nColorCount, image->Bits(), bytes, image->Layout());
   const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
   if (!WriteFileAtomically(path, pieces, why)) return false;
-  host_->SetModified(false);
+  view_.Host()->SetModified(false);
   return true;
 }
 
-bool CBrivoView::OpenPath(const QString& path) {
+bool FileCommands::OpenPath(const QString& path) {
   QString why;
   QString damage;
   QStringList notices;
@@ -129,13 +129,13 @@ bool CBrivoView::OpenPath(const QString& path) {
     ok = ReadBmpFile(path, &why, &damage, &notices);
   }
   if (ok) {
-    m_strPathName = path;
-    m_strLastFolder = QFileInfo(path).absolutePath();
+    view_.m_strPathName = path;
+    lastFolder_ = QFileInfo(path).absolutePath();
     // The title names the file that Save writes.
-    host_->SetDocumentTitle(QFileInfo(path).completeBaseName());
-    host_->SetModified(false);
+    view_.Host()->SetDocumentTitle(QFileInfo(path).completeBaseName());
+    view_.Host()->SetModified(false);
   }
-  RequestFullRefresh();
+  view_.RequestFullRefresh();
   if (!ok)
     ReportError(
         QCoreApplication::translate("brivo::Files", "Cannot open %1: %2.").arg(Shown(path), why));
@@ -146,43 +146,43 @@ bool CBrivoView::OpenPath(const QString& path) {
   return ok;
 }
 
-void CBrivoView::OnFileOpen() {
-  if (!host_->SaveModified()) return;
-  const QString path = host_->Prompts().AskOpenFileName(window(), DialogFolder(m_strPathName),
-                                                        QString(), OpenFilters());
+void FileCommands::OnFileOpen() {
+  if (!view_.Host()->SaveModified()) return;
+  const QString path = view_.Host()->Prompts().AskOpenFileName(
+      view_.window(), DialogFolder(view_.m_strPathName), QString(), OpenFilters());
   if (path.isEmpty()) return;
-  m_strLastFolder = QFileInfo(path).absolutePath();
+  lastFolder_ = QFileInfo(path).absolutePath();
   OpenPath(path);
 }
 
-bool CBrivoView::SaveDocument() {
+bool FileCommands::SaveDocument() {
   // Brivo writes BMP only: a picture from another format goes through Save
   // As rather than putting BMP bytes into its file.
-  if (m_strPathName.isEmpty() || HoldsOtherFormat(m_strPathName)) {
+  if (view_.m_strPathName.isEmpty() || HoldsOtherFormat(view_.m_strPathName)) {
     OnFileSaveAs();
-    return !m_strPathName.isEmpty() && !host_->IsModified();
+    return !view_.m_strPathName.isEmpty() && !view_.Host()->IsModified();
   }
   QString why;
-  if (WriteBmpFile(m_strPathName, &why)) return true;
+  if (WriteBmpFile(view_.m_strPathName, &why)) return true;
   ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
-                  .arg(Shown(m_strPathName), why));
+                  .arg(Shown(view_.m_strPathName), why));
   return false;
 }
 
-void CBrivoView::OnFileSave() {
+void FileCommands::OnFileSave() {
   SaveDocument();
 }
 
-void CBrivoView::OnFileSaveAs() {
-  const bool otherFormat = HoldsOtherFormat(m_strPathName);
-  QString initial = otherFormat ? BmpNameBeside(m_strPathName) : m_strPathName;
+void FileCommands::OnFileSaveAs() {
+  const bool otherFormat = HoldsOtherFormat(view_.m_strPathName);
+  QString initial = otherFormat ? BmpNameBeside(view_.m_strPathName) : view_.m_strPathName;
   QString path;
   for (;;) {
-    path = host_->Prompts().AskSaveFileName(
-        window(), QCoreApplication::translate("brivo::Files", "File to save as"),
+    path = view_.Host()->Prompts().AskSaveFileName(
+        view_.window(), QCoreApplication::translate("brivo::Files", "File to save as"),
         DialogFolder(initial), initial, SaveFilters());
     if (path.isEmpty()) return;
-    m_strLastFolder = QFileInfo(path).absolutePath();
+    lastFolder_ = QFileInfo(path).absolutePath();
     const QFileInfo chosen(path);
     if (chosen.suffix().isEmpty()) {
       path += QStringLiteral(".bmp");
@@ -197,28 +197,36 @@ void CBrivoView::OnFileSaveAs() {
     // Another file of that name is replaced only when the user says so; a
     // "no" goes back to the dialog.
     const QFileInfo target(path);
-    const bool own = !m_strPathName.isEmpty() && !otherFormat &&
-                     target.canonicalFilePath() == QFileInfo(m_strPathName).canonicalFilePath();
-    if (!target.isFile() || own || host_->Prompts().AskReplaceFile(window(), path)) break;
+    const bool own =
+        !view_.m_strPathName.isEmpty() && !otherFormat &&
+        target.canonicalFilePath() == QFileInfo(view_.m_strPathName).canonicalFilePath();
+    if (!target.isFile() || own || view_.Host()->Prompts().AskReplaceFile(view_.window(), path))
+      break;
     initial = path;
   }
   WaitCursor wait;
-  RelayoutCanvas();
-  m_strPathName = path;
+  view_.RelayoutCanvas();
+  view_.m_strPathName = path;
   QString why;
-  if (!WriteBmpFile(m_strPathName, &why)) {
+  if (!WriteBmpFile(view_.m_strPathName, &why)) {
     ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
-                    .arg(Shown(m_strPathName), why));
+                    .arg(Shown(view_.m_strPathName), why));
   }
-  host_->SetDocumentTitle(QFileInfo(m_strPathName).completeBaseName());
+  view_.Host()->SetDocumentTitle(QFileInfo(view_.m_strPathName).completeBaseName());
 }
 
-void AddFileCommands(CBrivoView& view) {
-  CommandMap& commands = view.Commands();
-  commands.On(ids::ID_FILE_OPEN, [&view] { view.OnFileOpen(); });
-  commands.On(ids::ID_FILE_SAVE, [&view] { view.OnFileSave(); });
-  commands.On(ids::ID_FILE_SAVE_AS, [&view] { view.OnFileSaveAs(); });
-  commands.On(ids::ID_ATTRIBUTES, [&view] { OnAttributes(view); });
+FileCommands::FileCommands(CBrivoView& view) : view_(view) {}
+
+void FileCommands::ReportError(const QString& text) {
+  view_.Host()->Prompts().ShowError(view_.window(), text);
+}
+
+void FileCommands::AddTo(CommandMap& commands) {
+  commands.On(ids::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  commands.On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
+  commands.On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  CBrivoView* view = &view_;
+  commands.On(ids::ID_ATTRIBUTES, [view] { OnAttributes(*view); });
 }
 
 }  // namespace brivo

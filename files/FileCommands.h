@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Commands.h"
+
+namespace brivo {
+
+class CBrivoView;
+
+// Reading a picture file into the view's picture and writing it as a BMP
+// file, and the Open, Save, Save As and Attributes commands built on them.
+// The document keeps the one that answers the commands.
+class FileCommands {
+ public:
+  explicit FileCommands(CBrivoView& view);
+
+  // A file that opens despite damage fills `damage` with what was wrong and
+  // what is shown instead; `notices` get what the picture could not keep of
+  // a sound file. On refusal the picture stays as it was.
+  bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr,
+                   QStringList* notices = nullptr);
+  bool WriteBmpFile(const QString& path, QString* why = nullptr);
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  // Opens a file as Open does, reporting a refusal; used for the command
+  // line and drops.
+  bool OpenPath(const QString& path);
+  // Saves to the current path, or asks for one; false when not saved.
+  bool SaveDocument();
+  // Open, Save, Save As and Attributes answered through `commands`.
+  void AddTo(CommandMap& commands);
+
+ private:
+  QString DialogFolder(const QString& path) const;
+  void ReportError(const QString& text);
+
+  CBrivoView& view_;
+  // The folder of the last file chosen in a file dialog or opened this run.
+  QString lastFolder_;
+};
+
+}  // namespace brivo

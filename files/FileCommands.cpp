@@ -52,13 +52,6 @@ QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
-// The file at `path` holds a picture in a format other than BMP.
-bool HoldsOtherFormat(const QString& path) {
-  if (path.isEmpty()) return false;
-  const PictureFormat format = FilePictureFormat(path);
-  return format != PictureFormat::kBmp && format != PictureFormat::kUnknown;
-}
-
 // The same name in the same folder ending in .bmp.
 QString BmpNameBeside(const QString& path) {
   const QFileInfo file(path);
@@ -91,6 +84,7 @@ bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damag
   }
   view_.m_nFileSize = fileSize;
   view_.m_bClearPending = false;  // the picture read is not to be whitened
+  otherFormatPath_ = parsed.format == PictureFormat::kBmp ? QString() : path;
   if (damage) {
     //: Between two notes on a damaged file: "<file> is cut short: ...; it has ...".
     *damage = parsed.damage.join(QCoreApplication::translate("brivo::Files", "; it "));
@@ -158,7 +152,7 @@ void FileCommands::OnFileOpen() {
 bool FileCommands::SaveDocument() {
   // Brivo writes BMP only: a picture from another format goes through Save
   // As rather than putting BMP bytes into its file.
-  if (view_.m_strPathName.isEmpty() || HoldsOtherFormat(view_.m_strPathName)) {
+  if (view_.m_strPathName.isEmpty() || HoldsOtherFormat()) {
     OnFileSaveAs();
     return !view_.m_strPathName.isEmpty() && !view_.Host()->IsModified();
   }
@@ -174,7 +168,7 @@ void FileCommands::OnFileSave() {
 }
 
 void FileCommands::OnFileSaveAs() {
-  const bool otherFormat = HoldsOtherFormat(view_.m_strPathName);
+  const bool otherFormat = HoldsOtherFormat();
   QString initial = otherFormat ? BmpNameBeside(view_.m_strPathName) : view_.m_strPathName;
   QString path;
   for (;;) {
@@ -216,6 +210,10 @@ void FileCommands::OnFileSaveAs() {
 }
 
 FileCommands::FileCommands(CBrivoView& view) : view_(view) {}
+
+bool FileCommands::HoldsOtherFormat() const {
+  return !otherFormatPath_.isEmpty() && otherFormatPath_ == view_.m_strPathName;
+}
 
 void FileCommands::ReportError(const QString& text) {
   view_.Host()->Prompts().ShowError(view_.window(), text);

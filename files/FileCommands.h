@@ -35,11 +35,15 @@ class FileCommands {
 
  private:
   QString DialogFolder(const QString& path) const;
+  // The picture's file is the one it was read from in a format other than
+  // BMP, which a BMP save must not overwrite unasked.
+  bool HoldsOtherFormat() const;
   void ReportError(const QString& text);
 
   CBrivoView& view_;
   // The folder of the last file chosen in a file dialog or opened this run.
   QString lastFolder_;
+  QString otherFormatPath_;
 };
 
 }  // namespace brivo

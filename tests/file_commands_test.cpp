@@ -224,6 +224,34 @@ TEST_F(FileCommands, SaveOfAPictureFromAnotherFormatAsksForABmpName) {
   }
 }
 
+// The picture remembers it came from another format: with its file gone
+// meanwhile, Save still asks for a BMP name instead of writing BMP bytes
+// under the old name.
+TEST_F(FileCommands, SaveKnowsTheFormatAPictureCameFromWhenItsFileIsGone) {
+  StartBrivo();
+  const QString path = Path("gone.png");
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(qRgb(30, 60, 90));
+  ASSERT_TRUE(png.save(path, "PNG"));
+  prompts->openNames = {path};
+  Dispatch(ids::ID_FILE_OPEN);
+  ASSERT_EQ(view->m_strPathName, path);
+  ASSERT_TRUE(QFile::remove(path));
+  Stroke();
+  const QString bmpName = Path("gone.bmp");
+  prompts->saveNames = {bmpName};
+  Dispatch(ids::ID_FILE_SAVE);
+  EXPECT_EQ(prompts->lastSaveInitialName, bmpName);
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_EQ(FilePixel(bmpName, 10, 5), kBlack);
+  // Saved as BMP, the picture's file is a BMP file: Save writes it unasked.
+  prompts->lastSaveInitialName.clear();
+  Stroke();
+  Dispatch(ids::ID_FILE_SAVE);
+  EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
+  EXPECT_FALSE(frame->IsModified());
+}
+
 // A damaged file opens with what it holds and then says what is wrong; one
 // that holds nothing to show is refused with the reason, the picture kept.
 TEST_F(FileCommands, DamagedPngAndJpegFilesOpenAsFarAsTheyGoOrAreRefused) {

@@ -40,17 +40,21 @@ constexpr QtOption kQtOptions[] = {
 }  // namespace
 
 CommandLine::CommandLine() {
-  parser_.setApplicationDescription(QStringLiteral("Brivo, a raster paint program."));
+  parser_.setApplicationDescription(
+      QCoreApplication::translate("brivo::CommandLine", "Brivo, a raster paint program."));
   // Qt's own options are single-dash words (-platform, -stylesheet); read
   // them whole, so their letters are never taken for -h or -v.
   parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   // Not addHelpOption(): its --help-all lists Qt's options only once a GUI
   // application exists, which help must not need.
-  parser_.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                       QStringLiteral("Displays help on the command line.")));
+  parser_.addOption(QCommandLineOption(
+      {QStringLiteral("h"), QStringLiteral("help")},
+      QCoreApplication::translate("brivo::CommandLine", "Displays help on the command line.")));
   parser_.addVersionOption();
-  parser_.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A BMP picture to open."),
-                                QStringLiteral("[file]"));
+  parser_.addPositionalArgument(
+      QStringLiteral("file"),
+      QCoreApplication::translate("brivo::CommandLine", "A picture to open."),
+      QStringLiteral("[file]"));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(QString::fromLatin1(qt.name));
     if (qt.takesValue) option.setValueName(QStringLiteral("value"));
@@ -69,7 +73,8 @@ CommandLine::Request CommandLine::Parse(const QStringList& arguments) {
   if (!parsed) {
     error_ = parser_.errorText();
   } else if (files.size() > 1) {
-    error_ = QStringLiteral("Brivo opens one picture at a time.");
+    error_ =
+        QCoreApplication::translate("brivo::CommandLine", "Brivo opens one picture at a time.");
   } else if (files.size() == 1 && files.first().isEmpty()) {
     error_ = QCoreApplication::translate("brivo::CommandLine", "The file name is empty.");
   }
@@ -87,7 +92,8 @@ QString CommandLine::Text() const {
                                            QCoreApplication::applicationVersion());
     case Request::Error:
       // The usage line is the first of the help.
-      return QStringLiteral("%1\n%2\nTry '--help' for more information.")
+      return QCoreApplication::translate("brivo::CommandLine",
+                                         "%1\n%2\nTry '--help' for more information.")
           .arg(error_, parser_.helpText().section(QLatin1Char('\n'), 0, 0));
     case Request::Run:
       break;

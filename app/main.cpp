@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 
 #include "app/CBrivoApp.h"
 #include "app/CommandLine.h"
+#include "platform/UiLanguage.h"
 
 namespace {
 
@@ -23,8 +25,14 @@ int main(int argc, char** argv) {
   const auto request = commandLine.Parse(ArgumentsOf(argc, argv));
   if (request != brivo::CommandLine::Request::Run) {
     QCoreApplication core(argc, argv);  // the program's name for the usage line
+    // No display is needed for the language: the answer is read again with
+    // the translations in place, so it comes in the interface's language.
+    brivo::UiLanguage language;
+    language.Install(QLocale());
+    brivo::CommandLine shown;
+    shown.Parse(ArgumentsOf(argc, argv));
     const bool mistake = request == brivo::CommandLine::Request::Error;
-    std::fputs(qPrintable(commandLine.Text() + (mistake ? QStringLiteral("\n") : QString())),
+    std::fputs(qPrintable(shown.Text() + (mistake ? QStringLiteral("\n") : QString())),
                mistake ? stderr : stdout);
     return mistake ? 2 : 0;
   }

@@ -741,6 +741,30 @@ Do you want to replace it?</source>
         <source>The file name is empty.</source>
         <translation>文件名为空。</translation>
     </message>
+    <message>
+        <source>Brivo, a raster paint program.</source>
+        <translation>Brivo，一个位图绘画程序。</translation>
+    </message>
+    <message>
+        <source>Displays help on the command line.</source>
+        <translation>显示命令行帮助。</translation>
+    </message>
+    <message>
+        <source>A picture to open.</source>
+        <translation>要打开的图片。</translation>
+    </message>
+    <message>
+        <source>Brivo opens one picture at a time.</source>
+        <translation>Brivo 一次只打开一张图片。</translation>
+    </message>
+    <message>
+        <source>%1
+%2
+Try &apos;--help&apos; for more information.</source>
+        <translation>%1
+%2
+使用“--help”查看更多信息。</translation>
+    </message>
 </context>
 <context>
     <name>brivo::MoreColor</name>

@@ -7,7 +7,8 @@ set -uo pipefail
 BRIVO="$1"
 failed=0
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BRIVO" "$@" >"$out" 2>"$err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${LOCALE:+LC_ALL=$LOCALE LANG=$LOCALE LANGUAGE=} \
+    "$BRIVO" "$@" >"$out" 2>"$err"
 }
 out="$(mktemp)"
 err="$(mktemp)"
@@ -36,4 +37,10 @@ expect unknown-option-usage 2 "$err" '^Usage: .*brivo \[options\] \[file\]' -- -
 expect two-files 2 "$err" '^Brivo opens one picture at a time\.' -- a.bmp b.bmp
 expect empty-file-name 2 "$err" '^The file name is empty\.' -- ""
 expect qt-option-without-its-value 2 "$err" "^Missing value after '-platform'" -- -platform
+# Under a Chinese locale the answers are Chinese too.
+LOCALE=zh_CN.UTF-8
+expect chinese-two-files 2 "$err" '^Brivo 一次只打开一张图片。' -- a.bmp b.bmp
+expect chinese-hint 2 "$err" '使用“--help”查看更多信息。' -- a.bmp b.bmp
+expect chinese-help 0 "$out" '显示命令行帮助。' -- --help
+LOCALE=
 exit "$failed"

@@ -72,7 +72,7 @@ TEST(CommandLineText, SaysWhatEachRequestShows) {
   const QString help = commandLine.Text();
   EXPECT_TRUE(help.contains("[file]")) << help.toStdString();
   EXPECT_TRUE(help.contains("--version")) << help.toStdString();
-  EXPECT_TRUE(help.contains("A BMP picture to open.")) << help.toStdString();
+  EXPECT_TRUE(help.contains("A picture to open.")) << help.toStdString();
   EXPECT_FALSE(help.contains("platform")) << "Qt's options are Qt's to describe";
 
   ASSERT_EQ(commandLine.Parse({"brivo", "--bogus"}), Request::Error);

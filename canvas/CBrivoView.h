@@ -186,6 +186,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const Surface* SelectionSurface() const { return m_bmpSelection.get(); }
   const DibStore* ImageSurface() const { return picture_->Store(); }
   const Picture& GetPicture() const { return *picture_; }
+  Picture& GetPicture() { return *picture_; }
   const Surface* WindowImage() const { return m_window.get(); }
   Size ClientSize() const;
   ViewHost* Host() const { return host_; }

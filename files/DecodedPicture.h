@@ -13,6 +13,8 @@ struct DecodedPicture {
   bool ok = false;
   PictureFormat format = PictureFormat::kUnknown;
   BmpPicture picture;
+  // An 8-bit picture of grey levels rather than a table of colours.
+  bool grey = false;
   // Why the file was refused, in plain words; empty when ok.
   QString error;
   // What was wrong with a file that opened all the same and what is shown

@@ -1,18 +1,22 @@
-// Reading a picture file, writing the picture as a BMP file, and the Open,
+// Reading a picture file, writing the picture in its format, and the Open,
 // Save and Save As commands, for the document and its view.
 #include "files/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
 #include <optional>
 
 #include "canvas/CBrivoView.h"
 #include "files/BmpFileName.h"
 #include "files/BmpFormat.h"
 #include "files/FileBytes.h"
+#include "files/FullColour.h"
 #include "files/PictureDecoder.h"
 #include "files/PictureResize.h"
+#include "files/SaveFormats.h"
 #include "platform/RegularFile.h"
 #include "platform/UiLanguage.h"
 #include "platform/WaitCursor.h"
@@ -43,20 +47,12 @@ QStringList OpenFilters() {
           QCoreApplication::translate("brivo::Files", "All files (*.*)")};
 }
 
-QStringList SaveFilters() {
-  return {QCoreApplication::translate("brivo::Files", "BMP (*.BMP *.bmp)"),
-          QCoreApplication::translate("brivo::Files", "All files (*.*)")};
-}
-
 QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
-// The same name in the same folder ending in .bmp.
-QString BmpNameBeside(const QString& path) {
-  const QFileInfo file(path);
-  return file.dir().filePath(file.completeBaseName() + QStringLiteral(".bmp"));
-}
+constexpr int kDefaultJpegQuality = 90;
+const char kJpegQualityKey[] = "files/jpegQuality";
 
 }  // namespace
 
@@ -84,7 +80,8 @@ bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damag
   }
   view_.m_nFileSize = fileSize;
   view_.m_bClearPending = false;  // the picture read is not to be whitened
-  otherFormatPath_ = parsed.format == PictureFormat::kBmp ? QString() : path;
+  // Save writes it back as it came, whatever the file holds by then.
+  view_.GetPicture().fileFormat = {parsed.format, parsed.grey, 0};
   if (damage) {
     //: Between two notes on a damaged file: "<file> is cut short: ...; it has ...".
     *damage = parsed.damage.join(QCoreApplication::translate("brivo::Files", "; it "));
@@ -108,6 +105,45 @@ bool FileCommands::WriteBmpFile(const QString& path, QString* why) {
   if (!WriteFileAtomically(path, pieces, why)) return false;
   view_.Host()->SetModified(false);
   return true;
+}
+
+bool FileCommands::WritePictureFile(const QString& path, const FileFormat& format, QString* why) {
+  if (format.format == PictureFormat::kBmp) return WriteBmpFile(path, why);
+  const DibStore* image = view_.Image();
+  if (path.isEmpty() || !image) {
+    if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePicture(*image, format, &bytes, why)) return false;
+  if (!WriteFileAtomically(path, bytes, why)) return false;
+  view_.Host()->SetModified(false);
+  return true;
+}
+
+bool FileCommands::ReadyToSave(FileFormat* format) {
+  if (const DibStore* image = view_.Image()) {
+    for (const QString& question : SaveLosses(*image, format->format))
+      if (!view_.Host()->Prompts().AskToGoOn(view_.window(), question)) return false;
+  }
+  if (format->format == PictureFormat::kJpeg && format->jpegQuality == 0) {
+    QSettings settings;
+    const int offered =
+        std::clamp(settings.value(kJpegQualityKey, kDefaultJpegQuality).toInt(), 1, 100);
+    const int quality = view_.Host()->Prompts().AskJpegQuality(view_.window(), offered);
+    if (quality <= 0) return false;
+    format->jpegQuality = quality;
+    settings.setValue(kJpegQualityKey, quality);
+  }
+  return true;
+}
+
+bool FileCommands::SaveTo(const QString& path, const FileFormat& format) {
+  QString why;
+  if (WritePictureFile(path, format, &why)) return true;
+  ReportError(
+      QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.").arg(Shown(path), why));
+  return false;
 }
 
 bool FileCommands::OpenPath(const QString& path) {
@@ -150,17 +186,17 @@ void FileCommands::OnFileOpen() {
 }
 
 bool FileCommands::SaveDocument() {
-  // Brivo writes BMP only: a picture from another format goes through Save
-  // As rather than putting BMP bytes into its file.
-  if (view_.m_strPathName.isEmpty() || HoldsOtherFormat()) {
+  if (view_.m_strPathName.isEmpty()) {
     OnFileSaveAs();
     return !view_.m_strPathName.isEmpty() && !view_.Host()->IsModified();
   }
-  QString why;
-  if (WriteBmpFile(view_.m_strPathName, &why)) return true;
-  ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
-                  .arg(Shown(view_.m_strPathName), why));
-  return false;
+  // In the format the picture came in or was last saved as.
+  FileFormat format = view_.GetPicture().fileFormat;
+  if (!ReadyToSave(&format)) return false;
+  WaitCursor wait;
+  if (!SaveTo(view_.m_strPathName, format)) return false;
+  view_.GetPicture().fileFormat = format;
+  return true;
 }
 
 void FileCommands::OnFileSave() {
@@ -168,52 +204,54 @@ void FileCommands::OnFileSave() {
 }
 
 void FileCommands::OnFileSaveAs() {
-  const bool otherFormat = HoldsOtherFormat();
-  QString initial = otherFormat ? BmpNameBeside(view_.m_strPathName) : view_.m_strPathName;
+  FileFormat format = view_.GetPicture().fileFormat;
+  QString initial = view_.m_strPathName;
   QString path;
   for (;;) {
+    QString filter;
     path = view_.Host()->Prompts().AskSaveFileName(
         view_.window(), QCoreApplication::translate("brivo::Files", "File to save as"),
-        DialogFolder(initial), initial, SaveFilters());
+        DialogFolder(initial), initial, SaveFilters(format.format), &filter);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
-    const QFileInfo chosen(path);
-    if (chosen.suffix().isEmpty()) {
-      path += QStringLiteral(".bmp");
-    } else if (!HasBmpExtension(path)) {
+    // The extension typed decides; a bare name takes the filter's, and a
+    // name of no known kind the filter's added to it.
+    const PictureFormat typed = FormatOfName(path);
+    const PictureFormat filtered = FilterFormat(filter);
+    if (typed != PictureFormat::kUnknown) {
+      format.format = typed;
+    } else if (filtered != PictureFormat::kUnknown || QFileInfo(path).suffix().isEmpty()) {
+      if (filtered != PictureFormat::kUnknown) format.format = filtered;
+      path += u'.' + ExtensionOf(format.format);
+    } else {
       // Taking the name without writing would look like a save that happened.
-      ReportError(QCoreApplication::translate("brivo::Files",
-                                              "Cannot save %1: Brivo saves BMP files only; "
-                                              "choose a name ending in .bmp.")
+      ReportError(QCoreApplication::translate(
+                      "brivo::Files",
+                      "Cannot save %1: its extension names no format Brivo saves; end the name "
+                      "in .bmp, .png, .jpg, .gif, .webp or .tif, or choose a format.")
                       .arg(Shown(path)));
       return;
     }
     // Another file of that name is replaced only when the user says so; a
     // "no" goes back to the dialog.
     const QFileInfo target(path);
-    const bool own =
-        !view_.m_strPathName.isEmpty() && !otherFormat &&
-        target.canonicalFilePath() == QFileInfo(view_.m_strPathName).canonicalFilePath();
+    const bool own = !view_.m_strPathName.isEmpty() &&
+                     target.canonicalFilePath() == QFileInfo(view_.m_strPathName).canonicalFilePath();
     if (!target.isFile() || own || view_.Host()->Prompts().AskReplaceFile(view_.window(), path))
       break;
     initial = path;
   }
+  if (!ReadyToSave(&format)) return;
   WaitCursor wait;
   view_.RelayoutCanvas();
   view_.m_strPathName = path;
-  QString why;
-  if (!WriteBmpFile(view_.m_strPathName, &why)) {
-    ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
-                    .arg(Shown(view_.m_strPathName), why));
-  }
+  // The name is the picture's now, saved or not, and so is its format.
+  view_.GetPicture().fileFormat = format;
+  SaveTo(path, format);
   view_.Host()->SetDocumentTitle(QFileInfo(view_.m_strPathName).completeBaseName());
 }
 
 FileCommands::FileCommands(CBrivoView& view) : view_(view) {}
-
-bool FileCommands::HoldsOtherFormat() const {
-  return !otherFormatPath_.isEmpty() && otherFormatPath_ == view_.m_strPathName;
-}
 
 void FileCommands::ReportError(const QString& text) {
   view_.Host()->Prompts().ShowError(view_.window(), text);
@@ -225,6 +263,8 @@ void FileCommands::AddTo(CommandMap& commands) {
   commands.On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   CBrivoView* view = &view_;
   commands.On(ids::ID_ATTRIBUTES, [view] { OnAttributes(*view); });
+  commands.On(ids::ID_IMAGE_FULL_COLOUR, [view] { OnConvertToFullColour(*view); });
+  commands.OnUpdate(ids::ID_IMAGE_FULL_COLOUR, [view] { return CanConvertToFullColour(*view); });
 }
 
 }  // namespace brivo

@@ -3,14 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "picture/FileFormat.h"
 #include "platform/Commands.h"
 
 namespace brivo {
 
 class CBrivoView;
 
-// Reading a picture file into the view's picture and writing it as a BMP
-// file, and the Open, Save, Save As and Attributes commands built on them.
+// Reading a picture file into the view's picture and writing it in any
+// format Save writes, and the Open, Save, Save As and Attributes commands
+// built on them.
 // The document keeps the one that answers the commands.
 class FileCommands {
  public:
@@ -22,6 +24,8 @@ class FileCommands {
   bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr,
                    QStringList* notices = nullptr);
   bool WriteBmpFile(const QString& path, QString* why = nullptr);
+  // The picture written to `path` in `format`, in one step as BMP files are.
+  bool WritePictureFile(const QString& path, const FileFormat& format, QString* why = nullptr);
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
@@ -35,15 +39,16 @@ class FileCommands {
 
  private:
   QString DialogFolder(const QString& path) const;
-  // The picture's file is the one it was read from in a format other than
-  // BMP, which a BMP save must not overwrite unasked.
-  bool HoldsOtherFormat() const;
+  // Asks what a save in `format` needs first: whether to lose what it cannot
+  // hold, and a JPEG's quality. False when the user says no.
+  bool ReadyToSave(FileFormat* format);
+  // Writes and reports a failure; true when saved.
+  bool SaveTo(const QString& path, const FileFormat& format);
   void ReportError(const QString& text);
 
   CBrivoView& view_;
   // The folder of the last file chosen in a file dialog or opened this run.
   QString lastFolder_;
-  QString otherFormatPath_;
 };
 
 }  // namespace brivo

@@ -219,6 +219,7 @@ DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
     result.notices << TableAlphaNotice();
   }
   result.ok = true;
+  result.grey = read.colourType != PNG_COLOR_TYPE_PALETTE && read.storeBits == 8;
   result.picture = std::move(read.picture);
   return result;
 }

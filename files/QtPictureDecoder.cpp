@@ -193,6 +193,7 @@ DecodedPicture DecodeWithQt(const std::uint8_t* data, std::size_t size, PictureF
   } else if (IsGrey(image)) {
     SetStoreGreyTable(&result.picture);
     CopyGrey(image, &result.picture);
+    result.grey = true;
   } else {
     CopyColour(image, bits == 32, &result.picture);
   }

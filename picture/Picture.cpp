@@ -12,6 +12,7 @@ Picture::~Picture() = default;
 
 void Picture::Reset(std::unique_ptr<DibStore> store) {
   store_ = std::move(store);
+  fileFormat = {};
   Restart();
 }
 

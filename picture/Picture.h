@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/DeltaCodec.h"
+#include "picture/FileFormat.h"
 #include "picture/History.h"
 #include "platform/DibStore.h"
 
@@ -62,6 +63,8 @@ class Picture {
   // the file last read. New and Open set them; the history leaves them.
   QString path;
   std::int64_t fileSize = 0;
+  // How Save writes it: as read, or as last saved; BMP for a new picture.
+  FileFormat fileFormat;
 
  private:
   struct Kept {

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace brivo {
@@ -39,7 +40,8 @@ QString UserPrompts::AskOpenFileName(QWidget* parent, const QString& folder,
 }
 
 QString UserPrompts::AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                     const QString& initialName, const QStringList& filters) {
+                                     const QString& initialName, const QStringList& filters,
+                                     QString* chosenFilter) {
   QFileDialog dialog(parent, title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
@@ -49,7 +51,24 @@ QString UserPrompts::AskSaveFileName(QWidget* parent, const QString& title, cons
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles().first();
+}
+
+bool UserPrompts::AskToGoOn(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Brivo"), question,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+int UserPrompts::AskJpegQuality(QWidget* parent, int initial) {
+  bool ok = false;
+  const int quality = QInputDialog::getInt(
+      parent, QCoreApplication::translate("brivo::Prompts", "JPEG Quality"),
+      QCoreApplication::translate("brivo::Prompts",
+                                  "Quality (1 to 100; higher keeps more detail in a larger file):"),
+      initial, 1, 100, 1, &ok);
+  return ok ? quality : 0;
 }
 
 bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {

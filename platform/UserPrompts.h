@@ -22,10 +22,17 @@ class UserPrompts {
   // (the platform's default when empty) on `initialName`.
   virtual QString AskOpenFileName(QWidget* parent, const QString& folder,
                                   const QString& initialName, const QStringList& filters);
+  // `chosenFilter`, when given, gets the filter shown when the name was
+  // taken.
   virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                  const QString& initialName, const QStringList& filters);
+                                  const QString& initialName, const QStringList& filters,
+                                  QString* chosenFilter = nullptr);
   // Whether the existing file at `path` may be replaced.
   virtual bool AskReplaceFile(QWidget* parent, const QString& path);
+  // A question before something is lost; true for yes.
+  virtual bool AskToGoOn(QWidget* parent, const QString& question);
+  // A JPEG quality from 1 to 100, offering `initial`; 0 when cancelled.
+  virtual int AskJpegQuality(QWidget* parent, int initial);
   // False when no viewer could be started.
   virtual bool OpenUrl(const QUrl& url);
   // The desktop's default beep.

@@ -18,6 +18,7 @@ constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_EDIT_COLORS = 32786;  // More Color from the menu
+constexpr int ID_IMAGE_FULL_COLOUR = 32800;
 constexpr int ID_APP_ABOUT = 57664;
 
 constexpr int IDB_LOGO = 172;  // the About box's picture

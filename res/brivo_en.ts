@@ -75,5 +75,13 @@
         <source>&amp;Brivo...</source>
         <translation>&amp;About Brivo...</translation>
     </message>
+    <message>
+        <source>图像(&amp;I)</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>转换为全彩色(&amp;F)&#x9;Ctrl+Shift+U</source>
+        <translation>Convert to &amp;Full Colour&#x9;Ctrl+Shift+U</translation>
+    </message>
 </context>
 </TS>

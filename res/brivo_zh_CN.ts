@@ -89,6 +89,14 @@
         <source>the width and the height must be at least 1 pixel</source>
         <translation>宽度和高度都必须至少为 1 像素</translation>
     </message>
+    <message>
+        <source>the picture is in full colour</source>
+        <translation>图画已是全彩色</translation>
+    </message>
+    <message>
+        <source>Cannot convert the picture to full colour: %1.</source>
+        <translation>无法将图画转换为全彩色：%1。</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Colors</name>
@@ -262,6 +270,10 @@
         <source>&amp;Redo %1</source>
         <translation>重做%1(&amp;R)</translation>
     </message>
+    <message>
+        <source>Convert to Full Colour</source>
+        <translation>转换为全彩色</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Files</name>
@@ -310,10 +322,6 @@
         <translation>所有文件 (*.*)</translation>
     </message>
     <message>
-        <source>BMP (*.BMP *.bmp)</source>
-        <translation>BMP (*.BMP *.bmp)</translation>
-    </message>
-    <message>
         <source>; it </source>
         <extracomment>Between two notes on a damaged file: &quot;&lt;file&gt; is cut short: ...; it has ...&quot;.</extracomment>
         <translation>；</translation>
@@ -340,12 +348,29 @@
         <translation>另存为</translation>
     </message>
     <message>
-        <source>Cannot save %1: Brivo saves BMP files only; choose a name ending in .bmp.</source>
-        <translation>无法保存 %1：Brivo 只能保存 BMP 文件，请选择以 .bmp 结尾的文件名。</translation>
-    </message>
-    <message>
         <source>All pictures (%1)</source>
         <translation>所有图片 (%1)</translation>
+    </message>
+    <message>
+        <extracomment>A question before a save: &quot;&lt;what is lost&gt;. Save all the same?&quot;</extracomment>
+        <source>%1 Save all the same?</source>
+        <translation>%1仍要保存吗？</translation>
+    </message>
+    <message>
+        <source>A %1 file holds no alpha: the picture&apos;s transparency will be lost.</source>
+        <translation>%1 文件不能保存透明度：图画的透明部分将会丢失。</translation>
+    </message>
+    <message>
+        <source>A GIF file holds at most 256 colours: this picture has more, and each pixel will take the nearest of a fixed table of 256.</source>
+        <translation>GIF 文件最多只能保存 256 种颜色：这幅图画的颜色更多，每个像素将取固定的 256 色表中最接近的颜色。</translation>
+    </message>
+    <message>
+        <source>the format is not known</source>
+        <translation>格式未知</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: its extension names no format Brivo saves; end the name in .bmp, .png, .jpg, .gif, .webp or .tif, or choose a format.</source>
+        <translation>无法保存 %1：它的扩展名不是 Brivo 能保存的格式；请以 .bmp、.png、.jpg、.gif、.webp 或 .tif 结尾，或选择一种格式。</translation>
     </message>
 </context>
 <context>
@@ -538,6 +563,18 @@
         <source>it is not a picture Brivo can open (BMP, PNG, JPEG, GIF, WebP or TIFF)</source>
         <translation>它不是 Brivo 能打开的图片（BMP、PNG、JPEG、GIF、WebP 或 TIFF）</translation>
     </message>
+    <message>
+        <source>the PNG data could not be made (%1)</source>
+        <translation>无法生成 PNG 数据（%1）</translation>
+    </message>
+    <message>
+        <source>the GIF data could not be made</source>
+        <translation>无法生成 GIF 数据</translation>
+    </message>
+    <message>
+        <source>the %1 data could not be made (%2)</source>
+        <translation>无法生成 %1 数据（%2）</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Prompts</name>
@@ -554,6 +591,14 @@
 Do you want to replace it?</source>
         <translation>%1 已存在。
 要替换它吗？</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>JPEG 质量</translation>
+    </message>
+    <message>
+        <source>Quality (1 to 100; higher keeps more detail in a larger file):</source>
+        <translation>质量（1 到 100；越高保留的细节越多，文件也越大）：</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,11 @@ class ScriptedPrompts : public UserPrompts {
   std::function<void()> onError;  // runs as each message is shown
   std::deque<QString> openNames;  // empty string: the dialog is cancelled
   std::deque<QString> saveNames;
+  std::deque<QString> saveFilters;  // the filter shown as each name is taken
+  std::deque<bool> goOnAnswers;     // none left: no
+  std::vector<QString> goOnQuestions;
+  std::deque<int> qualityAnswers;  // none left: the quality offered; 0 cancels
+  std::vector<int> qualityOffered;
   QString lastSaveTitle;
   QString lastSaveInitialName;
   QString lastOpenFolder;
@@ -62,12 +67,30 @@ class ScriptedPrompts : public UserPrompts {
     return Next(openNames);
   }
   QString AskSaveFileName(QWidget*, const QString& title, const QString& folder,
-                          const QString& initialName, const QStringList& filters) override {
+                          const QString& initialName, const QStringList& filters,
+                          QString* chosenFilter) override {
     lastSaveTitle = title;
     lastSaveFolder = folder;
     lastSaveInitialName = initialName;
     lastSaveFilters = filters;
+    // As the dialog shows it: the first filter unless one is scripted.
+    const QString filter = Next(saveFilters);
+    if (chosenFilter) *chosenFilter = filter.isEmpty() ? filters.value(0) : filter;
     return Next(saveNames);
+  }
+  bool AskToGoOn(QWidget*, const QString& question) override {
+    goOnQuestions.push_back(question);
+    if (goOnAnswers.empty()) return false;
+    const bool yes = goOnAnswers.front();
+    goOnAnswers.pop_front();
+    return yes;
+  }
+  int AskJpegQuality(QWidget*, int initial) override {
+    qualityOffered.push_back(initial);
+    if (qualityAnswers.empty()) return initial;
+    const int q = qualityAnswers.front();
+    qualityAnswers.pop_front();
+    return q;
   }
   bool AskReplaceFile(QWidget*, const QString& path) override {
     replaceQuestions.push_back(path);

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
 #include <random>
@@ -11,6 +13,8 @@
 
 #include "AppFixture.h"
 #include "files/BmpFormat.h"
+#include "files/PictureDecoder.h"
+#include "files/SaveFormats.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -186,70 +190,132 @@ TEST_F(FileCommands, OpenTellsTheFormatByContentNotByName) {
             QString::fromUtf8("6 × 3 pixels, 8-bit, 3 colours"));
 }
 
-// Until Brivo writes other formats, Save of a picture that came from one is
-// Save As on a BMP name beside it: the original file is never overwritten,
-// not even when it is a PNG named .bmp.
-TEST_F(FileCommands, SaveOfAPictureFromAnotherFormatAsksForABmpName) {
+// Save writes the picture back in the format it came in, told by content
+// when it was read (a PNG named .bmp stays a PNG), without a dialog.
+TEST_F(FileCommands, SaveWritesThePictureBackInTheFormatItCameIn) {
   StartBrivo();
   for (const char* name : {"photo.png", "shot.bmp"}) {
     SCOPED_TRACE(name);
     const QString path = Path(name);
-    QImage png(8, 8, QImage::Format_RGB32);
+    QImage png(40, 8, QImage::Format_RGB32);
     png.fill(qRgb(30, 60, 90));
     ASSERT_TRUE(png.save(path, "PNG"));
-    const Bytes original = ReadBytes(path);
     prompts->openNames = {path};
     Dispatch(ids::ID_FILE_OPEN);
     ASSERT_EQ(view->m_strPathName, path);
     Stroke();
-
-    const QString bmpName =
-        QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".bmp");
-    prompts->saveNames = {bmpName, QString()};
-    prompts->replaceQuestions.clear();
-    prompts->replaceAnswers = {false};
+    prompts->lastSaveInitialName = "none";
     Dispatch(ids::ID_FILE_SAVE);
-    EXPECT_EQ(prompts->lastSaveInitialName, bmpName);
-    EXPECT_EQ(ReadBytes(path), original);
-    if (bmpName == path) {
-      // The PNG's own name: replacing it is asked, and "no" keeps it.
-      EXPECT_EQ(prompts->replaceQuestions.size(), 1u);
-      EXPECT_TRUE(frame->IsModified());
-    } else {
-      EXPECT_TRUE(prompts->replaceQuestions.empty());
-      EXPECT_EQ(FilePixel(bmpName, 10, 5), kBlack);
-      EXPECT_EQ(view->m_strPathName, bmpName);
-    }
-    frame->SetModified(false);
+    EXPECT_EQ(prompts->lastSaveInitialName, "none");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(FilePictureFormat(path), PictureFormat::kPng);
+    QImage saved(path, "PNG");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.pixel(10, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(saved.pixel(10, 6), qRgb(30, 60, 90));
   }
 }
 
-// The picture remembers it came from another format: with its file gone
-// meanwhile, Save still asks for a BMP name instead of writing BMP bytes
-// under the old name.
-TEST_F(FileCommands, SaveKnowsTheFormatAPictureCameFromWhenItsFileIsGone) {
+// The picture remembers the format it came in: with its file gone, or
+// replaced by another kind meanwhile, Save still writes that format.
+TEST_F(FileCommands, SaveKnowsTheFormatAPictureCameFromWhateverItsFileHoldsNow) {
   StartBrivo();
-  const QString path = Path("gone.png");
-  QImage png(8, 8, QImage::Format_RGB32);
-  png.fill(qRgb(30, 60, 90));
-  ASSERT_TRUE(png.save(path, "PNG"));
-  prompts->openNames = {path};
-  Dispatch(ids::ID_FILE_OPEN);
-  ASSERT_EQ(view->m_strPathName, path);
-  ASSERT_TRUE(QFile::remove(path));
+  for (const bool gone : {true, false}) {
+    SCOPED_TRACE(gone ? "gone" : "replaced by a BMP");
+    const QString path = Path("then.png");
+    QImage png(40, 8, QImage::Format_RGB32);
+    png.fill(qRgb(30, 60, 90));
+    ASSERT_TRUE(png.save(path, "PNG"));
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(view->m_strPathName, path);
+    ASSERT_TRUE(QFile::remove(path));
+    if (!gone) WriteBytes(path, MakeBmp(4, 4));
+    Stroke();
+    prompts->lastSaveInitialName = "none";
+    Dispatch(ids::ID_FILE_SAVE);
+    EXPECT_EQ(prompts->lastSaveInitialName, "none");
+    EXPECT_EQ(FilePictureFormat(path), PictureFormat::kPng);
+    EXPECT_EQ(QImage(path, "PNG").pixel(10, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(frame->IsModified());
+  }
+}
+
+// A save that would lose something asks first: "no" writes nothing and the
+// picture stays modified; "yes" writes.
+TEST_F(FileCommands, ALossySaveAsksFirst) {
+  StartBrivo();
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  struct Case {
+    const char* name;
+    bool alpha;
+    int colours;  // distinct colours of the picture
+    std::size_t questions;
+  };
+  for (const Case& c : {Case{"alpha.jpg", true, 2, 1}, Case{"many.gif", false, 300, 1},
+                        Case{"both.gif", true, 300, 2}, Case{"few.gif", false, 200, 0},
+                        Case{"alpha.png", true, 300, 0}}) {
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (yes ? " yes" : " no"));
+      const QString in = Path("in.png");
+      QImage source(40, 10, c.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      for (int i = 0; i < 400; ++i)
+        source.setPixel(i % 40, i / 40, qRgba(i % c.colours, (i % c.colours) / 2, 7, 128));
+      ASSERT_TRUE(source.save(in, "PNG"));
+      prompts->openNames = {in};
+      Dispatch(ids::ID_FILE_OPEN);
+      Stroke();
+      const QString out = Path(c.name);
+      QFile::remove(out);
+      prompts->goOnQuestions.clear();
+      prompts->goOnAnswers = {yes, yes};
+      prompts->saveNames = {out};
+      Dispatch(ids::ID_FILE_SAVE_AS);
+      const std::size_t asked = yes ? c.questions : std::min<std::size_t>(c.questions, 1);
+      EXPECT_EQ(prompts->goOnQuestions.size(), asked);
+      for (const QString& q : prompts->goOnQuestions)
+        EXPECT_TRUE(q.endsWith("Save all the same?")) << q.toStdString();
+      const bool written = yes || c.questions == 0;
+      EXPECT_EQ(QFileInfo::exists(out), written);
+      EXPECT_EQ(frame->IsModified(), !written);
+      EXPECT_EQ(view->m_strPathName, written ? out : in);
+      if (written) {
+        EXPECT_FALSE(QImage(out).isNull());
+      }
+    }
+  }
+}
+
+// JPEG asks for a quality once a picture, offering the last one chosen.
+TEST_F(FileCommands, JpegAsksOnceForAQualityRememberedAsTheNextDefault) {
+  StartBrivo();
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  QSettings().remove("files/jpegQuality");
+  const QString path = Path("photo.jpg");
+  prompts->qualityAnswers = {0, 40};
+  prompts->saveNames = {path, path};
   Stroke();
-  const QString bmpName = Path("gone.bmp");
-  prompts->saveNames = {bmpName};
-  Dispatch(ids::ID_FILE_SAVE);
-  EXPECT_EQ(prompts->lastSaveInitialName, bmpName);
+  Dispatch(ids::ID_FILE_SAVE_AS);  // cancelled at the quality
   EXPECT_FALSE(QFileInfo::exists(path));
-  EXPECT_EQ(FilePixel(bmpName, 10, 5), kBlack);
-  // Saved as BMP, the picture's file is a BMP file: Save writes it unasked.
-  prompts->lastSaveInitialName.clear();
+  EXPECT_TRUE(frame->IsModified());
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->qualityOffered, (std::vector<int>{90, 90}));
+  const qint64 at40 = QFileInfo(path).size();
+  EXPECT_GT(at40, 0);
   Stroke();
   Dispatch(ids::ID_FILE_SAVE);
-  EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
+  EXPECT_EQ(prompts->qualityOffered.size(), 2u);
   EXPECT_FALSE(frame->IsModified());
+  // A new picture asks again, offering 40.
+  Dispatch(ids::ID_FILE_NEW);
+  prompts->saveNames = {Path("next.jpg")};
+  prompts->qualityAnswers = {100};
+  Stroke();
+  Dispatch(ids::ID_FILE_SAVE_AS);
+  EXPECT_EQ(prompts->qualityOffered, (std::vector<int>{90, 90, 40}));
+  EXPECT_GT(QFileInfo(Path("next.jpg")).size(), at40);
 }
 
 // A damaged file opens with what it holds and then says what is wrong; one
@@ -404,9 +470,11 @@ TEST_F(FileCommands, SaveWithoutAPathIsSaveAs) {
   Dispatch(ids::ID_FILE_SAVE);
   EXPECT_EQ(prompts->lastSaveTitle, "File to save as");
   EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
-  ASSERT_EQ(prompts->lastSaveFilters.size(), 2);
-  EXPECT_TRUE(prompts->lastSaveFilters[0].startsWith("BMP (*.BMP"));
-  EXPECT_EQ(prompts->lastSaveFilters[1], "All files (*.*)");
+  EXPECT_EQ(prompts->lastSaveFilters,
+            (QStringList{"BMP (*.bmp *.dib *.BMP *.DIB)", "PNG (*.png *.PNG)",
+                         "JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "GIF (*.gif *.GIF)",
+                         "WebP (*.webp *.WEBP)", "TIFF (*.tif *.tiff *.TIF *.TIFF)",
+                         "All files (*.*)"}));
   EXPECT_EQ(view->m_strPathName, path);
   EXPECT_EQ(app.Document()->Title(), "first");
   EXPECT_FALSE(frame->IsModified());
@@ -428,7 +496,7 @@ TEST_F(FileCommands, SaveAsTakesBmpNamesInAnyCaseAndAddsTheExtensionWhenThereIsN
   for (const Case& c :
        {Case{"sketch", "sketch.bmp", "sketch"}, Case{"Photo.BMP", "Photo.BMP", "Photo"},
         Case{"mixed.bMp", "mixed.bMp", "mixed"}, Case{"old.bmp", "old.bmp", "old"},
-        Case{"sketch.png", nullptr, nullptr}, Case{"notes.bmp.txt", nullptr, nullptr}}) {
+        Case{"notes.bmp.txt", "notes.bmp.txt.bmp", "notes.bmp.txt"}}) {
     SCOPED_TRACE(c.chosen);
     const QString previousPath = view->m_strPathName;
     const QString previousTitle = app.Document()->Title();
@@ -467,6 +535,70 @@ TEST_F(FileCommands, SaveAsTakesBmpNamesInAnyCaseAndAddsTheExtensionWhenThereIsN
       EXPECT_TRUE(frame->IsModified());
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
     }
+  }
+}
+
+// The format comes from the extension typed, whatever filter is shown;
+// else from the filter, whose extension a bare name or one of no known
+// kind takes; with no format's filter, a bare name keeps the picture's
+// format (BMP for a new one) and any other is refused.
+TEST_F(FileCommands, SaveAsTakesTheFormatFromTheExtensionElseTheFilter) {
+  struct Case {
+    const char* typed;
+    const char* filter;  // nullptr: "All files"
+    const char* written;  // nullptr: refused
+    PictureFormat format;
+  };
+  StartBrivo();
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  const QStringList filters = SaveFilters(PictureFormat::kBmp);
+  const auto filterOf = [&](const char* start) {
+    for (const QString& f : filters)
+      if (f.startsWith(start)) return f;
+    return filters.last();
+  };
+  for (const Case& c : {
+           Case{"out.png", "BMP", "out.png", PictureFormat::kPng},
+           Case{"out.JPG", "PNG", "out.JPG", PictureFormat::kJpeg},
+           Case{"a.jpeg", nullptr, "a.jpeg", PictureFormat::kJpeg},
+           Case{"b.gif", "TIFF", "b.gif", PictureFormat::kGif},
+           Case{"c.webp", "BMP", "c.webp", PictureFormat::kWebp},
+           Case{"d.tif", "PNG", "d.tif", PictureFormat::kTiff},
+           Case{"e.TIFF", "PNG", "e.TIFF", PictureFormat::kTiff},
+           Case{"f.dib", "PNG", "f.dib", PictureFormat::kBmp},
+           Case{"bare", "PNG", "bare.png", PictureFormat::kPng},
+           Case{"bare2", nullptr, "bare2.bmp", PictureFormat::kBmp},
+           Case{"bare3", "GIF", "bare3.gif", PictureFormat::kGif},
+           Case{"notes.txt", "WebP", "notes.txt.webp", PictureFormat::kWebp},
+           Case{"notes.txt", nullptr, nullptr, PictureFormat::kUnknown},
+       }) {
+    SCOPED_TRACE(::testing::Message() << c.typed << " with " << (c.filter ? c.filter : "All"));
+    Dispatch(ids::ID_FILE_NEW);  // white, in BMP until saved otherwise
+    Stroke();
+    prompts->errors.clear();
+    prompts->saveNames = {Path(c.typed)};
+    prompts->saveFilters = {c.filter ? filterOf(c.filter) : filters.last()};
+    Dispatch(ids::ID_FILE_SAVE_AS);
+    if (!c.written) {
+      ASSERT_EQ(prompts->errors.size(), 1u);
+      EXPECT_TRUE(prompts->errors[0].contains(c.typed));
+      EXPECT_TRUE(frame->IsModified());
+      EXPECT_FALSE(QFileInfo::exists(Path(c.typed)));
+      continue;
+    }
+    EXPECT_TRUE(prompts->errors.empty()) << prompts->errors[0].toStdString();
+    EXPECT_EQ(view->m_strPathName, Path(c.written));
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(FilePictureFormat(Path(c.written)), c.format);
+    // An independent reader sees the black stroke on white (in a JPEG,
+    // nearer black than white).
+    const QColor seen =
+        QImage(Path(c.written), c.format == PictureFormat::kBmp ? "BMP" : nullptr).pixelColor(10, 5);
+    const ColorRef drawn = view->ImageSurface()->PixelAt(10, 5);
+    EXPECT_LE(std::abs(seen.red() - RedOf(drawn)) + std::abs(seen.green() - GreenOf(drawn)) +
+                  std::abs(seen.blue() - BlueOf(drawn)),
+              c.format == PictureFormat::kJpeg ? 3 * 127 : 0);
   }
 }
 

@@ -1,6 +1,8 @@
 // Pictures written by independent encoders (Pillow, ImageMagick) in every
 // kind Open keeps must open with the depth, table and every pixel that an
-// independent decoder sees in them. The tools run at test time.
+// independent decoder sees in them, and saved back in their format must
+// read in Pillow as the same kind, table and pixels. The tools run at test
+// time.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,6 +16,7 @@
 
 #include "files/FileBytes.h"
 #include "files/PictureDecoder.h"
+#include "files/SaveFormats.h"
 #include "platform/DibStore.h"
 
 namespace brivo {
@@ -146,6 +149,29 @@ rgb.quantize(16).save(f"{d}/tiff_pal.tif"); pillow_ref("tiff_pal", f"{d}/tiff_pa
 # Two pages: the first opens.
 rgb.save(f"{d}/tiff_pages.tif", save_all=True, append_images=[grey.convert("RGB")])
 pillow_ref("tiff_pages", f"{d}/tiff_pages.tif", 24)
+)py";
+
+// What Pillow reads in a file we wrote: "mode entries mean max", the table
+// as RGB bytes, then Image.tobytes() (indices, grey levels, RGB or RGBA).
+// For a JPEG, mean and max are the error of Pillow's own encoder at the
+// same quality on the original's pixels, the yardstick for ours.
+constexpr const char* kReadBack = R"py(
+import io, sys
+from PIL import Image, ImageOps
+im = Image.open(sys.argv[1])
+pal = (im.getpalette() or []) if im.mode == "P" else []
+mean = peak = 0
+if im.format == "JPEG":
+    original = ImageOps.exif_transpose(Image.open(sys.argv[3])).convert(im.mode)
+    again = io.BytesIO()
+    original.save(again, "JPEG", quality=90)
+    again = Image.open(again)
+    errors = [abs(a - b) for a, b in zip(original.tobytes(), again.tobytes())]
+    mean, peak = sum(errors) // len(errors), max(errors)
+with open(sys.argv[2], "wb") as f:
+    f.write(f"{im.mode} {len(pal) // 3} {mean} {peak}\n".encode())
+    f.write(bytes(pal))
+    f.write(im.tobytes())
 )py";
 
 struct Case {
@@ -309,6 +335,113 @@ TEST_P(PictureInterop, OpensWithTheDepthTableAndPixelsAnIndependentDecoderSees) 
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+std::unique_ptr<DibStore> Opened(const QString& path, FileFormat* format) {
+  ByteBuffer file;
+  QString why;
+  if (!ReadFileBytes(path, &file, &why)) {
+    ADD_FAILURE() << why.toStdString();
+    return nullptr;
+  }
+  DecodedPicture decoded = DecodePicture(std::move(file));
+  if (!decoded.ok) {
+    ADD_FAILURE() << decoded.error.toStdString();
+    return nullptr;
+  }
+  *format = {decoded.format, decoded.grey, 90};
+  UserText error;
+  BmpPicture& p = decoded.picture;
+  auto store = DibStore::Adopt(p.info, p.colorCount, std::move(p.pixels), &error, p.layout);
+  EXPECT_TRUE(store) << error;
+  return store;
+}
+
+// The Pillow mode a kind-keeping save gives.
+std::string ExpectedMode(const DibStore& store, const FileFormat& format) {
+  if (store.BitCount() <= 8) {
+    if (format.grey) return "L";
+    return format.format == PictureFormat::kJpeg ? "RGB" : "P";
+  }
+  const bool alpha = store.Layout().AlphaMask(store.Header()) != 0;
+  return alpha && format.format != PictureFormat::kJpeg ? "RGBA" : "RGB";
+}
+
+TEST_P(PictureInterop, SavedBackInItsFormatPillowReadsTheSameKindTableAndPixels) {
+  const Case& c = GetParam();
+  const QTemporaryDir& dir = Fixtures();
+  FileFormat format;
+  const auto store = Opened(dir.filePath(c.file), &format);
+  ASSERT_TRUE(store);
+  std::vector<std::uint8_t> bytes;
+  QString why;
+  ASSERT_TRUE(EncodePicture(*store, format, &bytes, &why)) << why.toStdString();
+  const QString saved = dir.filePath(QString("saved_") + c.file);
+  ASSERT_TRUE(WriteFileAtomically(saved, bytes, &why)) << why.toStdString();
+  QFile helper(dir.filePath("readback.py"));
+  ASSERT_TRUE(helper.open(QIODevice::WriteOnly));
+  helper.write(kReadBack);
+  helper.close();
+  const QString dump = saved + ".dump";
+  std::string failure;
+  ASSERT_TRUE(brivo::Run("/usr/bin/python3", {helper.fileName(), saved, dump, dir.filePath(c.file)}, &failure))
+      << failure;
+
+  const std::vector<std::uint8_t> read = ReadAll(dump);
+  const auto newline = std::find(read.begin(), read.end(), '\n');
+  ASSERT_NE(newline, read.end());
+  char mode[8] = {};
+  int entries = 0;
+  int pillowMean = 0;  // JPEG: Pillow's own error at the same quality
+  int pillowMax = 0;
+  ASSERT_EQ(std::sscanf(std::string(read.begin(), newline).c_str(), "%7s %d %d %d", mode, &entries,
+                        &pillowMean, &pillowMax),
+            4);
+  // JPEG: no worse than Pillow's encoder, a little beside; others exact.
+  const bool lossy = format.format == PictureFormat::kJpeg;
+  const int sampleTolerance = lossy ? pillowMax + 16 : 0;
+  const int meanTolerance = lossy ? pillowMean + 2 : 0;
+  ASSERT_EQ(std::string(mode), ExpectedMode(*store, format));
+  const std::uint8_t* table = &*newline + 1;
+  const std::uint8_t* pixels = table + 3 * entries;
+  if (std::string(mode) == "P") {
+    // The table as the picture holds it, entry for entry.
+    ASSERT_GE(entries, store->ColorCount());
+    for (int i = 0; i < store->ColorCount(); ++i) {
+      const RgbQuad& q = store->Info().bmiColors[i];
+      EXPECT_EQ((std::vector<int>{q.rgbRed, q.rgbGreen, q.rgbBlue}),
+                (std::vector<int>{table[3 * i], table[3 * i + 1], table[3 * i + 2]}))
+          << "entry " << i;
+    }
+  }
+  const int samples = std::string(mode) == "RGBA" ? 4 : std::string(mode) == "RGB" ? 3 : 1;
+  const int w = store->Width();
+  const int h = store->Height();
+  ASSERT_EQ(static_cast<std::size_t>(read.data() + read.size() - pixels),
+            static_cast<std::size_t>(w) * h * samples);
+  int wrong = 0;
+  std::int64_t total = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Ours: the index or level as stored, else the colour and alpha.
+      const ColorRef colour = store->PixelAt(x, y);
+      const std::uint32_t value = store->ValueAt(x, y);
+      std::vector<int> want = {RedOf(colour), GreenOf(colour), BlueOf(colour),
+                               store->BitCount() == 32 ? static_cast<int>(value >> 24) : 255};
+      if (samples == 1) want = {static_cast<int>(value)};
+      const std::uint8_t* got = pixels + (static_cast<std::size_t>(y) * w + x) * samples;
+      for (int s = 0; s < samples; ++s) {
+        const int difference = std::abs(got[s] - want[static_cast<std::size_t>(s)]);
+        total += difference;
+        if (difference > sampleTolerance && ++wrong <= 5) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") sample " << s << ": " << int{got[s]}
+                        << " where " << want[static_cast<std::size_t>(s)];
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LE(total / (std::int64_t{w} * h * samples), meanTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PictureInterop, ::testing::ValuesIn(kCases),

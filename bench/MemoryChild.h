@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QString>
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+#include <vector>
 
 namespace brivo::bench {
 
@@ -18,5 +21,11 @@ int RunMemoryChild(unsigned zoom, const QString& path);
 // memory after the open and after the strokes, and what the history holds.
 inline constexpr char kHistoryChildFlag[] = "--brivo_history_child";
 int RunHistoryChild(const QString& path);
+
+// Runs a measuring process with `arguments` and reads the figures it prints
+// ("name_kib=KiB"), named as `names` has them, into the case's counters in
+// MiB ("name_MiB").
+void MeasureInChild(benchmark::State& state, const QStringList& arguments,
+                    const std::vector<const char*>& names);
 
 }  // namespace brivo::bench

@@ -17,6 +17,7 @@ constexpr double kSaveToRawWriteTarget = 1.5;
 constexpr double kFillToMemsetTarget = 3.0;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kMemorySlackMiB = 16.0;
+constexpr double kPictureFileTarget = 1.1;
 constexpr double kWholeEditToMemcpyTarget = 2.0;
 constexpr double kHistoryTargetMiB = 32.0;
 constexpr double kHistoryResidentTargetMiB = 48.0;
@@ -148,6 +149,40 @@ class Tables {
     Line("");
   }
 
+  void PictureFiles() {
+    Line(Format("Open and save of the large PNG and JPEG against Qt's reader and writer of the "
+                "same file at the same settings; target: at most %.1f times",
+                kPictureFileTarget));
+    Line(Format("  %-10s %-6s %10s %10s %7s %6s", "case", "file", "Brivo", "Qt", "ratio",
+                "target"));
+    const char* const names[] = {"PNG", "JPEG"};
+    for (int format : {0, 1}) {
+      for (const bool save : {false, true}) {
+        const std::string args = Format("/format:%d", format);
+        const auto ours = Seconds((save ? "BM_SavePicture" : "BM_OpenPicture") + args);
+        const auto qt = Seconds((save ? "BM_QImageWritePicture" : "BM_QImageReadPicture") + args);
+        const auto ratio = Ratio(ours, qt);
+        Line(Format("  %-10s %-6s %10s %10s %7s %6.1f  %s", save ? "save" : "open", names[format],
+                    Time(ours).c_str(), Time(qt).c_str(), Number(ratio).c_str(),
+                    kPictureFileTarget, Met(ratio, kPictureFileTarget)));
+      }
+    }
+    const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
+    const double allowed = pictureMiB + kMemorySlackMiB;
+    Line(Format("Resident memory after opening, above the small BMP's, MiB; target: at most "
+                "%.1f (the picture's %.1f plus %.0f)",
+                allowed, pictureMiB, kMemorySlackMiB));
+    const auto small = Counter("BM_Memory/" + Small() + "/zoom:1", "opened_MiB");
+    for (int format : {0, 1}) {
+      const auto large = Counter(Format("BM_PictureMemory/format:%d", format), "opened_MiB");
+      std::optional<double> above;
+      if (small && large) above = *large - *small;
+      Line(Format("  %-17s %10s  %s", names[format], Number(above, "%+.1f").c_str(),
+                  Met(above, allowed)));
+    }
+    Line("");
+  }
+
   void Fills() {
     Line(
         Format("Fill of the whole large picture against a memset of its bytes; target: at most "
@@ -261,6 +296,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   Tables tables(results, out);
   tables.Gestures();
   tables.Files();
+  tables.PictureFiles();
   tables.Fills();
   tables.History();
   tables.Memory();

@@ -34,8 +34,32 @@ long StatusKib(const char* field) {
 constexpr int kStrokes = 20;
 constexpr int kMovesPerStroke = 20;
 
-// Runs a measuring process and reads the figures it prints ("name=KiB"),
-// named as `names` has them, into the case's counters in MiB.
+void BM_Memory(benchmark::State& state) {
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  MeasureInChild(state, {QString::fromLatin1(kMemoryChildFlag), QString::number(Zoom(state)), path},
+                 {"opened", "strokes", "peak"});
+}
+BENCHMARK(BM_Memory)
+    ->Apply(PicturesAtZooms)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 100 brush strokes across the large picture, all kept in the history.
+void BM_HistoryMemory(benchmark::State& state) {
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  MeasureInChild(state, {QString::fromLatin1(kHistoryChildFlag), path},
+                 {"opened", "strokes", "history"});
+}
+BENCHMARK(BM_HistoryMemory)
+    ->ArgNames({"w", "h"})
+    ->Args({kLargeWidth, kLargeHeight})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 void MeasureInChild(benchmark::State& state, const QStringList& arguments,
                     const std::vector<const char*>& names) {
   std::vector<long> figures(names.size());
@@ -66,32 +90,6 @@ void MeasureInChild(benchmark::State& state, const QStringList& arguments,
   for (std::size_t i = 0; i < names.size(); ++i)
     state.counters[std::string(names[i]) + "_MiB"] = static_cast<double>(figures[i]) / kMiB;
 }
-
-void BM_Memory(benchmark::State& state) {
-  const QString path = Samples().Path(Width(state), Height(state), 24);
-  MeasureInChild(state, {QString::fromLatin1(kMemoryChildFlag), QString::number(Zoom(state)), path},
-                 {"opened", "strokes", "peak"});
-}
-BENCHMARK(BM_Memory)
-    ->Apply(PicturesAtZooms)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// 100 brush strokes across the large picture, all kept in the history.
-void BM_HistoryMemory(benchmark::State& state) {
-  const QString path = Samples().Path(Width(state), Height(state), 24);
-  MeasureInChild(state, {QString::fromLatin1(kHistoryChildFlag), path},
-                 {"opened", "strokes", "history"});
-}
-BENCHMARK(BM_HistoryMemory)
-    ->ArgNames({"w", "h"})
-    ->Args({kLargeWidth, kLargeHeight})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-}  // namespace
 
 int RunMemoryChild(unsigned zoom, const QString& path) {
   BenchProgram program;

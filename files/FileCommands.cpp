@@ -25,25 +25,17 @@
 namespace brivo {
 namespace {
 
-// "*.png *.PNG": Linux file names are case-sensitive.
-QString Patterns(const QStringList& extensions) {
-  QStringList out;
-  for (const QString& e : extensions) out << QStringLiteral("*.") + e;
-  for (const QString& e : extensions) out << QStringLiteral("*.") + e.toUpper();
-  return out.join(u' ');
-}
-
 // Every format Open reads, then each, then all files; made afresh each
 // time, in the language of the moment.
 QStringList OpenFilters() {
   return {QCoreApplication::translate("brivo::Files", "All pictures (%1)")
-              .arg(Patterns(PictureExtensions())),
+              .arg(FilePatterns(PictureExtensions())),
           QCoreApplication::translate("brivo::Files", "BMP File (BMP (*.BMP *.bmp)"),
-          QStringLiteral("PNG (%1)").arg(Patterns({"png"})),
-          QStringLiteral("JPEG (%1)").arg(Patterns({"jpg", "jpeg"})),
-          QStringLiteral("GIF (%1)").arg(Patterns({"gif"})),
-          QStringLiteral("WebP (%1)").arg(Patterns({"webp"})),
-          QStringLiteral("TIFF (%1)").arg(Patterns({"tif", "tiff"})),
+          QStringLiteral("PNG (%1)").arg(FilePatterns({"png"})),
+          QStringLiteral("JPEG (%1)").arg(FilePatterns({"jpg", "jpeg"})),
+          QStringLiteral("GIF (%1)").arg(FilePatterns({"gif"})),
+          QStringLiteral("WebP (%1)").arg(FilePatterns({"webp"})),
+          QStringLiteral("TIFF (%1)").arg(FilePatterns({"tif", "tiff"})),
           QCoreApplication::translate("brivo::Files", "All files (*.*)")};
 }
 

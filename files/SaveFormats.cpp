@@ -15,23 +15,21 @@ struct Named {
   PictureFormat format;
   const char* shown;
   QStringList extensions;  // the first is added to a bare name
+  int inFilter;            // how many of them the filter shows
 };
 
 const std::vector<Named>& Formats() {
   static const std::vector<Named> formats{
-      {PictureFormat::kBmp, "BMP", {"bmp", "dib"}},   {PictureFormat::kPng, "PNG", {"png"}},
-      {PictureFormat::kJpeg, "JPEG", {"jpg", "jpeg"}}, {PictureFormat::kGif, "GIF", {"gif"}},
-      {PictureFormat::kWebp, "WebP", {"webp"}},        {PictureFormat::kTiff, "TIFF", {"tif", "tiff"}},
+      {PictureFormat::kBmp, "BMP", {"bmp", "dib"}, 1},   {PictureFormat::kPng, "PNG", {"png"}, 1},
+      {PictureFormat::kJpeg, "JPEG", {"jpg", "jpeg"}, 2}, {PictureFormat::kGif, "GIF", {"gif"}, 1},
+      {PictureFormat::kWebp, "WebP", {"webp"}, 1},        {PictureFormat::kTiff, "TIFF", {"tif", "tiff"}, 2},
   };
   return formats;
 }
 
-// "PNG (*.png *.PNG)": Linux file names are case-sensitive.
 QString FilterOf(const Named& named) {
-  QStringList patterns;
-  for (const QString& e : named.extensions) patterns << QStringLiteral("*.") + e;
-  for (const QString& e : named.extensions) patterns << QStringLiteral("*.") + e.toUpper();
-  return QStringLiteral("%1 (%2)").arg(QLatin1String(named.shown), patterns.join(u' '));
+  return QStringLiteral("%1 (%2)").arg(QLatin1String(named.shown),
+                                       FilePatterns(named.extensions.mid(0, named.inFilter)));
 }
 
 QString AllTheSame(const QString& loss) {
@@ -40,6 +38,13 @@ QString AllTheSame(const QString& loss) {
 }
 
 }  // namespace
+
+QString FilePatterns(const QStringList& extensions) {
+  QStringList out;
+  for (const QString& e : extensions) out << QStringLiteral("*.") + e;
+  for (const QString& e : extensions) out << QStringLiteral("*.") + e.toUpper();
+  return out.join(u' ');
+}
 
 PictureFormat FormatOfName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();

@@ -10,6 +10,9 @@
 
 namespace brivo {
 
+// "*.png *.PNG" for {"png"}: Linux file names are case-sensitive.
+QString FilePatterns(const QStringList& extensions);
+
 // The format a file name's extension names, in either case (.png, .jpg and
 // .jpeg, .gif, .webp, .tif and .tiff, .bmp and .dib); unknown otherwise.
 PictureFormat FormatOfName(const QString& path);

@@ -80,8 +80,8 @@
         <translation>&amp;Image</translation>
     </message>
     <message>
-        <source>转换为全彩色(&amp;F)&#x9;Ctrl+Shift+U</source>
-        <translation>Convert to &amp;Full Colour&#x9;Ctrl+Shift+U</translation>
+        <source>转换为全彩色(&amp;F)&#x9;Ctrl+U</source>
+        <translation>Convert to &amp;Full Colour&#x9;Ctrl+U</translation>
     </message>
 </context>
 </TS>

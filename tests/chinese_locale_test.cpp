@@ -193,7 +193,7 @@ TEST_F(ChineseInterface, PromptsAndMessagesShowNoEnglish) {
   frame->OpenDroppedFiles(two);
 
   QStringList texts = Messages();
-  EXPECT_EQ(texts.size(), 6) << texts.join('\n').toStdString();
+  EXPECT_EQ(texts.size(), 5) << texts.join('\n').toStdString();
   texts << why << prompts->lastSaveChangesTitle << prompts->lastSaveTitle
         << prompts->lastOpenFilters << prompts->lastSaveFilters;
   EXPECT_TRUE(texts.contains(QString::fromUtf8("□ 不完整：10 行中缺少 9 行，以黑色显示。")))

@@ -136,11 +136,12 @@ TEST(Resources, StringTableAndDocumentString) {
 
 TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   const auto menus = Resources::LoadMenu(ids::IDR_MAINFRAME);
-  ASSERT_EQ(menus.size(), 4u);
+  ASSERT_EQ(menus.size(), 5u);
   EXPECT_EQ(menus[0].caption, QString::fromUtf8("文件(&F)"));
   EXPECT_EQ(menus[1].caption, QString::fromUtf8("编辑(&E)"));
   EXPECT_EQ(menus[2].caption, QString::fromUtf8("设置(&S)"));
-  EXPECT_EQ(menus[3].caption, QString::fromUtf8("帮助(&H)"));
+  EXPECT_EQ(menus[3].caption, QString::fromUtf8("图像(&I)"));
+  EXPECT_EQ(menus[4].caption, QString::fromUtf8("帮助(&H)"));
   struct Item {
     const char* caption;
     int id;
@@ -172,8 +173,11 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[2].items[0].id, 32785);
   EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
   EXPECT_EQ(menus[2].items[1].id, ids::ID_EDIT_COLORS);
-  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("&Brivo..."));
-  EXPECT_EQ(menus[3].items[0].id, 57664);
+  ASSERT_EQ(menus[3].items.size(), 1u);
+  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("转换为全彩色(&F)\tCtrl+U"));
+  EXPECT_EQ(menus[3].items[0].id, ids::ID_IMAGE_FULL_COLOUR);
+  EXPECT_EQ(menus[4].items[0].caption, QString::fromUtf8("&Brivo..."));
+  EXPECT_EQ(menus[4].items[0].id, 57664);
 
   const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
   const struct {
@@ -190,7 +194,8 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"X", false, 57635},
                   {"C", false, 57634},
                   {"V", false, 57637},
-                  {"E", false, ids::ID_EDIT_COLORS}};
+                  {"E", false, ids::ID_EDIT_COLORS},
+                  {"U", false, ids::ID_IMAGE_FULL_COLOUR}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_TRUE(accel[i].control);

@@ -76,6 +76,9 @@ Bytes PictureBytes(const DibStore& image) {
 
 class FileCommands : public BrivoFixture {
  protected:
+  // The JPEG quality is remembered in settings: these are the test's own.
+  FileCommands() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path()); }
+  QTemporaryDir config;
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   // A pattern picture saved as `name` and opened.
@@ -245,8 +248,6 @@ TEST_F(FileCommands, SaveKnowsTheFormatAPictureCameFromWhateverItsFileHoldsNow) 
 // picture stays modified; "yes" writes.
 TEST_F(FileCommands, ALossySaveAsksFirst) {
   StartBrivo();
-  QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
   struct Case {
     const char* name;
     bool alpha;
@@ -290,8 +291,6 @@ TEST_F(FileCommands, ALossySaveAsksFirst) {
 // JPEG asks for a quality once a picture, offering the last one chosen.
 TEST_F(FileCommands, JpegAsksOnceForAQualityRememberedAsTheNextDefault) {
   StartBrivo();
-  QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
   QSettings().remove("files/jpegQuality");
   const QString path = Path("photo.jpg");
   prompts->qualityAnswers = {0, 40};
@@ -471,7 +470,7 @@ TEST_F(FileCommands, SaveWithoutAPathIsSaveAs) {
   EXPECT_EQ(prompts->lastSaveTitle, "File to save as");
   EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
   EXPECT_EQ(prompts->lastSaveFilters,
-            (QStringList{"BMP (*.bmp *.dib *.BMP *.DIB)", "PNG (*.png *.PNG)",
+            (QStringList{"BMP (*.bmp *.BMP)", "PNG (*.png *.PNG)",
                          "JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "GIF (*.gif *.GIF)",
                          "WebP (*.webp *.WEBP)", "TIFF (*.tif *.tiff *.TIF *.TIFF)",
                          "All files (*.*)"}));
@@ -550,8 +549,6 @@ TEST_F(FileCommands, SaveAsTakesTheFormatFromTheExtensionElseTheFilter) {
     PictureFormat format;
   };
   StartBrivo();
-  QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
   const QStringList filters = SaveFilters(PictureFormat::kBmp);
   const auto filterOf = [&](const char* start) {
     for (const QString& f : filters)
@@ -644,6 +641,36 @@ TEST_F(FileCommands, AFailedSaveReportsKeepsTheOldFileAndTheModifiedFlag) {
     }
   }
   EXPECT_TRUE(QFileInfo(Path("folder.bmp")).isDir());
+}
+
+// The same in every format: the longest name a folder takes leaves no room
+// for the new file beside it.
+TEST_F(FileCommands, AFailedSaveInAnyFormatKeepsTheOldFileAndTheModifiedFlag) {
+  StartBrivo();
+  // Qt writes the old files: every format but GIF, whose save goes the
+  // same way.
+  for (const char* format : {"png", "jpg", "webp", "tif"}) {
+    SCOPED_TRACE(format);
+    const QString name = QString(".") + format;
+    const QString path = Path(QString(255 - name.size(), QChar('n')) + name);
+    QImage picture(40, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 60, 90));
+    ASSERT_TRUE(picture.save(path));
+    const Bytes old = ReadBytes(path);
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(view->m_strPathName, path);
+    Stroke();
+    prompts->errors.clear();
+    Dispatch(ids::ID_FILE_SAVE);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Cannot save ")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    frame->SetModified(false);
+    ASSERT_TRUE(QFile::remove(path));
+  }
 }
 
 TEST_F(FileCommands, ARefusedOpenLeavesPictureZoomAndPathAsTheyWere) {

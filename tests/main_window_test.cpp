@@ -397,7 +397,7 @@ TEST(MainWindowLanguage, MenusFollowTheLocale) {
     CBrivoApp app;
     ASSERT_TRUE(app.InitInstance({}, false));
     const auto menus = app.MainFrame()->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     EXPECT_EQ(menus[0]->text(), QString::fromUtf8(c.file));
     EXPECT_EQ(app.MainFrame()->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
               QString::fromUtf8(c.open));

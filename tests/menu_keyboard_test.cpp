@@ -28,7 +28,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
     CBrivoApp app;
     ASSERT_TRUE(app.InitInstance({}, false));
     const QList<QAction*> menus = app.MainFrame()->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     std::set<char> menuLetters;
     int items = 0;
     for (QAction* menu : menus) {
@@ -44,7 +44,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
         EXPECT_TRUE(itemLetters.insert(itemLetter).second) << item->text().toStdString();
       }
     }
-    EXPECT_EQ(items, 15);
+    EXPECT_EQ(items, 16);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(MenuKeyboard, AltAndALetterOpensItsMenuAndF10OpensTheMenuBar) {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     const QList<QAction*> menus = frame->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     QMenu* file = menus[0]->menu();
 
     QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);

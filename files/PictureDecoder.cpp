@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "files/GifDecoder.h"
+#include "files/JpegCodec.h"
 #include "files/PngDecoder.h"
 #include "files/QtPictureDecoder.h"
 #include "platform/UiLanguage.h"
@@ -33,6 +34,10 @@ DecodedPicture DecodePicture(ByteBuffer file) {
     case PictureFormat::kGif:
       return DecodeGif(file.data(), file.size());
     case PictureFormat::kJpeg:
+      // Straight into the store where it can; Qt's reader for the rest.
+      if (std::optional<DecodedPicture> direct = DecodeJpegDirectly(file.data(), file.size()))
+        return std::move(*direct);
+      return DecodeWithQt(file.data(), file.size(), format);
     case PictureFormat::kWebp:
     case PictureFormat::kTiff:
       return DecodeWithQt(file.data(), file.size(), format);

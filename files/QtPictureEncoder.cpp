@@ -54,7 +54,11 @@ bool EncodeWithQt(const DibStore& store, const FileFormat& format, std::vector<s
   const char* name = format.format == PictureFormat::kJpeg   ? "jpeg"
                      : format.format == PictureFormat::kWebp ? "webp"
                                                              : "tiff";
-  const QImage image = ImageOf(store, format.grey, format.format == PictureFormat::kTiff);
+  QImage image = ImageOf(store, format.grey, format.format == PictureFormat::kTiff);
+  // Qt's JPEG writer takes RGB rows as they are and converts the others
+  // whole first, a row at a time.
+  if (format.format == PictureFormat::kJpeg && image.format() == QImage::Format_BGR888)
+    image = image.convertToFormat(QImage::Format_RGB888);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "files/GifEncoder.h"
+#include "files/JpegCodec.h"
 #include "files/PngEncoder.h"
 #include "files/QtPictureEncoder.h"
 #include "files/StoreRows.h"
@@ -108,6 +109,7 @@ bool EncodePicture(const DibStore& store, const FileFormat& format,
     case PictureFormat::kGif:
       return EncodeGif(store, out, why);
     case PictureFormat::kJpeg:
+      return EncodeJpeg(store, format.grey, format.jpegQuality, out, why);
     case PictureFormat::kWebp:
     case PictureFormat::kTiff:
       return EncodeWithQt(store, format, out, why);

@@ -150,11 +150,12 @@ class Tables {
   }
 
   void PictureFiles() {
-    Line(Format("Open and save of the large PNG and JPEG against Qt's reader and writer of the "
-                "same file at the same settings; target: at most %.1f times",
-                kPictureFileTarget));
-    Line(Format("  %-10s %-6s %10s %10s %7s %6s", "case", "file", "Brivo", "Qt", "ratio",
-                "target"));
+    Line(
+        Format("Open and save of the large PNG and JPEG against Qt's reader and writer of the "
+               "same file at the same settings; target: at most %.1f times",
+               kPictureFileTarget));
+    Line(
+        Format("  %-10s %-6s %10s %10s %7s %6s", "case", "file", "Brivo", "Qt", "ratio", "target"));
     const char* const names[] = {"PNG", "JPEG"};
     for (int format : {0, 1}) {
       for (const bool save : {false, true}) {
@@ -163,15 +164,16 @@ class Tables {
         const auto qt = Seconds((save ? "BM_QImageWritePicture" : "BM_QImageReadPicture") + args);
         const auto ratio = Ratio(ours, qt);
         Line(Format("  %-10s %-6s %10s %10s %7s %6.1f  %s", save ? "save" : "open", names[format],
-                    Time(ours).c_str(), Time(qt).c_str(), Number(ratio).c_str(),
-                    kPictureFileTarget, Met(ratio, kPictureFileTarget)));
+                    Time(ours).c_str(), Time(qt).c_str(), Number(ratio).c_str(), kPictureFileTarget,
+                    Met(ratio, kPictureFileTarget)));
       }
     }
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
-    Line(Format("Resident memory after opening, above the small BMP's, MiB; target: at most "
-                "%.1f (the picture's %.1f plus %.0f)",
-                allowed, pictureMiB, kMemorySlackMiB));
+    Line(
+        Format("Resident memory after opening, above the small BMP's, MiB; target: at most "
+               "%.1f (the picture's %.1f plus %.0f)",
+               allowed, pictureMiB, kMemorySlackMiB));
     const auto small = Counter("BM_Memory/" + Small() + "/zoom:1", "opened_MiB");
     for (int format : {0, 1}) {
       const auto large = Counter(Format("BM_PictureMemory/format:%d", format), "opened_MiB");

@@ -61,8 +61,11 @@ void BM_OpenPicture(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
-BENCHMARK(BM_OpenPicture)->DenseRange(0, 1)->ArgName("format")->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_OpenPicture)
+    ->DenseRange(0, 1)
+    ->ArgName("format")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QImageReadPicture(benchmark::State& state) {
   const QString path = SamplePath(state);
@@ -77,8 +80,11 @@ void BM_QImageReadPicture(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
-BENCHMARK(BM_QImageReadPicture)->DenseRange(0, 1)->ArgName("format")->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_QImageReadPicture)
+    ->DenseRange(0, 1)
+    ->ArgName("format")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The opened picture written in its format.
 void BM_SavePicture(benchmark::State& state) {
@@ -88,16 +94,19 @@ void BM_SavePicture(benchmark::State& state) {
   const QString target = TargetPath(state, "brivo");
   QString why;
   for (auto _ : state) {
-    if (!FileCommands(*program.View()).WritePictureFile(target, {KindOf(state).format, false, 90},
-                                                        &why)) {
+    if (!FileCommands(*program.View())
+             .WritePictureFile(target, {KindOf(state).format, false, 90}, &why)) {
       state.SkipWithError(("the picture could not be saved: " + why.toStdString()).c_str());
       break;
     }
   }
   state.SetBytesProcessed(state.iterations() * QFile(target).size());
 }
-BENCHMARK(BM_SavePicture)->DenseRange(0, 1)->ArgName("format")->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SavePicture)
+    ->DenseRange(0, 1)
+    ->ArgName("format")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QImageWritePicture(benchmark::State& state) {
   const QImage image(SamplePath(state), KindOf(state).qt);
@@ -113,13 +122,17 @@ void BM_QImageWritePicture(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * QFile(target).size());
 }
-BENCHMARK(BM_QImageWritePicture)->DenseRange(0, 1)->ArgName("format")->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_QImageWritePicture)
+    ->DenseRange(0, 1)
+    ->ArgName("format")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Resident memory after opening the large PNG or JPEG at zoom 1, in a
 // process of its own, as BM_Memory measures the BMP pictures.
 void BM_PictureMemory(benchmark::State& state) {
-  MeasureInChild(state, {QString::fromLatin1(kMemoryChildFlag), QStringLiteral("1"), SamplePath(state)},
+  MeasureInChild(state,
+                 {QString::fromLatin1(kMemoryChildFlag), QStringLiteral("1"), SamplePath(state)},
                  {"opened", "strokes", "peak"});
 }
 BENCHMARK(BM_PictureMemory)

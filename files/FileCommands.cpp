@@ -227,8 +227,9 @@ void FileCommands::OnFileSaveAs() {
     // Another file of that name is replaced only when the user says so; a
     // "no" goes back to the dialog.
     const QFileInfo target(path);
-    const bool own = !view_.m_strPathName.isEmpty() &&
-                     target.canonicalFilePath() == QFileInfo(view_.m_strPathName).canonicalFilePath();
+    const bool own =
+        !view_.m_strPathName.isEmpty() &&
+        target.canonicalFilePath() == QFileInfo(view_.m_strPathName).canonicalFilePath();
     if (!target.isFile() || own || view_.Host()->Prompts().AskReplaceFile(view_.window(), path))
       break;
     initial = path;

@@ -24,8 +24,8 @@ bool ConvertToFullColour(CBrivoView& view, QString* why) {
   BitmapInfo info = NewPictureHeader(old->Width(), old->Height(), 24);
   info.bmiHeader.biXPelsPerMeter = old->Header().biXPelsPerMeter;
   info.bmiHeader.biYPelsPerMeter = old->Header().biYPelsPerMeter;
-  info.bmiHeader.biSizeImage =
-      static_cast<std::uint32_t>(RowStride(old->Width(), 24)) * static_cast<std::uint32_t>(old->Height());
+  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(RowStride(old->Width(), 24)) *
+                               static_cast<std::uint32_t>(old->Height());
   BitmapLayout layout;
   layout.topDown = old->Layout().topDown;
   UserText reason;

@@ -97,7 +97,8 @@ void Index(const DibStore& store, std::vector<std::uint8_t>* pixels,
 bool EncodeGif(const DibStore& store, std::vector<std::uint8_t>* out, QString* why) {
   out->clear();
   const auto fail = [why] {
-    if (why) *why = QCoreApplication::translate("brivo::Pictures", "the GIF data could not be made");
+    if (why)
+      *why = QCoreApplication::translate("brivo::Pictures", "the GIF data could not be made");
     return false;
   };
   std::vector<std::uint8_t> pixels;

@@ -1,17 +1,17 @@
 #include "files/JpegCodec.h"
 
 // jpeglib.h needs the types of stdio.h first.
-#include <cstdio>
 #include <jpeglib.h>
 
 #include <QCoreApplication>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "files/StoreRows.h"
 #include "files/StorePicture.h"
+#include "files/StoreRows.h"
 
 namespace brivo {
 namespace {
@@ -48,10 +48,9 @@ unsigned Orientation(const jpeg_saved_marker_ptr markers) {
     const std::uint8_t* tiff = d + 6;
     const std::size_t size = n - 6;
     const bool big = tiff[0] == 'M';
-    const std::uint32_t ifd = big ? (std::uint32_t{tiff[4]} << 24) | (tiff[5] << 16) |
-                                        (tiff[6] << 8) | tiff[7]
-                                  : tiff[4] | (tiff[5] << 8) | (tiff[6] << 16) |
-                                        (std::uint32_t{tiff[7]} << 24);
+    const std::uint32_t ifd =
+        big ? (std::uint32_t{tiff[4]} << 24) | (tiff[5] << 16) | (tiff[6] << 8) | tiff[7]
+            : tiff[4] | (tiff[5] << 8) | (tiff[6] << 16) | (std::uint32_t{tiff[7]} << 24);
     if (ifd + 2 > size) return 0;  // unreadable: let Qt decide
     const unsigned count = Read16(tiff + ifd, big);
     for (unsigned i = 0; i < count; ++i) {
@@ -85,8 +84,8 @@ bool ReadRows(jpeg_decompress_struct* info, JpegError* error, const std::uint8_t
   }
   if (grey) SetStoreGreyTable(&result->picture);
   jpeg_start_decompress(info);
-  const auto stride = static_cast<std::size_t>(RowStride(static_cast<int>(info->output_width),
-                                                         grey ? 8 : 24));
+  const auto stride =
+      static_cast<std::size_t>(RowStride(static_cast<int>(info->output_width), grey ? 8 : 24));
   while (info->output_scanline < info->output_height) {
     JSAMPROW row = result->picture.pixels.data() + info->output_scanline * stride;
     jpeg_read_scanlines(info, &row, 1);
@@ -105,8 +104,10 @@ bool WriteRows(jpeg_compress_struct* info, JpegError* error, const DibStore& sto
   const bool levels = grey && HasGreyTable(store);
   info->image_width = static_cast<JDIMENSION>(store.Width());
   info->image_height = static_cast<JDIMENSION>(store.Height());
-  info->input_components = levels ? 1 : kind == StoreRowKind::kBgra || kind == StoreRowKind::kBgrx ? 4 : 3;
-  info->in_color_space = levels                         ? JCS_GRAYSCALE
+  info->input_components = levels                                                       ? 1
+                           : kind == StoreRowKind::kBgra || kind == StoreRowKind::kBgrx ? 4
+                                                                                        : 3;
+  info->in_color_space = levels                        ? JCS_GRAYSCALE
                          : info->input_components == 4 ? JCS_EXT_BGRX
                                                        : JCS_EXT_BGR;
   jpeg_set_defaults(info);

@@ -43,8 +43,7 @@ void OnData(png_structp png, png_bytep data, png_size_t length) {
 void OnFlush(png_structp) {}
 
 // Everything between the jumps; false when libpng gave up.
-bool WriteRows(png_structp png, png_infop info, const DibStore& store, bool grey,
-               PngWrite* write) {
+bool WriteRows(png_structp png, png_infop info, const DibStore& store, bool grey, PngWrite* write) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, write, OnData, OnFlush);
   const StoreRowKind kind = RowKindOf(store);

@@ -68,11 +68,11 @@ bool EncodeWithQt(const DibStore& store, const FileFormat& format, std::vector<s
   if (format.format == PictureFormat::kWebp) writer.setQuality(100);
   if (image.isNull() || !writer.write(image)) {
     if (why) {
-      *why = image.isNull()
-                 ? QCoreApplication::translate("brivo::Pictures",
-                                               "there is not enough memory for the picture")
-                 : QCoreApplication::translate("brivo::Pictures", "the %1 data could not be made (%2)")
-                       .arg(QString::fromLatin1(name).toUpper(), writer.errorString());
+      *why = image.isNull() ? QCoreApplication::translate(
+                                  "brivo::Pictures", "there is not enough memory for the picture")
+                            : QCoreApplication::translate("brivo::Pictures",
+                                                          "the %1 data could not be made (%2)")
+                                  .arg(QString::fromLatin1(name).toUpper(), writer.errorString());
     }
     return false;
   }

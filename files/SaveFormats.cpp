@@ -21,9 +21,12 @@ struct Named {
 
 const std::vector<Named>& Formats() {
   static const std::vector<Named> formats{
-      {PictureFormat::kBmp, "BMP", {"bmp", "dib"}, 1},   {PictureFormat::kPng, "PNG", {"png"}, 1},
-      {PictureFormat::kJpeg, "JPEG", {"jpg", "jpeg"}, 2}, {PictureFormat::kGif, "GIF", {"gif"}, 1},
-      {PictureFormat::kWebp, "WebP", {"webp"}, 1},        {PictureFormat::kTiff, "TIFF", {"tif", "tiff"}, 2},
+      {PictureFormat::kBmp, "BMP", {"bmp", "dib"}, 1},
+      {PictureFormat::kPng, "PNG", {"png"}, 1},
+      {PictureFormat::kJpeg, "JPEG", {"jpg", "jpeg"}, 2},
+      {PictureFormat::kGif, "GIF", {"gif"}, 1},
+      {PictureFormat::kWebp, "WebP", {"webp"}, 1},
+      {PictureFormat::kTiff, "TIFF", {"tif", "tiff"}, 2},
   };
   return formats;
 }
@@ -101,8 +104,8 @@ QStringList SaveLosses(const DibStore& store, PictureFormat format) {
   return losses;
 }
 
-bool EncodePicture(const DibStore& store, const FileFormat& format,
-                   std::vector<std::uint8_t>* out, QString* why) {
+bool EncodePicture(const DibStore& store, const FileFormat& format, std::vector<std::uint8_t>* out,
+                   QString* why) {
   switch (format.format) {
     case PictureFormat::kPng:
       return EncodePng(store, format.grey, out, why);

@@ -32,7 +32,7 @@ QStringList SaveLosses(const DibStore& store, PictureFormat format);
 
 // The store as the bytes of a file in `format` (not BMP, whose writer is
 // the document's own). False and why when it cannot be made.
-bool EncodePicture(const DibStore& store, const FileFormat& format,
-                   std::vector<std::uint8_t>* out, QString* why);
+bool EncodePicture(const DibStore& store, const FileFormat& format, std::vector<std::uint8_t>* out,
+                   QString* why);
 
 }  // namespace brivo

@@ -32,7 +32,7 @@ StoreRowKind RowKindOf(const DibStore& store) {
   if (bits == 24) return StoreRowKind::kBgr;
   if (bits == 32 && UsualMasks(store)) {
     return store.Layout().AlphaMask(store.Header()) == 0xff000000u ? StoreRowKind::kBgra
-                                                                    : StoreRowKind::kBgrx;
+                                                                   : StoreRowKind::kBgrx;
   }
   return StoreRowKind::kOther;
 }
@@ -94,8 +94,7 @@ void RowAsBgr(const DibStore& store, int y, bool alpha, std::uint8_t* out) {
   const StoreRowKind kind = RowKindOf(store);
   const std::uint8_t* row = store.RowBits(y);
   for (int x = 0; x < store.Width(); ++x, out += n) {
-    if (kind == StoreRowKind::kBgr || kind == StoreRowKind::kBgra ||
-        kind == StoreRowKind::kBgrx) {
+    if (kind == StoreRowKind::kBgr || kind == StoreRowKind::kBgra || kind == StoreRowKind::kBgrx) {
       const std::uint8_t* p = row + x * (kind == StoreRowKind::kBgr ? 3 : 4);
       std::memcpy(out, p, 3);
       if (alpha) out[3] = kind == StoreRowKind::kBgra ? p[3] : 255;

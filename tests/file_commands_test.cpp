@@ -77,7 +77,9 @@ Bytes PictureBytes(const DibStore& image) {
 class FileCommands : public BrivoFixture {
  protected:
   // The JPEG quality is remembered in settings: these are the test's own.
-  FileCommands() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path()); }
+  FileCommands() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  }
   QTemporaryDir config;
   QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -469,11 +471,11 @@ TEST_F(FileCommands, SaveWithoutAPathIsSaveAs) {
   Dispatch(ids::ID_FILE_SAVE);
   EXPECT_EQ(prompts->lastSaveTitle, "File to save as");
   EXPECT_TRUE(prompts->lastSaveInitialName.isEmpty());
-  EXPECT_EQ(prompts->lastSaveFilters,
-            (QStringList{"BMP (*.bmp *.BMP)", "PNG (*.png *.PNG)",
-                         "JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "GIF (*.gif *.GIF)",
-                         "WebP (*.webp *.WEBP)", "TIFF (*.tif *.tiff *.TIF *.TIFF)",
-                         "All files (*.*)"}));
+  EXPECT_EQ(
+      prompts->lastSaveFilters,
+      (QStringList{"BMP (*.bmp *.BMP)", "PNG (*.png *.PNG)", "JPEG (*.jpg *.jpeg *.JPG *.JPEG)",
+                   "GIF (*.gif *.GIF)", "WebP (*.webp *.WEBP)", "TIFF (*.tif *.tiff *.TIF *.TIFF)",
+                   "All files (*.*)"}));
   EXPECT_EQ(view->m_strPathName, path);
   EXPECT_EQ(app.Document()->Title(), "first");
   EXPECT_FALSE(frame->IsModified());
@@ -544,7 +546,7 @@ TEST_F(FileCommands, SaveAsTakesBmpNamesInAnyCaseAndAddsTheExtensionWhenThereIsN
 TEST_F(FileCommands, SaveAsTakesTheFormatFromTheExtensionElseTheFilter) {
   struct Case {
     const char* typed;
-    const char* filter;  // nullptr: "All files"
+    const char* filter;   // nullptr: "All files"
     const char* written;  // nullptr: refused
     PictureFormat format;
   };
@@ -590,8 +592,8 @@ TEST_F(FileCommands, SaveAsTakesTheFormatFromTheExtensionElseTheFilter) {
     EXPECT_EQ(FilePictureFormat(Path(c.written)), c.format);
     // An independent reader sees the black stroke on white (in a JPEG,
     // nearer black than white).
-    const QColor seen =
-        QImage(Path(c.written), c.format == PictureFormat::kBmp ? "BMP" : nullptr).pixelColor(10, 5);
+    const QColor seen = QImage(Path(c.written), c.format == PictureFormat::kBmp ? "BMP" : nullptr)
+                            .pixelColor(10, 5);
     const ColorRef drawn = view->ImageSurface()->PixelAt(10, 5);
     EXPECT_LE(std::abs(seen.red() - RedOf(drawn)) + std::abs(seen.green() - GreenOf(drawn)) +
                   std::abs(seen.blue() - BlueOf(drawn)),

@@ -384,7 +384,8 @@ TEST_P(PictureInterop, SavedBackInItsFormatPillowReadsTheSameKindTableAndPixels)
   helper.close();
   const QString dump = saved + ".dump";
   std::string failure;
-  ASSERT_TRUE(brivo::Run("/usr/bin/python3", {helper.fileName(), saved, dump, dir.filePath(c.file)}, &failure))
+  ASSERT_TRUE(brivo::Run("/usr/bin/python3", {helper.fileName(), saved, dump, dir.filePath(c.file)},
+                         &failure))
       << failure;
 
   const std::vector<std::uint8_t> read = ReadAll(dump);

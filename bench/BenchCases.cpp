@@ -1,5 +1,6 @@
 #include "bench/BenchCases.h"
 
+#include <QFileInfo>
 #include <map>
 #include <memory>
 #include <utility>
@@ -59,6 +60,15 @@ bool ShownAndOpenedOrSkip(BenchProgram& program, const QString& path, benchmark:
     return false;
   }
   return OpenOrSkip(program, path, state);
+}
+
+void TimeOpens(benchmark::State& state, const QString& path) {
+  BenchProgram program;
+  if (!ShownAndOpenedOrSkip(program, path, state)) return;
+  for (auto _ : state) {
+    if (!OpenOrSkip(program, path, state)) break;
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
 unsigned Zoom(const benchmark::State& state) {

@@ -31,6 +31,10 @@ bool OpenOrSkip(BenchProgram& program, const QString& path, benchmark::State& st
 // its size.
 bool ShownAndOpenedOrSkip(BenchProgram& program, const QString& path, benchmark::State& state);
 
+// A case that opens `path` over and over in a program of its own, up to
+// the picture shown, with the file's bytes as the case's bytes.
+void TimeOpens(benchmark::State& state, const QString& path);
+
 int Width(const benchmark::State& state);
 int Height(const benchmark::State& state);
 // The zoom of a case whose arguments are w, h, zoom.

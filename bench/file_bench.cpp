@@ -48,13 +48,7 @@ void SkipWithSystemError(benchmark::State& state, const char* what) {
 // ReadBmpFile up to the picture shown, replacing the same picture opened
 // before.
 void BM_Open(benchmark::State& state) {
-  BenchProgram program;
-  const QString path = SamplePath(state);
-  if (!ShownAndOpenedOrSkip(program, path, state)) return;
-  for (auto _ : state) {
-    if (!OpenOrSkip(program, path, state)) break;
-  }
-  state.SetBytesProcessed(state.iterations() * QFile(path).size());
+  TimeOpens(state, SamplePath(state));
 }
 BENCHMARK(BM_Open)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -53,13 +53,7 @@ QString TargetPath(const benchmark::State& state, const char* who) {
 
 // The file to the picture shown, replacing the same picture opened before.
 void BM_OpenPicture(benchmark::State& state) {
-  BenchProgram program;
-  const QString path = SamplePath(state);
-  if (!ShownAndOpenedOrSkip(program, path, state)) return;
-  for (auto _ : state) {
-    if (!OpenOrSkip(program, path, state)) break;
-  }
-  state.SetBytesProcessed(state.iterations() * QFile(path).size());
+  TimeOpens(state, SamplePath(state));
 }
 BENCHMARK(BM_OpenPicture)
     ->DenseRange(0, 1)

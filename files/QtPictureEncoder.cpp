@@ -51,21 +51,15 @@ QImage ImageOf(const DibStore& store, bool grey, bool keepTable) {
 bool EncodeWithQt(const DibStore& store, const FileFormat& format, std::vector<std::uint8_t>* out,
                   QString* why) {
   out->clear();
-  const char* name = format.format == PictureFormat::kJpeg   ? "jpeg"
-                     : format.format == PictureFormat::kWebp ? "webp"
-                                                             : "tiff";
-  QImage image = ImageOf(store, format.grey, format.format == PictureFormat::kTiff);
-  // Qt's JPEG writer takes RGB rows as they are and converts the others
-  // whole first, a row at a time.
-  if (format.format == PictureFormat::kJpeg && image.format() == QImage::Format_BGR888)
-    image = image.convertToFormat(QImage::Format_RGB888);
+  const bool webp = format.format == PictureFormat::kWebp;
+  const char* name = webp ? "webp" : "tiff";
+  const QImage image = ImageOf(store, format.grey, !webp);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, name);
   // WebP at 100 is lossless.
-  if (format.format == PictureFormat::kJpeg) writer.setQuality(format.jpegQuality);
-  if (format.format == PictureFormat::kWebp) writer.setQuality(100);
+  if (webp) writer.setQuality(100);
   if (image.isNull() || !writer.write(image)) {
     if (why) {
       *why = image.isNull() ? QCoreApplication::translate(

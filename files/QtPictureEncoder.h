@@ -9,9 +9,8 @@
 
 namespace brivo {
 
-// The store as a JPEG (at the format's quality; grey levels as grey), WebP
-// (lossless, alpha kept) or TIFF (indexed with its table, grey, RGB or
-// RGBA) file, through Qt's image writers.
+// The store as a WebP (lossless, alpha kept) or TIFF (indexed with its
+// table, grey, RGB or RGBA) file, through Qt's image writers.
 bool EncodeWithQt(const DibStore& store, const FileFormat& format, std::vector<std::uint8_t>* out,
                   QString* why);
 

@@ -575,6 +575,10 @@
         <source>the %1 data could not be made (%2)</source>
         <translation>无法生成 %1 数据（%2）</translation>
     </message>
+    <message>
+        <source>the JPEG data could not be made (%1)</source>
+        <translation>无法生成 JPEG 数据（%1）</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Prompts</name>

@@ -121,6 +121,16 @@ class FileCommands : public BrivoFixture {
 
   void Dispatch(int id) { ASSERT_TRUE(frame->Router().Dispatch(id)) << id; }
 
+  // A 40 × 8 PNG of one colour, (30, 60, 90), written by Qt and opened.
+  void OpenPlainPng(const QString& path) {
+    QImage png(40, 8, QImage::Format_RGB32);
+    png.fill(qRgb(30, 60, 90));
+    ASSERT_TRUE(png.save(path, "PNG"));
+    prompts->openNames = {path};
+    Dispatch(ids::ID_FILE_OPEN);
+    ASSERT_EQ(view->m_strPathName, path);
+  }
+
   QTemporaryDir dir;
 };
 
@@ -202,12 +212,7 @@ TEST_F(FileCommands, SaveWritesThePictureBackInTheFormatItCameIn) {
   for (const char* name : {"photo.png", "shot.bmp"}) {
     SCOPED_TRACE(name);
     const QString path = Path(name);
-    QImage png(40, 8, QImage::Format_RGB32);
-    png.fill(qRgb(30, 60, 90));
-    ASSERT_TRUE(png.save(path, "PNG"));
-    prompts->openNames = {path};
-    Dispatch(ids::ID_FILE_OPEN);
-    ASSERT_EQ(view->m_strPathName, path);
+    OpenPlainPng(path);
     Stroke();
     prompts->lastSaveInitialName = "none";
     Dispatch(ids::ID_FILE_SAVE);
@@ -228,12 +233,7 @@ TEST_F(FileCommands, SaveKnowsTheFormatAPictureCameFromWhateverItsFileHoldsNow) 
   for (const bool gone : {true, false}) {
     SCOPED_TRACE(gone ? "gone" : "replaced by a BMP");
     const QString path = Path("then.png");
-    QImage png(40, 8, QImage::Format_RGB32);
-    png.fill(qRgb(30, 60, 90));
-    ASSERT_TRUE(png.save(path, "PNG"));
-    prompts->openNames = {path};
-    Dispatch(ids::ID_FILE_OPEN);
-    ASSERT_EQ(view->m_strPathName, path);
+    OpenPlainPng(path);
     ASSERT_TRUE(QFile::remove(path));
     if (!gone) WriteBytes(path, MakeBmp(4, 4));
     Stroke();

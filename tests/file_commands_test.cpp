@@ -283,8 +283,28 @@ TEST_F(FileCommands, ALossySaveAsksFirst) {
       EXPECT_EQ(QFileInfo::exists(out), written);
       EXPECT_EQ(frame->IsModified(), !written);
       EXPECT_EQ(view->m_strPathName, written ? out : in);
-      if (written) {
-        EXPECT_FALSE(QImage(out).isNull());
+      if (!written) continue;
+      // Every pixel as drawn; in a GIF of too many colours the nearest of a
+      // cube of six levels a channel (51 apart, so 25 off at most) or of
+      // the greys, when they are nearer still (then at most 25 × √3 off in
+      // one channel). JPEG's pixels are held to Pillow's in the interop
+      // test.
+      const QImage saved(out);
+      ASSERT_EQ(saved.size(), source.size());
+      if (QString(c.name).endsWith(".jpg")) continue;
+      const int slack = c.colours > 256 ? 44 : 0;
+      int wrong = 0;
+      for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+          const ColorRef drawn = view->ImageSurface()->PixelAt(x, y);
+          const QRgb got = saved.pixel(x, y);
+          const bool near = std::abs(qRed(got) - RedOf(drawn)) <= slack &&
+                            std::abs(qGreen(got) - GreenOf(drawn)) <= slack &&
+                            std::abs(qBlue(got) - BlueOf(drawn)) <= slack;
+          if (!near && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got << " for "
+                          << drawn;
+        }
       }
     }
   }

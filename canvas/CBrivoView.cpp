@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "canvas/EditNames.h"
+#include "canvas/ImageCommands.h"
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/FocusMark.h"
@@ -58,6 +59,7 @@ CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
     const QString name = RedoName();
     return CanRedo() && !name.isEmpty() ? RedoLabel(name) : QString();
   });
+  AddImageCommands(*this, Commands());
 }
 
 CBrivoView::~CBrivoView() = default;

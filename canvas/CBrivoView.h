@@ -178,6 +178,17 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // The picture laid out again as after a change of it, without its
   // selection.
   void ShowPictureAfresh();
+  // The selected block in picture pixels (those its rectangle covers, within
+  // the picture), or an empty one when nothing is selected.
+  Rect SelectedPicture() const;
+  // A command's change of the picture in place, one edit named `name`:
+  // `change` rewrites the store within `area` (picture pixels), and the
+  // selection then covers `selected` (picture pixels), lifted afresh.
+  void ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
+                     const std::function<void(DibStore&)>& change);
+  // The block under the tracker into the SelectionSurface, white beyond the
+  // picture, as the end of a rubber band lifts it.
+  void LiftSelection();
 
   static QString NoMemoryFor(int w, int h);
 

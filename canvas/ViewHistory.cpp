@@ -140,6 +140,9 @@ void CBrivoView::ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bo
   // The tiles held over what changed take the picture again; the others
   // render it when they are next seen.
   RenderWorkFromImage(differential_ ? changed : Rect{0, 0, m_sizePicture.cx, m_sizePicture.cy});
+  // A block a command changed is lifted again, so that a move after Undo or
+  // Redo carries what the picture holds there.
+  if (selection && view.liftAgain) LiftSelection();
   const bool sameLayout = !reshaped && m_sizeZoomed == zoomedBefore && m_ptScroll == scrollBefore;
   if (sameLayout) {
     if (relayout) host_->RecalcLayout();

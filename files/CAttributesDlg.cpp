@@ -58,6 +58,15 @@ CAttributesDlg::CAttributesDlg(CBrivoView* view, QWidget* parent) : QDialog(pare
   layout->addWidget(info_);
   layout->addSpacing(8);
   layout->addLayout(sizes);
+  // The Image menu scales; this dialog only changes the canvas.
+  auto* kind = new QLabel(
+      QCoreApplication::translate(
+          "brivo::Attributes",
+          "Changes the canvas size: the picture is cropped or padded with white, not scaled."),
+      this);
+  kind->setObjectName(QStringLiteral("CanvasSizeNote"));
+  kind->setWordWrap(true);
+  layout->addWidget(kind);
   layout->addSpacing(8);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);

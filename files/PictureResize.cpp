@@ -97,16 +97,8 @@ bool ResizeImage(CBrivoView& view, QString* why) {
 
   // The new picture keeps the depth, the colour table and the file layout,
   // with a header that describes its bytes.
-  BitmapInfo info = old->Info();
-  const int bits = info.bmiHeader.biBitCount;
-  const std::optional<std::int64_t> stride = CheckedRowStride(width, bits);
-  if (!stride) return refuse(ShownText(PictureTooLarge(width, height)));
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * height);
-
   UserText reason;
-  auto image = DibStore::Create(info, old->ColorCount(), &reason, old->Layout());
+  auto image = DibStore::CreateSized(*old, width, height, &reason);
   if (!image) return refuse(ShownText(reason));
   if (!FillWhite(*image)) return refuse(CBrivoView::NoMemoryFor(width, height));
   CopyTopLeft(*image, *old);

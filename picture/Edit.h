@@ -17,6 +17,9 @@ namespace brivo {
 struct ViewAtEdit {
   int zoom = 1;
   Rect selection;
+  // The edit changed the selected block itself (a command on the
+  // selection): shown again, the block is lifted afresh from the picture.
+  bool liftAgain = false;
 };
 
 // One change of the picture, recorded in the store's own bytes, so that

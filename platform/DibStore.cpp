@@ -55,6 +55,20 @@ std::unique_ptr<DibStore> DibStore::Adopt(const BitmapInfo& info, int colorCount
   return Make(info, colorCount, error, std::move(layout), &pixels);
 }
 
+std::unique_ptr<DibStore> DibStore::CreateSized(const DibStore& like, int width, int height,
+                                                UserText* error) {
+  BitmapInfo info = like.Info();
+  const std::optional<std::int64_t> stride = CheckedRowStride(width, info.bmiHeader.biBitCount);
+  if (!stride || !PictureSizeAllowed(width, height)) {
+    return Refuse(error, PictureTooLarge(width, height));
+  }
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  // Create refuses a size that is not positive before this could matter.
+  info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * std::max(height, 0));
+  return Create(info, like.ColorCount(), error, like.Layout());
+}
+
 std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount, UserText* error,
                                          BitmapLayout layout, ByteBuffer* pixels) {
   const BitmapInfoHeader& header = info.bmiHeader;
@@ -129,6 +143,10 @@ void DibStore::SetPixelAt(int x, int y, ColorRef c) {
 std::uint32_t DibStore::ValueAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
   return LoadPixelValue(RowBits(y), x, BitCount());
+}
+
+std::uint32_t DibStore::ColorFieldBits() const {
+  return BitCount() == 24 ? 0xffffffu : codec_->FieldBits();
 }
 
 std::uint32_t DibStore::ValueWritten(std::uint32_t value, ColorRef c) const {

@@ -33,6 +33,10 @@ class DibStore {
   // beyond the store's size are dropped, missing ones become 0.
   static std::unique_ptr<DibStore> Adopt(const BitmapInfo& info, int colorCount, ByteBuffer pixels,
                                          UserText* error, BitmapLayout layout = {});
+  // An all-zero store of `width` by `height` in the depth, table and layout
+  // of `like`, its header describing its own bytes.
+  static std::unique_ptr<DibStore> CreateSized(const DibStore& like, int width, int height,
+                                               UserText* error);
 
   const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
   const BitmapInfo& Info() const { return info_; }
@@ -57,6 +61,9 @@ class DibStore {
   // nearest table entry on an indexed picture, as drawing maps colours.
   std::uint32_t ValueWritten(std::uint32_t value, ColorRef c) const;
   int BitCount() const { return info_.bmiHeader.biBitCount; }
+  // The bits of a full-colour value that hold its colour channels; 0 for an
+  // indexed picture.
+  std::uint32_t ColorFieldBits() const;
 
   // Render picture rectangle src into dst with its top-left at dstAt.
   // Clipped to both.

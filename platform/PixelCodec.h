@@ -72,6 +72,8 @@ class PixelCodec {
   // pixel x. A pixel whose colour is already the word's keeps its bits.
   void EncodeRow(const std::uint32_t* in, int step, std::uint8_t* row, int x, int count,
                  NearestCache& cache) const;
+  // The bits of a 16- or 32-bit pixel that hold its colour channels.
+  std::uint32_t FieldBits() const { return fieldBits_; }
 
  private:
   std::uint32_t DecodeFields(std::uint32_t pixel) const {

@@ -18,8 +18,16 @@ constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_EDIT_COLORS = 32786;  // More Color from the menu
-constexpr int ID_IMAGE_FULL_COLOUR = 32800;
 constexpr int ID_APP_ABOUT = 57664;
+// The Image menu.
+constexpr int ID_IMAGE_FLIP_HORIZONTAL = 32800;
+constexpr int ID_IMAGE_FLIP_VERTICAL = 32801;
+constexpr int ID_IMAGE_ROTATE_RIGHT = 32802;
+constexpr int ID_IMAGE_ROTATE_LEFT = 32803;
+constexpr int ID_IMAGE_ROTATE_180 = 32804;
+constexpr int ID_IMAGE_INVERT = 32805;
+constexpr int ID_IMAGE_SCALE = 32806;
+constexpr int ID_IMAGE_FULL_COLOUR = 32807;
 
 constexpr int IDB_LOGO = 172;  // the About box's picture
 

@@ -56,6 +56,38 @@
         <translation>&amp;Paste&#x9;Ctrl+V</translation>
     </message>
     <message>
+        <source>图像(&amp;I)</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>水平翻转(&amp;H)&#x9;Ctrl+Shift+H</source>
+        <translation>Flip &amp;Horizontal&#x9;Ctrl+Shift+H</translation>
+    </message>
+    <message>
+        <source>垂直翻转(&amp;V)&#x9;Ctrl+Shift+V</source>
+        <translation>Flip &amp;Vertical&#x9;Ctrl+Shift+V</translation>
+    </message>
+    <message>
+        <source>向右旋转 90°(&amp;R)&#x9;Ctrl+Shift+R</source>
+        <translation>Rotate 90 Degrees &amp;Right&#x9;Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>向左旋转 90°(&amp;L)&#x9;Ctrl+Shift+L</source>
+        <translation>Rotate 90 Degrees &amp;Left&#x9;Ctrl+Shift+L</translation>
+    </message>
+    <message>
+        <source>旋转 180°(&amp;T)&#x9;Ctrl+Shift+U</source>
+        <translation>R&amp;otate 180 Degrees&#x9;Ctrl+Shift+U</translation>
+    </message>
+    <message>
+        <source>反色(&amp;I)&#x9;Ctrl+Shift+I</source>
+        <translation>&amp;Invert Colours&#x9;Ctrl+Shift+I</translation>
+    </message>
+    <message>
+        <source>缩放(&amp;S)...&#x9;Ctrl+Shift+E</source>
+        <translation>&amp;Scale...&#x9;Ctrl+Shift+E</translation>
+    </message>
+    <message>
         <source>设置(&amp;S)</source>
         <translation>&amp;Settings</translation>
     </message>

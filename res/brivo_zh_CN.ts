@@ -15,6 +15,10 @@
 <context>
     <name>brivo::Attributes</name>
     <message>
+        <source>Changes the canvas size: the picture is cropped or padded with white, not scaled.</source>
+        <translation>更改画布大小：图画被裁剪或以白色填补，不会缩放。</translation>
+    </message>
+    <message>
         <source>Attributes</source>
         <translation>属性</translation>
     </message>
@@ -214,6 +218,34 @@
 </context>
 <context>
     <name>brivo::Edits</name>
+    <message>
+        <source>Flip Horizontal</source>
+        <translation>水平翻转</translation>
+    </message>
+    <message>
+        <source>Flip Vertical</source>
+        <translation>垂直翻转</translation>
+    </message>
+    <message>
+        <source>Invert Colours</source>
+        <translation>反色</translation>
+    </message>
+    <message>
+        <source>Rotate 180°</source>
+        <translation>旋转 180°</translation>
+    </message>
+    <message>
+        <source>Rotate 90° Left</source>
+        <translation>向左旋转 90°</translation>
+    </message>
+    <message>
+        <source>Rotate 90° Right</source>
+        <translation>向右旋转 90°</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>缩放</translation>
+    </message>
     <message>
         <source>Fill</source>
         <translation>填充</translation>
@@ -827,6 +859,68 @@ Try &apos;--help&apos; for more information.</source>
     <message>
         <source>Click to mix a colour of your own</source>
         <translation>单击此处调配自定义颜色</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Image</name>
+    <message>
+        <source>Cannot do %1: %2.</source>
+        <translation>无法执行“%1”：%2。</translation>
+    </message>
+    <message>
+        <source>Cannot scale to %1 × %2 pixels: %3.</source>
+        <translation>无法缩放到 %1 × %2 像素：%3。</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Scale</name>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>高度(&amp;H)：</translation>
+    </message>
+    <message>
+        <source>&amp;Keep proportions</source>
+        <translation>保持比例(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Nearest neighbour</source>
+        <translation>最近邻(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Smooth</source>
+        <translation>平滑(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>单位(&amp;U)：</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>宽度(&amp;W)：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Scales the selection, or the whole picture when nothing is selected.</source>
+        <translation>缩放选定区域；未选定时缩放整幅图画。</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>百分比</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
     </message>
 </context>
 </TS>

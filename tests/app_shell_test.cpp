@@ -101,7 +101,7 @@ TEST_F(AppShell, MenusShowTheirCaptions) {
   const auto actions = frame->MenuBar()->actions();
   ASSERT_EQ(actions.size(), 5);
   EXPECT_EQ(actions[0]->text(), QString::fromUtf8("文件(&F)"));
-  EXPECT_EQ(actions[3]->text(), QString::fromUtf8("图像(&I)"));
+  EXPECT_EQ(actions[2]->text(), QString::fromUtf8("图像(&I)"));
   EXPECT_EQ(actions[4]->text(), QString::fromUtf8("帮助(&H)"));
   EXPECT_EQ(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
             QString::fromUtf8("打开(&O)...\tCtrl+O"));

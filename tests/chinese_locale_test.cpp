@@ -30,10 +30,10 @@ namespace {
 // Latin words a Chinese interface keeps: names of the program, its maker,
 // formats and keys, and the maker's web address.
 // Names of formats and the extensions of their files stay as they are.
-const std::set<QString> kKeptWords = {"Brivo", "Quorvel", "BMP",  "bmp",     "RGB", "JPEG", "PNG",
-                                      "GiB",   "Ctrl",    "www",  "example", "com", "GIF",  "WebP",
-                                      "TIFF",  "png",     "jpg",  "jpeg",    "gif", "webp", "tif",
-                                      "tiff",  "JPG",     "WEBP", "TIF"};
+const std::set<QString> kKeptWords = {"Brivo", "Quorvel", "BMP", "bmp",     "RGB", "JPEG", "PNG",
+                                      "GiB",   "Ctrl",    "www", "example", "com", "GIF",  "WebP",
+                                      "TIFF",  "png",     "jpg", "jpeg",    "gif", "webp", "tif",
+                                      "Shift", "tiff",    "JPG", "WEBP",    "TIF"};
 
 // The runs of two or more Latin letters in `text` that are not kept words.
 // A mnemonic letter, "(&F)", is a run of one.

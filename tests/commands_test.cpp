@@ -139,8 +139,8 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   ASSERT_EQ(menus.size(), 5u);
   EXPECT_EQ(menus[0].caption, QString::fromUtf8("文件(&F)"));
   EXPECT_EQ(menus[1].caption, QString::fromUtf8("编辑(&E)"));
-  EXPECT_EQ(menus[2].caption, QString::fromUtf8("设置(&S)"));
-  EXPECT_EQ(menus[3].caption, QString::fromUtf8("图像(&I)"));
+  EXPECT_EQ(menus[2].caption, QString::fromUtf8("图像(&I)"));
+  EXPECT_EQ(menus[3].caption, QString::fromUtf8("设置(&S)"));
   EXPECT_EQ(menus[4].caption, QString::fromUtf8("帮助(&H)"));
   struct Item {
     const char* caption;
@@ -168,14 +168,29 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[1].items[1].id, 57644);
   EXPECT_TRUE(menus[1].items[2].separator);
   EXPECT_EQ(menus[1].items[5].caption, QString::fromUtf8("粘贴(&P)\tCtrl+V"));
-  ASSERT_EQ(menus[2].items.size(), 2u);
-  EXPECT_EQ(menus[2].items[0].caption, QString::fromUtf8("属性(&A)..."));
-  EXPECT_EQ(menus[2].items[0].id, 32785);
-  EXPECT_EQ(menus[2].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
-  EXPECT_EQ(menus[2].items[1].id, ids::ID_EDIT_COLORS);
-  ASSERT_EQ(menus[3].items.size(), 1u);
-  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("转换为全彩色(&F)\tCtrl+U"));
-  EXPECT_EQ(menus[3].items[0].id, ids::ID_IMAGE_FULL_COLOUR);
+  const std::vector<Item> image = {{"水平翻转(&H)\tCtrl+Shift+H", ids::ID_IMAGE_FLIP_HORIZONTAL},
+                                   {"垂直翻转(&V)\tCtrl+Shift+V", ids::ID_IMAGE_FLIP_VERTICAL},
+                                   {"向右旋转 90°(&R)\tCtrl+Shift+R", ids::ID_IMAGE_ROTATE_RIGHT},
+                                   {"向左旋转 90°(&L)\tCtrl+Shift+L", ids::ID_IMAGE_ROTATE_LEFT},
+                                   {"旋转 180°(&T)\tCtrl+Shift+U", ids::ID_IMAGE_ROTATE_180},
+                                   {nullptr, 0},
+                                   {"反色(&I)\tCtrl+Shift+I", ids::ID_IMAGE_INVERT},
+                                   {nullptr, 0},
+                                   {"缩放(&S)...\tCtrl+Shift+E", ids::ID_IMAGE_SCALE},
+                                   {nullptr, 0},
+                                   {"转换为全彩色(&F)\tCtrl+U", ids::ID_IMAGE_FULL_COLOUR}};
+  ASSERT_EQ(menus[2].items.size(), image.size());
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    EXPECT_EQ(menus[2].items[i].separator, image[i].caption == nullptr) << i;
+    if (!image[i].caption) continue;
+    EXPECT_EQ(menus[2].items[i].caption, QString::fromUtf8(image[i].caption)) << i;
+    EXPECT_EQ(menus[2].items[i].id, image[i].id);
+  }
+  ASSERT_EQ(menus[3].items.size(), 2u);
+  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("属性(&A)..."));
+  EXPECT_EQ(menus[3].items[0].id, 32785);
+  EXPECT_EQ(menus[3].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
+  EXPECT_EQ(menus[3].items[1].id, ids::ID_EDIT_COLORS);
   EXPECT_EQ(menus[4].items[0].caption, QString::fromUtf8("&Brivo..."));
   EXPECT_EQ(menus[4].items[0].id, 57664);
 
@@ -195,6 +210,13 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"C", false, 57634},
                   {"V", false, 57637},
                   {"E", false, ids::ID_EDIT_COLORS},
+                  {"H", true, ids::ID_IMAGE_FLIP_HORIZONTAL},
+                  {"V", true, ids::ID_IMAGE_FLIP_VERTICAL},
+                  {"R", true, ids::ID_IMAGE_ROTATE_RIGHT},
+                  {"L", true, ids::ID_IMAGE_ROTATE_LEFT},
+                  {"U", true, ids::ID_IMAGE_ROTATE_180},
+                  {"I", true, ids::ID_IMAGE_INVERT},
+                  {"E", true, ids::ID_IMAGE_SCALE},
                   {"U", false, ids::ID_IMAGE_FULL_COLOUR}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {

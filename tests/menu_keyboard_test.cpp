@@ -44,7 +44,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
         EXPECT_TRUE(itemLetters.insert(itemLetter).second) << item->text().toStdString();
       }
     }
-    EXPECT_EQ(items, 16);
+    EXPECT_EQ(items, 23);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(MenuKeyboard, AltAndALetterOpensItsMenuAndF10OpensTheMenuBar) {
     ASSERT_FALSE(file->isVisible());
     // Another menu's letter opens that menu, not the first.
     QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(Shown([&] { return menus[2]->menu()->isVisible(); }));
+    ASSERT_TRUE(Shown([&] { return menus[3]->menu()->isVisible(); }));
     EXPECT_FALSE(file->isVisible());
     CloseMenus(frame->MenuBar());
 

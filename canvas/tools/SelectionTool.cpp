@@ -97,17 +97,7 @@ void SelectionTool::EndRubberBand(CBrivoView& view, Point p) {
   }
   const Rect block = RectTracker::NormalizeRect(tracker->m_rect);
   tracker->m_rect = block;
-  // The lift. Outside the zoomed picture the WorkSurface holds no picture:
-  // the block is white there. What does not fit is not lifted.
-  Surface& lifted = view.SelectionBlock();
-  FillWhite(lifted, Rect{0, 0, block.Width(), block.Height()});
-  const Rect filled = Rect{0, 0, block.Width(), block.Height()}.Intersected(lifted.Bounds());
-  gesture.lifted = {filled.Width(), filled.Height()};
-  const Rect inside = block.Intersected({0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy});
-  if (!inside.IsEmpty()) {
-    CopyBlock(lifted, {inside.left - block.left, inside.top - block.top},
-              {inside.Width(), inside.Height()}, view.Work(), {inside.left, inside.top});
-  }
+  view.LiftSelection();
   // Shown once: m_bRubberBand keeps later paints from showing it.
   view.ShowTrackerBorder(Border::kOnce, view.InWindow(block));
   view.CopyWorkToWindow();

@@ -1,0 +1,68 @@
+// The view's side of commands that change the picture outside a gesture:
+// the selection they act on, and their edit.
+#include "canvas/CBrivoView.h"
+
+namespace brivo {
+namespace {
+
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
+Rect CBrivoView::SelectedPicture() const {
+  if (!m_pTracker || !SelectionToolCurrent() || !Image()) return {};
+  const Rect work = RectTracker::NormalizeRect(m_pTracker->m_rect);
+  if (work.IsEmpty()) return {};
+  const int zoom = Zoom();
+  const Rect picture{FloorDiv(work.left, zoom), FloorDiv(work.top, zoom),
+                     FloorDiv(work.right + zoom - 1, zoom), FloorDiv(work.bottom + zoom - 1, zoom)};
+  return picture.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
+}
+
+void CBrivoView::ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
+                               const std::function<void(DibStore&)>& change) {
+  EndPendingGesture();
+  if (!Image() || !m_bmpWork) return;
+  const int zoom = Zoom();
+  const ViewAtEdit before{zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true};
+  picture_->BeginChange();
+  picture_->WillChange(area);
+  change(*Image());
+  if (m_pTracker && !selected.IsEmpty()) {
+    m_pTracker->m_rect = {selected.left * zoom, selected.top * zoom, selected.right * zoom,
+                          selected.bottom * zoom};
+    m_rcUndoTracker = m_pTracker->m_rect;
+  }
+  picture_->EndChange(name, before,
+                      {zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true});
+  viewStep_.reset();
+  RenderWorkFromImage(area);
+  if (m_pTracker) LiftSelection();
+  ApplyTrackerPaintRule();
+  CopyWorkToWindow();
+  DropUnseenTiles();
+  ShowModified();
+}
+
+void CBrivoView::LiftSelection() {
+  if (!m_pTracker) return;
+  const Rect block = RectTracker::NormalizeRect(m_pTracker->m_rect);
+  Surface& lifted = *m_bmpSelection;
+  const Rect filled = Rect{0, 0, block.Width(), block.Height()}.Intersected(lifted.Bounds());
+  DrawContext dc(&lifted);
+  dc.SelectPen({PenStyle::Solid, 1, kWhite});
+  dc.SelectFill(Fill::StockWhite());
+  if (!filled.IsEmpty()) dc.Rectangle(filled);
+  selection_.lifted = {filled.Width(), filled.Height()};
+  // Outside the zoomed picture the WorkSurface holds no picture: the block
+  // is white there. What does not fit is not lifted.
+  const Rect inside = block.Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy});
+  if (!inside.IsEmpty()) {
+    CopyBlock(lifted, {inside.left - block.left, inside.top - block.top},
+              {inside.Width(), inside.Height()}, *m_bmpWork, {inside.left, inside.top});
+  }
+}
+
+}  // namespace brivo

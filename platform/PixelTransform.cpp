@@ -1,0 +1,256 @@
+#include "platform/PixelTransform.h"
+
+#include <QImage>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/PixelValue.h"
+#include "platform/RowBands.h"
+#include "platform/Surface.h"
+
+namespace brivo {
+namespace {
+
+// Where the pixel (x, y) of a turned w by h block comes from: the source
+// pixel origin + x * alongX + y * alongY, in block coordinates.
+struct SourceWalk {
+  Point origin;
+  Point alongX;
+  Point alongY;
+};
+
+SourceWalk WalkFor(Turn turn, int w, int h) {
+  switch (turn) {
+    case Turn::kFlipHorizontal:
+      return {{w - 1, 0}, {-1, 0}, {0, 1}};
+    case Turn::kFlipVertical:
+      return {{0, h - 1}, {1, 0}, {0, -1}};
+    case Turn::kRotate180:
+      return {{w - 1, h - 1}, {-1, 0}, {0, -1}};
+    case Turn::kRotateRight:
+      // The left column becomes the top row, read upwards.
+      return {{0, h - 1}, {0, -1}, {1, 0}};
+    case Turn::kRotateLeft:
+      return {{w - 1, 0}, {0, 1}, {-1, 0}};
+  }
+  return {};
+}
+
+constexpr SourceWalk kUpright{{0, 0}, {1, 0}, {0, 1}};
+
+// Quarter turns read across rows: squares of this side keep both the rows
+// read and the rows written in the cache.
+constexpr int kSquare = 64;
+
+// Runs move(left, right, y, sx, sy) for every row piece [left, right) of
+// `target` in dst, (sx, sy) the source of its first pixel, square by
+// square, the rows shared among threads.
+template <typename Move>
+void ForEachTurnedPixel(const Rect& target, Point to, const Point& base, const SourceWalk& walk,
+                        Move move) {
+  ForEachRowBand(target.Height(), std::int64_t{target.Width()} * target.Height(),
+                 [&](int first, int last) {
+                   for (int top = target.top + first; top < target.top + last; top += kSquare) {
+                     const int bottom = std::min(top + kSquare, target.top + last);
+                     for (int left = target.left; left < target.right; left += kSquare) {
+                       const int right = std::min(left + kSquare, target.right);
+                       for (int y = top; y < bottom; ++y) {
+                         const int bx = left - to.x;
+                         const int by = y - to.y;
+                         int sx = base.x + walk.origin.x + bx * walk.alongX.x + by * walk.alongY.x;
+                         int sy = base.y + walk.origin.y + bx * walk.alongX.y + by * walk.alongY.y;
+                         move(left, right, y, sx, sy);
+                       }
+                     }
+                   }
+                 });
+}
+
+// Whole-byte pixels: each row of a square is a walk of source pointers.
+template <int Bytes>
+void TurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
+               const SourceWalk& walk) {
+  // The signed distance between picture rows y and y + 1 in the source.
+  const std::ptrdiff_t rowStep =
+      src.Height() > 1 ? src.RowBits(1) - src.RowBits(0) : std::ptrdiff_t{0};
+  const std::ptrdiff_t step = walk.alongX.x * Bytes + walk.alongX.y * rowStep;
+  ForEachTurnedPixel(target, to, base, walk, [&](int left, int right, int y, int sx, int sy) {
+    const std::uint8_t* in = src.RowBits(sy) + static_cast<std::ptrdiff_t>(sx) * Bytes;
+    std::uint8_t* out = dst.RowBits(y) + static_cast<std::ptrdiff_t>(left) * Bytes;
+    for (int x = left; x < right; ++x, in += step, out += Bytes) std::memcpy(out, in, Bytes);
+  });
+}
+
+// Pixels of 1, 2 or 4 bits, value by value.
+void TurnPacked(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
+                const SourceWalk& walk) {
+  const int bits = src.BitCount();
+  ForEachTurnedPixel(target, to, base, walk, [&](int left, int right, int y, int sx, int sy) {
+    std::uint8_t* out = dst.RowBits(y);
+    for (int x = left; x < right; ++x, sx += walk.alongX.x, sy += walk.alongX.y) {
+      StorePixelValue(out, x, bits, LoadPixelValue(src.RowBits(sy), sx, bits));
+    }
+  });
+}
+
+// The colour of table entry i as drawing reads it: black beyond the table.
+ColorRef EntryColor(const DibStore& store, int i) {
+  if (i >= store.ColorCount()) return kBlack;
+  const RgbQuad& q = store.Info().bmiColors[i];
+  return Rgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+ColorRef Opposite(ColorRef c) {
+  return Rgb(255 - RedOf(c), 255 - GreenOf(c), 255 - BlueOf(c));
+}
+
+// The values of `block` along `walk` into the `size` block of dst at `to`.
+void MoveValues(const DibStore& src, const Rect& block, const SourceWalk& walk, Size size,
+                DibStore& dst, Point to) {
+  if (src.BitCount() != dst.BitCount()) return;
+  const Rect target =
+      Rect::FromSize(to.x, to.y, size.cx, size.cy).Intersected({0, 0, dst.Width(), dst.Height()});
+  if (target.IsEmpty()) return;
+  const Point base{block.left, block.top};
+  switch (src.BitCount()) {
+    case 8:
+      return TurnBytes<1>(src, dst, target, to, base, walk);
+    case 16:
+      return TurnBytes<2>(src, dst, target, to, base, walk);
+    case 24:
+      return TurnBytes<3>(src, dst, target, to, base, walk);
+    case 32:
+      return TurnBytes<4>(src, dst, target, to, base, walk);
+    default:
+      return TurnPacked(src, dst, target, to, base, walk);
+  }
+}
+
+}  // namespace
+
+Size TurnedSize(Size block, Turn turn) {
+  const bool quarter = turn == Turn::kRotateRight || turn == Turn::kRotateLeft;
+  return quarter ? Size{block.cy, block.cx} : block;
+}
+
+void TurnBlock(const DibStore& src, const Rect& from, Turn turn, DibStore& dst, Point to) {
+  const Rect block = from.Intersected({0, 0, src.Width(), src.Height()});
+  if (block.IsEmpty()) return;
+  MoveValues(src, block, WalkFor(turn, block.Width(), block.Height()),
+             TurnedSize({block.Width(), block.Height()}, turn), dst, to);
+}
+
+std::unique_ptr<DibStore> TurnedPicture(const DibStore& src, Turn turn, UserText* error) {
+  const Size size = TurnedSize({src.Width(), src.Height()}, turn);
+  auto turned = DibStore::CreateSized(src, size.cx, size.cy, error);
+  if (turned) TurnBlock(src, {0, 0, src.Width(), src.Height()}, turn, *turned, {0, 0});
+  return turned;
+}
+
+std::unique_ptr<DibStore> CopyOfBlock(const DibStore& src, const Rect& from, UserText* error) {
+  auto copy = DibStore::CreateSized(src, from.Width(), from.Height(), error);
+  if (copy) MoveValues(src, from, kUpright, {from.Width(), from.Height()}, *copy, {0, 0});
+  return copy;
+}
+
+void PutBlock(const DibStore& block, DibStore& dst, Point to) {
+  MoveValues(block, {0, 0, block.Width(), block.Height()}, kUpright,
+             {block.Width(), block.Height()}, dst, to);
+}
+
+void FillBlock(DibStore& store, const Rect& area, ColorRef color) {
+  const Rect r = area.Intersected({0, 0, store.Width(), store.Height()});
+  const int bits = store.BitCount();
+  const std::uint32_t value = store.ValueWritten(0, color);
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint8_t* row = store.RowBits(y);
+    for (int x = r.left; x < r.right; ++x) StorePixelValue(row, x, bits, value);
+  }
+}
+
+void InvertBlock(DibStore& store, const Rect& area) {
+  const Rect r = area.Intersected({0, 0, store.Width(), store.Height()});
+  if (r.IsEmpty()) return;
+  const int bits = store.BitCount();
+  std::array<std::uint32_t, 256> map{};
+  if (bits <= 8) {
+    for (int i = 0; i < (1 << bits); ++i) {
+      map[static_cast<std::size_t>(i)] =
+          store.ValueWritten(static_cast<std::uint32_t>(i), Opposite(EntryColor(store, i)));
+    }
+  }
+  const std::uint32_t fields = store.ColorFieldBits();
+  ForEachRowBand(r.Height(), std::int64_t{r.Width()} * r.Height(), [&](int first, int last) {
+    for (int y = r.top + first; y < r.top + last; ++y) {
+      std::uint8_t* row = store.RowBits(y);
+      if (bits == 24) {
+        std::uint8_t* p = row + static_cast<std::ptrdiff_t>(r.left) * 3;
+        for (std::uint8_t* end = p + static_cast<std::ptrdiff_t>(r.Width()) * 3; p < end; ++p) {
+          *p = static_cast<std::uint8_t>(~*p);
+        }
+        continue;
+      }
+      for (int x = r.left; x < r.right; ++x) {
+        const std::uint32_t v = LoadPixelValue(row, x, bits);
+        StorePixelValue(row, x, bits, bits <= 8 ? map[v] : v ^ fields);
+      }
+    }
+  });
+}
+
+std::unique_ptr<DibStore> WithInvertedTable(const DibStore& src, UserText* error) {
+  BitmapInfo info = src.Info();
+  for (int i = 0; i < src.ColorCount(); ++i) {
+    RgbQuad& q = info.bmiColors[i];
+    q.rgbRed = static_cast<std::uint8_t>(255 - q.rgbRed);
+    q.rgbGreen = static_cast<std::uint8_t>(255 - q.rgbGreen);
+    q.rgbBlue = static_cast<std::uint8_t>(255 - q.rgbBlue);
+  }
+  auto inverted = DibStore::Create(info, src.ColorCount(), error, src.Layout());
+  if (inverted) std::memcpy(inverted->Bits(), src.Bits(), src.BitsSize());
+  return inverted;
+}
+
+std::unique_ptr<DibStore> ScaledBlock(const DibStore& src, const Rect& from, Size size,
+                                      ScaleFilter filter, UserText* error) {
+  auto scaled = DibStore::CreateSized(src, size.cx, size.cy, error);
+  if (!scaled || from.IsEmpty()) return scaled;
+  const int w = from.Width();
+  const int h = from.Height();
+  if (filter == ScaleFilter::kNearest) {
+    // Each target pixel takes the source pixel under its centre.
+    const int bits = src.BitCount();
+    ForEachRowBand(size.cy, std::int64_t{size.cx} * size.cy, [&](int first, int last) {
+      for (int y = first; y < last; ++y) {
+        const auto sy =
+            static_cast<int>((std::int64_t{2} * y + 1) * h / (std::int64_t{2} * size.cy));
+        const std::uint8_t* in = src.RowBits(from.top + sy);
+        std::uint8_t* out = scaled->RowBits(y);
+        for (int x = 0; x < size.cx; ++x) {
+          const auto sx =
+              static_cast<int>((std::int64_t{2} * x + 1) * w / (std::int64_t{2} * size.cx));
+          StorePixelValue(out, x, bits, LoadPixelValue(in, from.left + sx, bits));
+        }
+      }
+    });
+    return scaled;
+  }
+  auto block = Surface::Create(w, h);
+  auto result = Surface::Create(size.cx, size.cy);
+  if (!block || !result) {
+    if (error) *error = PictureTooLarge(size.cx, size.cy);
+    return nullptr;
+  }
+  src.RenderTo(*block, {0, 0}, from);
+  const QImage smooth =
+      block->Image().scaled(size.cx, size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage rgb = smooth.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < size.cy; ++y) {
+    std::memcpy(result->Row(y), rgb.constScanLine(y), static_cast<std::size_t>(size.cx) * 4);
+  }
+  scaled->TakeFrom(*result, {0, 0}, {0, 0, size.cx, size.cy});
+  return scaled;
+}
+
+}  // namespace brivo

@@ -9,6 +9,8 @@
 
 #include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
+#include "platform/Geometry.h"
+#include "platform/PixelTransform.h"
 
 namespace brivo::testing {
 
@@ -65,6 +67,27 @@ inline std::vector<std::uint32_t> ValuesOf(const DibStore& store) {
   }
   return values;
 }
+
+// Where pixel (x, y) of a w by h block turned comes from, written out for
+// each turn on its own.
+inline Point ReferenceSource(Turn turn, int w, int h, int x, int y) {
+  switch (turn) {
+    case Turn::kFlipHorizontal:
+      return {w - 1 - x, y};
+    case Turn::kFlipVertical:
+      return {x, h - 1 - y};
+    case Turn::kRotate180:
+      return {w - 1 - x, h - 1 - y};
+    case Turn::kRotateRight:  // clockwise: the top row becomes the right column
+      return {y, h - 1 - x};
+    case Turn::kRotateLeft:
+      return {w - 1 - y, x};
+  }
+  return {};
+}
+
+constexpr Turn kTurns[] = {Turn::kFlipHorizontal, Turn::kFlipVertical, Turn::kRotateRight,
+                           Turn::kRotateLeft, Turn::kRotate180};
 
 inline std::vector<std::uint8_t> BytesOf(const DibStore& store) {
   return {store.Bits(), store.Bits() + store.BitsSize()};

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/PixelTransform.h"
 #include "DepthPictures.h"
+#include "platform/PixelTransform.h"
 
 namespace brivo {
 namespace {
@@ -14,27 +14,8 @@ using testing::AllDepthCases;
 using testing::BytesOf;
 using testing::ChancePicture;
 using testing::DepthCase;
-
-// Where pixel (x, y) of a w by h block turned comes from, written out
-// for each turn on its own.
-Point ReferenceSource(Turn turn, int w, int h, int x, int y) {
-  switch (turn) {
-    case Turn::kFlipHorizontal:
-      return {w - 1 - x, y};
-    case Turn::kFlipVertical:
-      return {x, h - 1 - y};
-    case Turn::kRotate180:
-      return {w - 1 - x, h - 1 - y};
-    case Turn::kRotateRight:  // clockwise: the top row becomes the right column
-      return {y, h - 1 - x};
-    case Turn::kRotateLeft:
-      return {w - 1 - y, x};
-  }
-  return {};
-}
-
-constexpr Turn kTurns[] = {Turn::kFlipHorizontal, Turn::kFlipVertical, Turn::kRotateRight,
-                           Turn::kRotateLeft, Turn::kRotate180};
+using testing::kTurns;
+using testing::ReferenceSource;
 
 bool SameTable(const DibStore& a, const DibStore& b) {
   return a.ColorCount() == b.ColorCount() &&

@@ -21,6 +21,7 @@ constexpr double kPictureFileTarget = 1.1;
 constexpr double kWholeEditToMemcpyTarget = 2.0;
 constexpr double kHistoryTargetMiB = 32.0;
 constexpr double kHistoryResidentTargetMiB = 48.0;
+constexpr double kTurnToMemcpyTarget = 3.0;
 
 std::string Format(const char* format, auto... values) {
   char text[256];
@@ -239,6 +240,32 @@ class Tables {
     Line("");
   }
 
+  void Turns() {
+    Line(
+        Format("Flips and rotations of the whole large picture against a memcpy of its bytes; "
+               "target: at most %.1f times;",
+               kTurnToMemcpyTarget));
+    Line("beside it, the same memcpy into a new picture, whose pages the copy touches first");
+    Line(Format("  %-22s %5s %10s %10s %10s %7s %7s", "case", "bits", "memcpy", "fresh", "turn",
+                "ratio", "fresh"));
+    const char* labels[] = {"flip horizontal", "flip vertical", "rotate 90 right", "rotate 90 left",
+                            "rotate 180"};
+    for (int bits : {24, 8}) {
+      const std::string args = Format("/bits:%d/turn:0", bits);
+      const auto copy = Seconds("BM_TurnYardstick" + args);
+      const auto fresh = Seconds("BM_TurnFreshYardstick" + args);
+      for (int turn = 0; turn < 5; ++turn) {
+        const auto ours = Seconds(Format("BM_TurnPicture/bits:%d/turn:%d", bits, turn));
+        const auto ratio = Ratio(ours, copy);
+        Line(Format("  %-22s %5d %10s %10s %10s %7s %7s  %s", labels[turn], bits,
+                    Time(copy).c_str(), Time(fresh).c_str(), Time(ours).c_str(),
+                    Number(ratio).c_str(), Number(Ratio(ours, fresh)).c_str(),
+                    Met(ratio, kTurnToMemcpyTarget)));
+      }
+    }
+    Line("");
+  }
+
   void Memory() {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
@@ -301,6 +328,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.PictureFiles();
   tables.Fills();
   tables.History();
+  tables.Turns();
   tables.Memory();
   out.flush();
   return tables.Complete();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/PixelValue.h"
@@ -49,12 +50,15 @@ constexpr int kSquare = 64;
 template <typename Move>
 void ForEachTurnedPixel(const Rect& target, Point to, const Point& base, const SourceWalk& walk,
                         Move move) {
+  // Flips read along rows: whole rows at a time.
+  const bool acrossRows = walk.alongX.y != 0;
+  const int side = acrossRows ? kSquare : std::max(target.Width(), target.Height());
   ForEachRowBand(target.Height(), std::int64_t{target.Width()} * target.Height(),
                  [&](int first, int last) {
-                   for (int top = target.top + first; top < target.top + last; top += kSquare) {
-                     const int bottom = std::min(top + kSquare, target.top + last);
-                     for (int left = target.left; left < target.right; left += kSquare) {
-                       const int right = std::min(left + kSquare, target.right);
+                   for (int top = target.top + first; top < target.top + last; top += side) {
+                     const int bottom = std::min(top + side, target.top + last);
+                     for (int left = target.left; left < target.right; left += side) {
+                       const int right = std::min(left + side, target.right);
                        for (int y = top; y < bottom; ++y) {
                          const int bx = left - to.x;
                          const int by = y - to.y;
@@ -78,8 +82,85 @@ void TurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to,
   ForEachTurnedPixel(target, to, base, walk, [&](int left, int right, int y, int sx, int sy) {
     const std::uint8_t* in = src.RowBits(sy) + static_cast<std::ptrdiff_t>(sx) * Bytes;
     std::uint8_t* out = dst.RowBits(y) + static_cast<std::ptrdiff_t>(left) * Bytes;
-    for (int x = left; x < right; ++x, in += step, out += Bytes) std::memcpy(out, in, Bytes);
+    const int n = right - left;
+    if (step == Bytes) {
+      std::memcpy(out, in, static_cast<std::size_t>(n) * Bytes);
+    } else if (step == -Bytes) {
+      // A row read backwards, pixel by pixel from its end.
+      if constexpr (Bytes == 1) {
+        std::reverse_copy(in - (n - 1), in + 1, out);
+      } else {
+        for (int i = 0; i < n; ++i) std::memcpy(out + i * Bytes, in - i * Bytes, Bytes);
+      }
+    } else {
+      for (int i = 0; i < n; ++i, in += step) std::memcpy(out + i * Bytes, in, Bytes);
+    }
   });
+}
+
+// A quarter turn of bytes, eight by eight: the eight source bytes under
+// eight target rows lie side by side in one source row, so a square of 64
+// is eight loads, a transposition in registers and eight stores.
+void QuarterTurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
+                      const SourceWalk& walk) {
+  // Turning right, target rows go along the source rows; left, against them.
+  const bool right = walk.alongY.x > 0;
+  const auto source = [&](int x, int y) {
+    const int bx = x - to.x;
+    const int by = y - to.y;
+    return Point{base.x + walk.origin.x + bx * walk.alongX.x + by * walk.alongY.x,
+                 base.y + walk.origin.y + bx * walk.alongX.y + by * walk.alongY.y};
+  };
+  // The signed distances between picture rows in either store, and between
+  // the source rows under target columns x and x + 1.
+  const auto rowStep = [](const DibStore& store) {
+    return store.Height() > 1 ? store.RowBits(1) - store.RowBits(0) : std::ptrdiff_t{0};
+  };
+  const std::ptrdiff_t dstStep = rowStep(dst);
+  const std::ptrdiff_t columnStep = walk.alongX.y * rowStep(src);
+  // One eight by eight square: in[i] holds target column x + i, its byte j
+  // the pixel of row y + j; transposed in three swaps of halves, in[j] then
+  // holds target row y + j.
+  const auto square = [&](int x, int y) {
+    const Point s = source(x, y);
+    const std::uint8_t* from = src.RowBits(s.y) + (right ? s.x : s.x - 7);
+    std::uint64_t in[8];
+    for (int i = 0; i < 8; ++i, from += columnStep) {
+      std::memcpy(&in[i], from, 8);
+      if (!right) in[i] = __builtin_bswap64(in[i]);
+    }
+    const auto swap = [&in](int a, int b, int shift, std::uint64_t mask) {
+      const std::uint64_t t = ((in[a] >> shift) ^ in[b]) & mask;
+      in[a] ^= t << shift;
+      in[b] ^= t;
+    };
+    for (int i = 0; i < 4; ++i) swap(i, i + 4, 32, 0x00000000ffffffffu);
+    for (const int i : {0, 1, 4, 5}) swap(i, i + 2, 16, 0x0000ffff0000ffffu);
+    for (const int i : {0, 2, 4, 6}) swap(i, i + 1, 8, 0x00ff00ff00ff00ffu);
+    std::uint8_t* to = dst.RowBits(y) + x;
+    for (int j = 0; j < 8; ++j, to += dstStep) std::memcpy(to, &in[j], 8);
+  };
+  const auto single = [&](int x, int y) {
+    const Point s = source(x, y);
+    dst.RowBits(y)[x] = src.RowBits(s.y)[s.x];
+  };
+  ForEachRowBand(target.Height(), std::int64_t{target.Width()} * target.Height(),
+                 [&](int first, int last) {
+                   const int bottom = target.top + last;
+                   for (int top = target.top + first; top < bottom; top += kSquare) {
+                     const int rows = std::min(kSquare, bottom - top);
+                     const int whole = top + rows / 8 * 8;
+                     for (int left = target.left; left < target.right; left += kSquare) {
+                       const int right = std::min(left + kSquare, target.right);
+                       const int fits = left + (right - left) / 8 * 8;
+                       for (int y = top; y < whole; y += 8)
+                         for (int x = left; x < fits; x += 8) square(x, y);
+                       // The edges that make no whole square.
+                       for (int y = top; y < top + rows; ++y)
+                         for (int x = y < whole ? fits : left; x < right; ++x) single(x, y);
+                     }
+                   }
+                 });
 }
 
 // Pixels of 1, 2 or 4 bits, value by value.
@@ -115,6 +196,9 @@ void MoveValues(const DibStore& src, const Rect& block, const SourceWalk& walk, 
   const Point base{block.left, block.top};
   switch (src.BitCount()) {
     case 8:
+      if (std::endian::native == std::endian::little && walk.alongX.y != 0) {
+        return QuarterTurnBytes(src, dst, target, to, base, walk);
+      }
       return TurnBytes<1>(src, dst, target, to, base, walk);
     case 16:
       return TurnBytes<2>(src, dst, target, to, base, walk);

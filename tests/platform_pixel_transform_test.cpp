@@ -25,7 +25,7 @@ bool SameTable(const DibStore& a, const DibStore& b) {
 
 TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {
   for (const DepthCase& c : AllDepthCases()) {
-    for (const Size size : {Size{7, 5}, Size{13, 3}, Size{1, 9}, Size{33, 2}}) {
+    for (const Size size : {Size{7, 5}, Size{13, 3}, Size{1, 9}, Size{33, 2}, Size{83, 70}}) {
       auto src = ChancePicture(c, size.cx, size.cy, 7);
       ASSERT_TRUE(src);
       for (const Turn turn : kTurns) {

@@ -15,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "canvas/CScaleDlg.h"
 #include "colors/CMoreColorDlg.h"
 #include "colors/CPaletteBar.h"
 #include "files/BmpFormat.h"
@@ -150,6 +151,9 @@ TEST_F(ChineseInterface, TheMainWindowAndItsDialogsShowNoEnglish) {
   CAttributesDlg attributes(view, frame);
   attributes.OnInitDialog();
   texts << ShownTexts(&attributes);
+  CScaleDlg scale({100, 80}, frame);
+  texts << ShownTexts(&scale);
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("保持比例(&K)")));
   EXPECT_TRUE(texts.contains(QString::fromUtf8("更多颜色")));
   EXPECT_TRUE(texts.contains(QString::fromUtf8("文件名：      无标题")));
   EXPECT_EQ(NotChinese(texts), std::vector<std::string>{});

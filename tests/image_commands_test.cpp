@@ -197,6 +197,26 @@ TEST_F(ImageCommands, AQuarterTurnNearTheEdgeIsClippedToThePicture) {
   EXPECT_EQ(Picture().ValueAt(5, 0), original->ValueAt(10, 4));
 }
 
+// At zoom 2 the selection covers the picture pixels under its rectangle,
+// and after the command it lies on their blocks again.
+TEST_F(ImageCommands, TheSelectionAtAZoomIsItsPicturePixels) {
+  auto original = ChancePicture({8, false}, 60, 40, 9);
+  Show(*original);
+  SetZoom(2);
+  frame->SelectTool(ID_TOOL_SELECT);
+  Press(20, 20);
+  Move(30, 25);
+  Move(41, 31);  // half a block past (20, 15): that pixel is covered
+  Release(41, 31);
+  ASSERT_EQ(view->SelectedPicture(), (Rect{10, 10, 21, 16}));
+  Run(ids::ID_IMAGE_ROTATE_180);
+  EXPECT_EQ(view->SelectedPicture(), (Rect{10, 10, 21, 16}));
+  EXPECT_EQ(view->m_pTracker->m_rect, (Rect{20, 20, 42, 32}));
+  EXPECT_EQ(Picture().ValueAt(10, 10), original->ValueAt(20, 15));
+  EXPECT_FALSE(WorkAgainstPicture());
+  EXPECT_FALSE(WindowAgainstPicture());
+}
+
 // After a command on the selection, dragging it carries the changed block.
 TEST_F(ImageCommands, AMoveAfterAFlipCarriesTheFlippedBlock) {
   auto original = ChancePicture({24, true}, 60, 40, 3);

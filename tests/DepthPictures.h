@@ -24,7 +24,7 @@ struct DepthCase {
 
 inline std::vector<DepthCase> AllDepthCases() {
   std::vector<DepthCase> cases;
-  for (const int bits : {1, 4, 8, 16, 24, 32}) {
+  for (const int bits : {1, 2, 4, 8, 16, 24, 32}) {
     for (const bool topDown : {false, true}) cases.push_back({bits, topDown});
   }
   return cases;

@@ -210,14 +210,14 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"C", false, 57634},
                   {"V", false, 57637},
                   {"E", false, ids::ID_EDIT_COLORS},
+                  {"U", false, ids::ID_IMAGE_FULL_COLOUR},
                   {"H", true, ids::ID_IMAGE_FLIP_HORIZONTAL},
                   {"V", true, ids::ID_IMAGE_FLIP_VERTICAL},
                   {"R", true, ids::ID_IMAGE_ROTATE_RIGHT},
                   {"L", true, ids::ID_IMAGE_ROTATE_LEFT},
                   {"U", true, ids::ID_IMAGE_ROTATE_180},
                   {"I", true, ids::ID_IMAGE_INVERT},
-                  {"E", true, ids::ID_IMAGE_SCALE},
-                  {"U", false, ids::ID_IMAGE_FULL_COLOUR}};
+                  {"E", true, ids::ID_IMAGE_SCALE}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_TRUE(accel[i].control);

@@ -211,8 +211,19 @@ void CMainFrame::SelectPaletteSlot(int commandId) {
 
 void CMainFrame::RecalcLayout() {
   if (QLayout* l = layout()) l->activate();
-  buttons_.UpdateEnableStates();
   UpdatePictureStatus();
+  SelectionChanged();
+}
+
+void CMainFrame::SelectionChanged() {
+  buttons_.UpdateEnableStates();
+  if (!status_[kStatusSelection] || !view_) return;
+  const Rect selection = view_->SelectionInPicture();
+  status_[kStatusSelection]->setText(
+      selection.IsEmpty() ? QString()
+                          : QCoreApplication::translate("brivo::StatusBar", "%1 × %2")
+                                .arg(selection.Width())
+                                .arg(selection.Height()));
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -229,7 +240,9 @@ void CMainFrame::CreateStatusBar() {
 }
 
 QString CMainFrame::StatusText(int field) const {
-  return field >= 0 && field < 3 && status_[field] ? status_[field]->text() : QString();
+  return field >= 0 && field < static_cast<int>(status_.size()) && status_[field]
+             ? status_[field]->text()
+             : QString();
 }
 
 namespace {

@@ -86,6 +86,7 @@ class CMainFrame : public QMainWindow,
   void SelectTool(int toolId) override;
   void SelectPaletteSlot(int commandId) override;
   void RecalcLayout() override;
+  void SelectionChanged() override;
   void SetModified(bool modified) override;
   bool IsModified() const override;
   void SetDocumentTitle(const QString& title) override;
@@ -93,7 +94,7 @@ class CMainFrame : public QMainWindow,
   void RelayoutActiveView() override;
 
   // Status bar fields.
-  enum StatusField { kStatusPosition = 0, kStatusSize = 1, kStatusZoom = 2 };
+  enum StatusField { kStatusPosition = 0, kStatusSize = 1, kStatusZoom = 2, kStatusSelection = 3 };
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,7 +116,7 @@ class CMainFrame : public QMainWindow,
   PixelPicture* m_wndOptionsPicture = nullptr;
   std::array<QString, 7> m_pszToolTips;
   QMenuBar* menuBar_ = nullptr;
-  std::array<QLabel*, 3> status_{};
+  std::array<QLabel*, 4> status_{};
   CBrivoDoc* doc_;
   CommandTarget* application_;
   CBrivoView* view_ = nullptr;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/ClipboardCommands.h"
 #include "canvas/EditNames.h"
 #include "canvas/ImageCommands.h"
+#include "canvas/FloatingPaste.h"
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/FocusMark.h"
@@ -60,6 +62,8 @@ CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
     return CanRedo() && !name.isEmpty() ? RedoLabel(name) : QString();
   });
   AddImageCommands(*this, Commands());
+  clipboard_ = std::make_unique<ClipboardCommands>(*this);
+  clipboard_->AddTo(Commands());
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -220,7 +224,8 @@ void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
 }
 
 void CBrivoView::DropUnseenTiles() {
-  if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive()) return;
+  // A floating image lives only on the WorkSurface.
+  if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive() || paste_) return;
   const Size client = ClientSize();
   m_bmpWork->DropOutside(Rect::FromSize(m_ptScroll.x, m_ptScroll.y, client.cx, client.cy)
                              .Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}));
@@ -373,6 +378,7 @@ bool CBrivoView::SelectionToolCurrent() const {
 void CBrivoView::OnToolSelected() {
   const CanvasTool* tool = CurrentTool();
   viewport()->setCursor(tool ? tool->Cursor() : Qt::CrossCursor);
+  NoteSelectionChanged();
 }
 
 void CBrivoView::ComposeWindow(const Rect& region) {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "canvas/CanvasDamage.h"
+#include "canvas/FloatingPaste.h"
 #include "canvas/SelectionGesture.h"
 #include "canvas/ViewHost.h"
 #include "picture/Picture.h"
@@ -23,6 +24,7 @@
 namespace brivo {
 
 class CanvasTool;
+class ClipboardCommands;
 
 // The canvas: shows and edits the document's picture (the ImageSurface, 1:1
 // in the picture's own format) through the WorkSurface at four times its
@@ -190,6 +192,28 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // picture, as the end of a rubber band lifts it.
   void LiftSelection();
 
+  // The selection in picture pixels: the tracker's block, clipped to the
+  // picture, while the selection tool is current and no rubber band is
+  // being drawn; empty when there is none.
+  Rect SelectionInPicture() const;
+  // Marks `picture` (picture pixels) as the selection, lifted as a rubber
+  // band lifts it, with the selection tool current.
+  void SelectBlock(const Rect& picture);
+  // One edit outside any gesture: `write` changes the store under `area`
+  // (picture pixels); the edit is recorded under `name` and shown.
+  void EditArea(const QString& name, const Rect& area, const std::function<void(DibStore&)>& write);
+  // `image` floats over the picture with its top-left at picture point
+  // `at`, the selection tool current and the tracker around it, until it is
+  // put down (one edit) or dropped (none). Any pending gesture and any
+  // earlier floating image are put down first.
+  void FloatImage(std::unique_ptr<Surface> image, Point at);
+  bool Floating() const { return paste_ != nullptr; }
+  void PutDownFloating();
+  void DropFloating();
+  // The tracker was dragged: the floating image follows it to the nearest
+  // picture pixel.
+  void MoveFloating();
+
   static QString NoMemoryFor(int w, int h);
 
   // Read access for the frame, the dialogs and tests.
@@ -281,6 +305,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const CanvasTool* CurrentTool() const;
   // The selection tool is current: the tracker shows and Undo restores it.
   bool SelectionToolCurrent() const;
+  // The floating image drawn onto the WorkSurface over the picture, or the
+  // picture rendered back where it lay.
+  void ShowFloating(bool shown);
+  // The selection or its enable states may have changed.
+  void NoteSelectionChanged();
   // The tracker border drawn into a region being composed.
   void ComposeTrackerBorder(const Rect& region);
   // A fresh picture or size: the old selection no longer fits.
@@ -300,6 +329,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
 
   ViewHost* host_;
   Picture* picture_;
+  std::unique_ptr<FloatingPaste> paste_;
+  std::unique_ptr<ClipboardCommands> clipboard_;
+  Rect shownSelection_;  // the selection the frame was last told of
   std::unique_ptr<TiledSurface> m_bmpWork;
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;

@@ -18,6 +18,7 @@ void CBrivoView::BeginEdit(const CanvasTool* tool) {
 void CBrivoView::CloseEdit() {
   if (m_bButtonDown || SelectionGestureActive()) return;
   FinishEdit();
+  NoteSelectionChanged();
 }
 
 void CBrivoView::FinishEdit() {
@@ -155,6 +156,7 @@ void CBrivoView::ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bo
     ShowLayout();
   }
   DropUnseenTiles();
+  NoteSelectionChanged();
 }
 
 }  // namespace brivo

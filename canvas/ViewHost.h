@@ -16,6 +16,8 @@ class ViewHost {
   // The palette bar's colour command 1000 + slot (the colour picker's way in).
   virtual void SelectPaletteSlot(int commandId) = 0;
   virtual void RecalcLayout() = 0;
+  // The selection changed: its size, and what the commands on it may do.
+  virtual void SelectionChanged() = 0;
   virtual void SetModified(bool modified) = 0;
   virtual bool IsModified() const = 0;
   virtual void SetDocumentTitle(const QString& title) = 0;

@@ -39,6 +39,12 @@ void CBrivoView::OnLButtonDown(Point p) {
   m_bButtonDown = true;
   m_ptLast = p;
   const CanvasTool* tool = CurrentTool();
+  // Only the selection tool's press on a floating image drags it; any other
+  // press puts it down first.
+  if (paste_ && !(tool && tool->OwnsSelection() && m_pTracker &&
+                  RectTracker::NormalizeRect(m_pTracker->m_rect).Contains(p + m_ptScroll))) {
+    PutDownFloating();
+  }
   BeginEdit(tool);
   if (!tool || !tool->OwnsSelection()) DestroyTracker();
   gesture_ = tool;
@@ -76,6 +82,8 @@ void CBrivoView::EndPendingGesture() {
     }
   }
   CloseEdit();
+  // Whatever comes next finds a floating image put down.
+  PutDownFloating();
 }
 
 void CBrivoView::CancelPendingGesture() {
@@ -83,6 +91,7 @@ void CBrivoView::CancelPendingGesture() {
   m_bButtonDown = false;
   gestureClock_->stop();
   CloseEdit();
+  paste_.reset();
 }
 
 void CBrivoView::StartGestureClock(int ms) {

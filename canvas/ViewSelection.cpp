@@ -48,6 +48,7 @@ void CBrivoView::DestroyTracker() {
   DropSelectionGesture();
   m_pTracker.reset();
   ShowTrackerBorder(Border::kNone, {});
+  NoteSelectionChanged();
 }
 
 void CBrivoView::ForgetSelection() {

@@ -81,6 +81,18 @@ bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {
   return answer == QMessageBox::Yes;
 }
 
+bool UserPrompts::AskEnlargePicture(QWidget* parent, int w, int h) {
+  const auto answer = QMessageBox::question(
+      parent, QCoreApplication::translate("brivo::Prompts", "Paste"),
+      QCoreApplication::translate("brivo::Prompts",
+                                  "The image to paste (%1 × %2 pixels) is larger than the "
+                                  "picture.\nEnlarge the picture to hold it?")
+          .arg(w)
+          .arg(h),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  return answer == QMessageBox::Yes;
+}
+
 bool UserPrompts::OpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }

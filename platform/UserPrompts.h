@@ -33,6 +33,8 @@ class UserPrompts {
   virtual bool AskToGoOn(QWidget* parent, const QString& question);
   // A JPEG quality from 1 to 100, offering `initial`; 0 when cancelled.
   virtual int AskJpegQuality(QWidget* parent, int initial);
+  // Whether the picture may grow to hold a pasted image of w by h pixels.
+  virtual bool AskEnlargePicture(QWidget* parent, int w, int h);
   // False when no viewer could be started.
   virtual bool OpenUrl(const QUrl& url);
   // The desktop's default beep.

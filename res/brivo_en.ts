@@ -115,5 +115,17 @@
         <source>转换为全彩色(&amp;F)&#x9;Ctrl+U</source>
         <translation>Convert to &amp;Full Colour&#x9;Ctrl+U</translation>
     </message>
+    <message>
+        <source>删除(&amp;D)&#x9;Del</source>
+        <translation>&amp;Delete&#x9;Del</translation>
+    </message>
+    <message>
+        <source>全选(&amp;A)&#x9;Ctrl+A</source>
+        <translation>Select &amp;All&#x9;Ctrl+A</translation>
+    </message>
+    <message>
+        <source>裁剪到选定区域(&amp;O)&#x9;Ctrl+Shift+X</source>
+        <translation>Cr&amp;op to Selection&#x9;Ctrl+Shift+X</translation>
+    </message>
 </context>
 </TS>

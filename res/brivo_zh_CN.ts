@@ -306,6 +306,26 @@
         <source>Convert to Full Colour</source>
         <translation>转换为全彩色</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>Enlarge</source>
+        <translation>放大图画</translation>
+    </message>
 </context>
 <context>
     <name>brivo::Files</name>
@@ -636,6 +656,16 @@ Do you want to replace it?</source>
         <source>Quality (1 to 100; higher keeps more detail in a larger file):</source>
         <translation>质量（1 到 100；越高保留的细节越多，文件也越大）：</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>The image to paste (%1 × %2 pixels) is larger than the picture.
+Enlarge the picture to hold it?</source>
+        <translation>要粘贴的图像（%1 × %2 像素）比图画大。
+要放大图画以容纳它吗？</translation>
+    </message>
 </context>
 <context>
     <name>brivo::StatusBar</name>
@@ -658,6 +688,10 @@ Do you want to replace it?</source>
     <message>
         <source>%1-bit</source>
         <translation>%1 位</translation>
+    </message>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
     </message>
 </context>
 <context>
@@ -921,6 +955,29 @@ Try &apos;--help&apos; for more information.</source>
     <message>
         <source>pixels</source>
         <translation>像素</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Clipboard</name>
+    <message>
+        <source>Cannot copy the selection: %1.</source>
+        <translation>无法复制选定区域：%1。</translation>
+    </message>
+    <message>
+        <source>Cannot crop the picture to the selection: %1.</source>
+        <translation>无法将图画裁剪到选定区域：%1。</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no image that can be pasted.</source>
+        <translation>剪贴板上没有可以粘贴的图像。</translation>
+    </message>
+    <message>
+        <source>Cannot enlarge the picture to %1 × %2 pixels: %3.</source>
+        <translation>无法将图画放大到 %1 × %2 像素：%3。</translation>
+    </message>
+    <message>
+        <source>Cannot paste: %1.</source>
+        <translation>无法粘贴：%1。</translation>
     </message>
 </context>
 </TS>

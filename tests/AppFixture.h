@@ -99,6 +99,15 @@ class ScriptedPrompts : public UserPrompts {
     replaceAnswers.pop_front();
     return yes;
   }
+  std::deque<bool> enlargeAnswers;  // none left: no
+  std::vector<Size> enlargeQuestions;
+  bool AskEnlargePicture(QWidget*, int w, int h) override {
+    enlargeQuestions.push_back({w, h});
+    if (enlargeAnswers.empty()) return false;
+    const bool yes = enlargeAnswers.front();
+    enlargeAnswers.pop_front();
+    return yes;
+  }
   bool OpenUrl(const QUrl& url) override {
     openedUrls.push_back(url);
     return urlOpens;

@@ -162,12 +162,19 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     EXPECT_EQ(menus[0].items[i].id, file[i].id);
     EXPECT_EQ(menus[0].items[i].disabled, file[i].id == 57616);
   }
-  ASSERT_EQ(menus[1].items.size(), 6u);
+  ASSERT_EQ(menus[1].items.size(), 10u);
   EXPECT_EQ(menus[1].items[0].caption, QString::fromUtf8("撤销(&U)\tCtrl+Z"));
   EXPECT_EQ(menus[1].items[1].caption, QString::fromUtf8("重做(&R)\tCtrl+Y"));
   EXPECT_EQ(menus[1].items[1].id, 57644);
   EXPECT_TRUE(menus[1].items[2].separator);
   EXPECT_EQ(menus[1].items[5].caption, QString::fromUtf8("粘贴(&P)\tCtrl+V"));
+  EXPECT_EQ(menus[1].items[6].caption, QString::fromUtf8("删除(&D)\tDel"));
+  EXPECT_EQ(menus[1].items[6].id, ids::ID_EDIT_CLEAR);
+  EXPECT_TRUE(menus[1].items[7].separator);
+  EXPECT_EQ(menus[1].items[8].caption, QString::fromUtf8("全选(&A)\tCtrl+A"));
+  EXPECT_EQ(menus[1].items[8].id, ids::ID_EDIT_SELECT_ALL);
+  EXPECT_EQ(menus[1].items[9].caption, QString::fromUtf8("裁剪到选定区域(&O)\tCtrl+Shift+X"));
+  EXPECT_EQ(menus[1].items[9].id, ids::ID_EDIT_CROP);
   const std::vector<Item> image = {{"水平翻转(&H)\tCtrl+Shift+H", ids::ID_IMAGE_FLIP_HORIZONTAL},
                                    {"垂直翻转(&V)\tCtrl+Shift+V", ids::ID_IMAGE_FLIP_VERTICAL},
                                    {"向右旋转 90°(&R)\tCtrl+Shift+R", ids::ID_IMAGE_ROTATE_RIGHT},
@@ -199,6 +206,7 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     const char* key;
     bool shift;
     int id;
+    bool control = true;
   } expected[] = {{"N", false, 57600},
                   {"O", false, 57601},
                   {"S", false, 57603},
@@ -209,6 +217,12 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"X", false, 57635},
                   {"C", false, 57634},
                   {"V", false, 57637},
+                  {"Ins", false, 57634},
+                  {"Del", true, 57635, false},
+                  {"Ins", true, 57637, false},
+                  {"A", false, ids::ID_EDIT_SELECT_ALL},
+                  {"Del", false, ids::ID_EDIT_CLEAR, false},
+                  {"X", true, ids::ID_EDIT_CROP},
                   {"E", false, ids::ID_EDIT_COLORS},
                   {"U", false, ids::ID_IMAGE_FULL_COLOUR},
                   {"H", true, ids::ID_IMAGE_FLIP_HORIZONTAL},
@@ -220,7 +234,7 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"E", true, ids::ID_IMAGE_SCALE}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
-    EXPECT_TRUE(accel[i].control);
+    EXPECT_EQ(accel[i].control, expected[i].control) << i;
     EXPECT_EQ(accel[i].shift, expected[i].shift);
     EXPECT_EQ(accel[i].key, expected[i].key);
     EXPECT_EQ(accel[i].id, expected[i].id);

@@ -118,6 +118,12 @@ void SelectionTool::EndMove(CBrivoView& view, Point p) {
     view.CopyWorkToWindow();
     return;
   }
+  if (view.Floating()) {
+    // A floating image moves over the picture without changing it.
+    view.MoveFloating();
+    view.RequestFullRefresh();
+    return;
+  }
   TiledSurface& work = view.Work();
   const Rect zoomed{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy};
   const Rect from = view.m_rcShape;

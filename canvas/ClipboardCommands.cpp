@@ -1,0 +1,213 @@
+#include "canvas/ClipboardCommands.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/CBrivoView.h"
+#include "picture/ReframedStore.h"
+#include "platform/UiLanguage.h"
+#include "res/ResourceIds.h"
+
+namespace brivo {
+namespace {
+
+bool ImageOnClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasImage();
+}
+
+int CeilDiv(int v, int d) {
+  return (v + d - 1) / d;
+}
+
+}  // namespace
+
+ClipboardCommands::ClipboardCommands(CBrivoView& view) : view_(view) {
+  clipboardImage_ = ImageOnClipboard();
+  // Another program (or this one) changed the clipboard: Paste follows.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &view_, [this] {
+    clipboardImage_ = ImageOnClipboard();
+    view_.Host()->SelectionChanged();
+  });
+}
+
+void ClipboardCommands::AddTo(CommandMap& commands) {
+  const auto selected = [this] { return HasSelection(); };
+  commands.On(ids::ID_EDIT_COPY, [this] { OnCopy(); });
+  commands.OnUpdate(ids::ID_EDIT_COPY, selected);
+  commands.On(ids::ID_EDIT_CUT, [this] { OnCut(); });
+  commands.OnUpdate(ids::ID_EDIT_CUT, selected);
+  commands.On(ids::ID_EDIT_PASTE, [this] { OnPaste(); });
+  commands.OnUpdate(ids::ID_EDIT_PASTE, [this] { return ClipboardHasImage(); });
+  commands.On(ids::ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
+  commands.OnUpdate(ids::ID_EDIT_SELECT_ALL, [this] { return view_.ImageSurface() != nullptr; });
+  commands.On(ids::ID_EDIT_CLEAR, [this] { OnDelete(); });
+  commands.OnUpdate(ids::ID_EDIT_CLEAR, selected);
+  commands.On(ids::ID_EDIT_CROP, [this] { OnCrop(); });
+  commands.OnUpdate(ids::ID_EDIT_CROP, selected);
+}
+
+bool ClipboardCommands::HasSelection() const {
+  return !view_.SelectionInPicture().IsEmpty();
+}
+
+void ClipboardCommands::ReportError(const QString& text) {
+  view_.Host()->Prompts().ShowError(view_.window(), text);
+}
+
+QImage ClipboardCommands::PictureImage(const CBrivoView& view, const Rect& area) {
+  const DibStore* store = view.ImageSurface();
+  if (!store || area.IsEmpty()) return {};
+  QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  // Rendered straight into the image's rows: one pass, the table applied.
+  auto rows = Surface::Create(area.Width(), 1);
+  if (!rows) return {};
+  for (int y = 0; y < area.Height(); ++y) {
+    store->RenderTo(*rows, {0, 0}, {area.left, area.top + y, area.right, area.top + y + 1});
+    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    const std::uint32_t* in = rows->Row(0);
+    for (int x = 0; x < area.Width(); ++x) out[x] = in[x] | 0xff000000u;
+  }
+  return image;
+}
+
+std::unique_ptr<Surface> ClipboardCommands::PastedPixels(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  QImage opaque;
+  if (image.hasAlphaChannel()) {
+    opaque = QImage(image.size(), QImage::Format_RGB32);
+    if (opaque.isNull()) return nullptr;
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+  } else {
+    opaque = image.convertToFormat(QImage::Format_RGB32);
+    if (opaque.isNull()) return nullptr;
+  }
+  auto pixels = Surface::Create(opaque.width(), opaque.height());
+  if (!pixels) return nullptr;
+  const auto bytes = static_cast<std::size_t>(opaque.width()) * sizeof(std::uint32_t);
+  for (int y = 0; y < opaque.height(); ++y) {
+    std::memcpy(pixels->Row(y), opaque.constScanLine(y), bytes);
+  }
+  return pixels;
+}
+
+void ClipboardCommands::OnCopy() {
+  const QImage image = PictureImage(view_, view_.SelectionInPicture());
+  if (image.isNull()) {
+    ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot copy the selection: %1.")
+                    .arg(CBrivoView::NoMemoryFor(view_.SelectionInPicture().Width(),
+                                                 view_.SelectionInPicture().Height())));
+    return;
+  }
+  // Qt offers the image to other programs as PNG, BMP and its other
+  // formats, converting it only when one asks.
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ClipboardCommands::OnCut() {
+  if (!HasSelection()) return;
+  OnCopy();
+  Whiten(QCoreApplication::translate("brivo::Edits", "Cut"));
+}
+
+void ClipboardCommands::OnDelete() {
+  Whiten(QCoreApplication::translate("brivo::Edits", "Delete"));
+}
+
+void ClipboardCommands::Whiten(const QString& name) {
+  const Rect area = view_.SelectionInPicture();
+  if (area.IsEmpty()) return;
+  auto white = Surface::Create(area.Width(), 1);
+  if (!white) {
+    ReportError(CBrivoView::NoMemoryFor(area.Width(), 1));
+    return;
+  }
+  std::fill_n(white->Row(0), area.Width(), ToPixel(kWhite));
+  view_.EditArea(name, area, [&white, &area](DibStore& store) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      store.TakeFrom(*white, {0, 0}, {area.left, y, area.right, y + 1});
+    }
+  });
+  view_.DestroyTracker();
+  view_.CopyWorkToWindow();
+}
+
+void ClipboardCommands::OnSelectAll() {
+  const DibStore* store = view_.ImageSurface();
+  if (!store) return;
+  view_.SelectBlock({0, 0, store->Width(), store->Height()});
+}
+
+void ClipboardCommands::OnCrop() {
+  const Rect area = view_.SelectionInPicture();
+  const DibStore* store = view_.ImageSurface();
+  if (area.IsEmpty() || !store) return;
+  UserText reason;
+  auto cropped = ReframedStore(*store, area, &reason);
+  QString why = cropped ? QString() : ShownText(reason);
+  if (!cropped ||
+      !view_.ReplacePicture(std::move(cropped), QCoreApplication::translate("brivo::Edits", "Crop"),
+                            &why)) {
+    ReportError(QCoreApplication::translate("brivo::Clipboard",
+                                            "Cannot crop the picture to the selection: %1.")
+                    .arg(why));
+  }
+}
+
+void ClipboardCommands::OnPaste() {
+  const QImage clip = QGuiApplication::clipboard()->image();
+  if (clip.isNull()) {
+    ReportError(QCoreApplication::translate("brivo::Clipboard",
+                                            "The clipboard holds no image that can be pasted."));
+    return;
+  }
+  const DibStore* store = view_.ImageSurface();
+  if (!store) return;
+  QImage image = clip;
+  if (image.width() > store->Width() || image.height() > store->Height()) {
+    const int width = std::max(image.width(), store->Width());
+    const int height = std::max(image.height(), store->Height());
+    if (view_.Host()->Prompts().AskEnlargePicture(view_.window(), image.width(), image.height())) {
+      UserText reason;
+      auto enlarged = ReframedStore(*store, {0, 0, width, height}, &reason);
+      QString why = enlarged ? QString() : ShownText(reason);
+      if (!enlarged ||
+          !view_.ReplacePicture(std::move(enlarged),
+                                QCoreApplication::translate("brivo::Edits", "Enlarge"), &why)) {
+        ReportError(QCoreApplication::translate("brivo::Clipboard",
+                                                "Cannot enlarge the picture to %1 × %2 pixels: %3.")
+                        .arg(width)
+                        .arg(height)
+                        .arg(why));
+        return;
+      }
+      store = view_.ImageSurface();
+    } else {
+      // The picture keeps its size; what it cannot hold is left out.
+      image = image.copy(0, 0, std::min(image.width(), store->Width()),
+                         std::min(image.height(), store->Height()));
+    }
+  }
+  std::unique_ptr<Surface> pixels = PastedPixels(image);
+  if (!pixels) {
+    ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot paste: %1.")
+                    .arg(CBrivoView::NoMemoryFor(image.width(), image.height())));
+    return;
+  }
+  // At the top-left of the part of the picture in sight.
+  const int zoom = view_.Zoom();
+  view_.FloatImage(std::move(pixels),
+                   {CeilDiv(view_.m_ptScroll.x, zoom), CeilDiv(view_.m_ptScroll.y, zoom)});
+}
+
+}  // namespace brivo

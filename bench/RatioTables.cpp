@@ -22,6 +22,7 @@ constexpr double kWholeEditToMemcpyTarget = 2.0;
 constexpr double kHistoryTargetMiB = 32.0;
 constexpr double kHistoryResidentTargetMiB = 48.0;
 constexpr double kTurnToMemcpyTarget = 3.0;
+constexpr double kClipboardMemcpys = 3.0;
 
 std::string Format(const char* format, auto... values) {
   char text[256];
@@ -266,6 +267,29 @@ class Tables {
     Line("");
   }
 
+  void Clipboard() {
+    const std::string large = "/" + Large();
+    Line(
+        Format("The clipboard on the large picture; target: copy and paste each at most %.0f "
+               "copies of the picture's bytes",
+               kClipboardMemcpys));
+    Line("plus the PNG encoding or decoding Qt does for another program (ratio at most 1)");
+    Line(Format("  %-24s %10s %10s %10s %7s", "case", "Brivo", "memcpy", "PNG", "ratio"));
+    const auto copy = Seconds("BM_PictureMemcpy" + large);
+    const auto row = [&](const char* label, std::optional<double> ours, std::optional<double> png) {
+      std::optional<double> allowed;
+      if (copy && png) allowed = kClipboardMemcpys * *copy + *png;
+      const auto ratio = Ratio(ours, allowed);
+      Line(Format("  %-24s %10s %10s %10s %7s  %s", label, Time(ours).c_str(), Time(copy).c_str(),
+                  Time(png).c_str(), Number(ratio).c_str(), Met(ratio, 1.0)));
+    };
+    row("copy / 3 memcpy + encode", Seconds("BM_CopySelection" + large),
+        Seconds("BM_ClipboardPngEncode" + large));
+    row("paste / 3 memcpy + decode", Seconds("BM_PasteImage" + large),
+        Seconds("BM_ClipboardPngDecode" + large));
+    Line("");
+  }
+
   void Memory() {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
@@ -329,6 +353,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.Fills();
   tables.History();
   tables.Turns();
+  tables.Clipboard();
   tables.Memory();
   out.flush();
   return tables.Complete();

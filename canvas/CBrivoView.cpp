@@ -196,6 +196,7 @@ void CBrivoView::AdoptSurfaces(Surfaces surfaces) {
 void CBrivoView::MakeSurfaceSources() {
   m_bmpWork->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
     Image()->RenderZoomed(area, layoutZoom_, pixels, stride);
+    if (paste_) ComposeFloating(area, pixels, stride);
   });
 }
 
@@ -224,8 +225,7 @@ void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
 }
 
 void CBrivoView::DropUnseenTiles() {
-  // A floating image lives only on the WorkSurface.
-  if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive() || paste_) return;
+  if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive()) return;
   const Size client = ClientSize();
   m_bmpWork->DropOutside(Rect::FromSize(m_ptScroll.x, m_ptScroll.y, client.cx, client.cy)
                              .Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}));

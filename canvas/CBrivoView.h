@@ -305,9 +305,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const CanvasTool* CurrentTool() const;
   // The selection tool is current: the tracker shows and Undo restores it.
   bool SelectionToolCurrent() const;
-  // The floating image drawn onto the WorkSurface over the picture, or the
-  // picture rendered back where it lay.
-  void ShowFloating(bool shown);
+  // The WorkSurface shows the floating image over the picture: its source
+  // puts the image over `area` (work coordinates) as it renders it, and the
+  // tiles held where the image lies take that again.
+  void ComposeFloating(const Rect& area, std::uint32_t* pixels, int stride) const;
+  void ShowFloatingArea();
   // The selection or its enable states may have changed.
   void NoteSelectionChanged();
   // The tracker border drawn into a region being composed.

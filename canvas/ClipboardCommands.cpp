@@ -63,18 +63,17 @@ void ClipboardCommands::ReportError(const QString& text) {
 QImage ClipboardCommands::PictureImage(const CBrivoView& view, const Rect& area) {
   const DibStore* store = view.ImageSurface();
   if (!store || area.IsEmpty()) return {};
-  QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  // Rendered straight into the image's rows: one pass, the table applied.
-  auto rows = Surface::Create(area.Width(), 1);
-  if (!rows) return {};
-  for (int y = 0; y < area.Height(); ++y) {
-    store->RenderTo(*rows, {0, 0}, {area.left, area.top + y, area.right, area.top + y + 1});
-    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    const std::uint32_t* in = rows->Row(0);
-    for (int x = 0; x < area.Width(); ++x) out[x] = in[x] | 0xff000000u;
-  }
-  return image;
+  // Rendered once, the table applied, into pixels the image then owns: the
+  // surface goes when the last copy of the image does. RGB32 reads every
+  // pixel as opaque.
+  std::unique_ptr<Surface> pixels = Surface::Create(area.Width(), area.Height());
+  if (!pixels) return {};
+  store->RenderTo(*pixels, {0, 0}, area);
+  Surface* owned = pixels.release();
+  return QImage(
+      reinterpret_cast<uchar*>(owned->Row(0)), area.Width(), area.Height(),
+      static_cast<qsizetype>(area.Width()) * 4, QImage::Format_RGB32,
+      [](void* surface) { delete static_cast<Surface*>(surface); }, owned);
 }
 
 std::unique_ptr<Surface> ClipboardCommands::PastedPixels(const QImage& image) {

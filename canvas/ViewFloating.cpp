@@ -30,8 +30,10 @@ Rect CBrivoView::SelectionInPicture() const {
 }
 
 void CBrivoView::NoteSelectionChanged() {
-  // Told only of a real change: a frame closing hides the view, which ends
-  // nothing then and must not reach the frame.
+  // Told only of a real change, and never by a hidden view: a frame closing
+  // hides the view, which must not reach the frame then. Showing the window
+  // lays it out, which brings the frame up to date.
+  if (!isVisible()) return;
   const Rect now = SelectionInPicture();
   if (now == shownSelection_) return;
   shownSelection_ = now;
@@ -96,38 +98,45 @@ void CBrivoView::FloatImage(std::unique_ptr<Surface> image, Point at) {
   m_rcUndoTracker = m_pTracker->m_rect;
   m_bRubberBand = false;
   selection_.lifted = {};
-  ShowFloating(true);
+  ShowFloatingArea();
   ApplyTrackerPaintRule();
   CopyWorkToWindow();
   NoteSelectionChanged();
 }
 
-void CBrivoView::ShowFloating(bool shown) {
-  if (!paste_ || !m_bmpWork) return;
-  const Rect picture = paste_->Area().Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
-  if (picture.IsEmpty()) return;
-  if (!shown) {
-    RenderWorkFromImage(picture);
-    return;
+void CBrivoView::ComposeFloating(const Rect& area, std::uint32_t* pixels, int stride) const {
+  const int z = layoutZoom_;
+  const Rect image = paste_->Area().Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
+  const Rect r =
+      Rect{image.left * z, image.top * z, image.right * z, image.bottom * z}.Intersected(area);
+  const Surface& from = *paste_->image;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* in = from.Row(y / z - paste_->at.y);
+    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y - area.top) * stride - area.left;
+    if (z == 1) {
+      std::copy(in + (r.left - paste_->at.x), in + (r.right - paste_->at.x), out + r.left);
+    } else {
+      for (int x = r.left; x < r.right; ++x) out[x] = in[x / z - paste_->at.x];
+    }
   }
-  const int z = Zoom();
-  const Rect work{picture.left * z, picture.top * z, picture.right * z, picture.bottom * z};
-  const Rect source = picture.Offset(-paste_->at.x, -paste_->at.y);
-  CopyBlockScaled(*m_bmpWork, work, *paste_->image, source);
-  // Nothing to commit: the picture takes the image only when it is put down.
-  damage_.WorkRendered(work, m_ptScroll);
+}
+
+void CBrivoView::ShowFloatingArea() {
+  if (paste_) RenderWorkFromImage(paste_->Area());
 }
 
 void CBrivoView::MoveFloating() {
   if (!paste_ || !m_pTracker) return;
-  ShowFloating(false);
+  // The place it leaves shows the picture again.
+  const Rect left = paste_->Area();
   const int z = Zoom();
   const Rect r = RectTracker::NormalizeRect(m_pTracker->m_rect);
   // To the picture pixel nearest the tracker's corner.
   paste_->at = {FloorDiv(r.left + z / 2, z), FloorDiv(r.top + z / 2, z)};
   const Rect area = paste_->Area();
   m_pTracker->m_rect = {area.left * z, area.top * z, area.right * z, area.bottom * z};
-  ShowFloating(true);
+  RenderWorkFromImage(left);
+  ShowFloatingArea();
   // The drag changed no pixel of the picture.
   LeaveNoStep();
 }
@@ -149,8 +158,9 @@ void CBrivoView::PutDownFloating() {
 
 void CBrivoView::DropFloating() {
   if (!paste_) return;
-  ShowFloating(false);
+  const Rect area = paste_->Area();
   paste_.reset();
+  RenderWorkFromImage(area);
   DestroyTracker();
   CopyWorkToWindow();
 }

@@ -113,6 +113,15 @@ class Session:
                 return canvas, img
         raise SystemExit("the canvas never showed")
 
+    def start_on_picture(self, brivo, path, size):
+        """Starts brivo on the picture file `path` of `size` pixels; returns
+        the canvas's top-left corner on the screen once the picture shows."""
+        self.start(brivo, path)
+        canvas, shot = self.wait_for_canvas()
+        if picture_size(shot, canvas) != size:
+            raise SystemExit("the canvas does not show the file")
+        return canvas[0], canvas[1]
+
     def window_id(self):
         r = self.xdo("search", "--sync", "--onlyvisible", "--pid", self.app.pid)
         return r.stdout.split()[0]
@@ -149,6 +158,14 @@ class Session:
             return self.app.wait(seconds)
         except subprocess.TimeoutExpired:
             return None
+
+
+def save_picture(path, size, colour):
+    """An RGB picture of `size` whose pixel (x, y) is colour(x, y)."""
+    w, h = size
+    picture = Image.new("RGB", size)
+    picture.putdata([colour(x, y) for y in range(h) for x in range(w)])
+    picture.save(path)
 
 
 def run_on_picture(prefix, check):

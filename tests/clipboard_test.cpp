@@ -11,6 +11,7 @@
 #include <random>
 
 #include "AppFixture.h"
+#include "DepthCases.h"
 #include "PatternPictureFixture.h"
 #include "platform/CommandButtons.h"
 #include "platform/Resources.h"
@@ -358,14 +359,6 @@ TEST_F(ClipboardCommands, AnImageLargerThanThePictureEnlargesItOrIsClipped) {
   ExpectPicture(before);
 }
 
-// A picture of some depth and table, with arbitrary pixel bytes.
-struct DepthCase {
-  const char* name;
-  int bits;
-  std::uint32_t compression;
-  std::uint32_t clrUsed;
-};
-
 class SelectionAtEveryDepth : public ClipboardCommands,
                               public ::testing::WithParamInterface<DepthCase> {
  protected:
@@ -460,14 +453,7 @@ TEST_P(SelectionAtEveryDepth, PastedColoursMapAsDrawingMapsThem) {
   ExpectPicture(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SelectionAtEveryDepth,
-                         ::testing::Values(DepthCase{"OneBit", 1, kBiRgb, 0},
-                                           DepthCase{"FourBits", 4, kBiRgb, 0},
-                                           DepthCase{"EightBitsSixteenEntries", 8, kBiRgb, 16},
-                                           DepthCase{"SixteenBitsFiveSixFive", 16, kBiBitfields, 0},
-                                           DepthCase{"TwentyFourBits", 24, kBiRgb, 0},
-                                           DepthCase{"ThirtyTwoBits", 32, kBiRgb, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Depths, SelectionAtEveryDepth, EveryDepth(), DepthName);
 
 // The new keys take none from another command, a tool or the help.
 TEST(SelectionKeys, NoTwoCommandsShareAKey) {

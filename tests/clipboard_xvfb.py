@@ -61,20 +61,12 @@ def xclip(s, *args, stdin=None):
 
 
 def check(brivo, path):
-    picture = Image.new("RGB", (W, H))
-    picture.putdata([original(x, y) for y in range(H) for x in range(W)])
-    picture.save(path)
+    brivo_xvfb.save_picture(path, (W, H), original)
     png = os.path.join(os.path.dirname(path), "clip.png")
-    image = Image.new("RGB", (CW, CH))
-    image.putdata([clip(x, y) for y in range(CH) for x in range(CW)])
-    image.save(png)
+    brivo_xvfb.save_picture(png, (CW, CH), clip)
 
     with brivo_xvfb.Session() as s:
-        s.start(brivo, path)
-        canvas, shot = s.wait_for_canvas()
-        left, top = canvas[0], canvas[1]
-        if brivo_xvfb.picture_size(shot, canvas) != (W, H):
-            raise SystemExit("the canvas does not show the file")
+        left, top = s.start_on_picture(brivo, path, (W, H))
         # Another program owns the clipboard with a PNG; xclip stays in the
         # background to serve it.
         with open(png, "rb") as f:

@@ -61,16 +61,10 @@ def mismatch(pixel_at, drawn):
 
 
 def check(brivo, path):
-    picture = Image.new("RGB", (W, H))
-    picture.putdata([original(x, y) for y in range(H) for x in range(W)])
-    picture.save(path)
+    brivo_xvfb.save_picture(path, (W, H), original)
 
     with brivo_xvfb.Session() as s:
-        s.start(brivo, path)
-        canvas, shot = s.wait_for_canvas()
-        left, top = canvas[0], canvas[1]
-        if brivo_xvfb.picture_size(shot, canvas) != (W, H):
-            raise SystemExit("the canvas does not show the file")
+        left, top = s.start_on_picture(brivo, path, (W, H))
 
         def screen_shows(drawn, after):
             # The window repaints after the key: a few tries.

@@ -81,7 +81,7 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
 CMainFrame::~CMainFrame() {
   // The closing window deactivates and hides the view, which would end a
   // stroke through this half-destroyed frame.
-  if (view_) view_->CancelPendingGesture();
+  if (view_) view_->DetachHost();
   doc_->onStateChanged = nullptr;
   doc_->SetView(nullptr);
   view_->viewport()->removeEventFilter(this);

@@ -90,6 +90,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // Drops the pending gesture without drawing it: a picker's release off the
   // canvas, or a frame going away (nothing may reach the host any more).
   void CancelPendingGesture();
+  // The frame is going away: the pending gesture is dropped, and from now
+  // on the view tells the frame nothing (closing still deactivates and
+  // hides it).
+  void DetachHost();
+  bool HostDetached() const { return hostDetached_; }
   // The tool whose press began the pending gesture, or the last one: what
   // a commit names its change after. nullptr before the first press.
   const CanvasTool* GestureTool() const { return gesture_; }
@@ -334,6 +339,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<FloatingPaste> paste_;
   std::unique_ptr<ClipboardCommands> clipboard_;
   Rect shownSelection_;  // the selection the frame was last told of
+  bool hostDetached_ = false;
   std::unique_ptr<TiledSurface> m_bmpWork;
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;

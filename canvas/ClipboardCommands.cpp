@@ -32,7 +32,7 @@ ClipboardCommands::ClipboardCommands(CBrivoView& view) : view_(view) {
   // Another program (or this one) changed the clipboard: Paste follows.
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &view_, [this] {
     clipboardImage_ = ImageOnClipboard();
-    view_.Host()->SelectionChanged();
+    if (!view_.HostDetached()) view_.Host()->SelectionChanged();
   });
 }
 

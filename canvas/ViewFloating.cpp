@@ -30,10 +30,8 @@ Rect CBrivoView::SelectionInPicture() const {
 }
 
 void CBrivoView::NoteSelectionChanged() {
-  // Told only of a real change, and never by a hidden view: a frame closing
-  // hides the view, which must not reach the frame then. Showing the window
-  // lays it out, which brings the frame up to date.
-  if (!isVisible()) return;
+  // Told only of a real change, and never once the frame is going away.
+  if (hostDetached_) return;
   const Rect now = SelectionInPicture();
   if (now == shownSelection_) return;
   shownSelection_ = now;

@@ -94,6 +94,11 @@ void CBrivoView::CancelPendingGesture() {
   paste_.reset();
 }
 
+void CBrivoView::DetachHost() {
+  CancelPendingGesture();
+  hostDetached_ = true;
+}
+
 void CBrivoView::StartGestureClock(int ms) {
   if (m_bButtonDown) gestureClock_->start(ms);
 }

@@ -218,7 +218,7 @@ void CMainFrame::RecalcLayout() {
 void CMainFrame::SelectionChanged() {
   buttons_.UpdateEnableStates();
   if (!status_[kStatusSelection] || !view_) return;
-  const Rect selection = view_->SelectionInPicture();
+  const Rect selection = view_->SelectedPicture();
   status_[kStatusSelection]->setText(
       selection.IsEmpty() ? QString()
                           : QCoreApplication::translate("brivo::StatusBar", "%1 × %2")

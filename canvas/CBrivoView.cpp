@@ -9,8 +9,8 @@
 
 #include "canvas/ClipboardCommands.h"
 #include "canvas/EditNames.h"
-#include "canvas/ImageCommands.h"
 #include "canvas/FloatingPaste.h"
+#include "canvas/ImageCommands.h"
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/FocusMark.h"

@@ -197,16 +197,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // picture, as the end of a rubber band lifts it.
   void LiftSelection();
 
-  // The selection in picture pixels: the tracker's block, clipped to the
-  // picture, while the selection tool is current and no rubber band is
-  // being drawn; empty when there is none.
-  Rect SelectionInPicture() const;
   // Marks `picture` (picture pixels) as the selection, lifted as a rubber
   // band lifts it, with the selection tool current.
   void SelectBlock(const Rect& picture);
-  // One edit outside any gesture: `write` changes the store under `area`
-  // (picture pixels); the edit is recorded under `name` and shown.
-  void EditArea(const QString& name, const Rect& area, const std::function<void(DibStore&)>& write);
   // `image` floats over the picture with its top-left at picture point
   // `at`, the selection tool current and the tracker around it, until it is
   // put down (one edit) or dropped (none). Any pending gesture and any

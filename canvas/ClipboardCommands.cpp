@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "canvas/CBrivoView.h"
-#include "picture/ReframedStore.h"
+#include "platform/PixelTransform.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
 
@@ -19,6 +19,16 @@ namespace {
 bool ImageOnClipboard() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasImage();
+}
+
+// `store` grown to w by h, white beyond its old pixels, which keep their
+// exact bits.
+std::unique_ptr<DibStore> Enlarged(const DibStore& store, int w, int h, UserText* error) {
+  auto grown = DibStore::CreateSized(store, w, h, error);
+  if (!grown) return nullptr;
+  FillBlock(*grown, {0, 0, w, h}, kWhite);
+  PutBlock(store, *grown, {0, 0});
+  return grown;
 }
 
 int CeilDiv(int v, int d) {
@@ -53,7 +63,7 @@ void ClipboardCommands::AddTo(CommandMap& commands) {
 }
 
 bool ClipboardCommands::HasSelection() const {
-  return !view_.SelectionInPicture().IsEmpty();
+  return !view_.SelectedPicture().IsEmpty();
 }
 
 void ClipboardCommands::ReportError(const QString& text) {
@@ -99,11 +109,11 @@ std::unique_ptr<Surface> ClipboardCommands::PastedPixels(const QImage& image) {
 }
 
 void ClipboardCommands::OnCopy() {
-  const QImage image = PictureImage(view_, view_.SelectionInPicture());
+  const QImage image = PictureImage(view_, view_.SelectedPicture());
   if (image.isNull()) {
     ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot copy the selection: %1.")
-                    .arg(CBrivoView::NoMemoryFor(view_.SelectionInPicture().Width(),
-                                                 view_.SelectionInPicture().Height())));
+                    .arg(CBrivoView::NoMemoryFor(view_.SelectedPicture().Width(),
+                                                 view_.SelectedPicture().Height())));
     return;
   }
   // Qt offers the image to other programs as PNG, BMP and its other
@@ -124,19 +134,11 @@ void ClipboardCommands::OnDelete() {
 }
 
 void ClipboardCommands::Whiten(const QString& name) {
-  const Rect area = view_.SelectionInPicture();
+  const Rect area = view_.SelectedPicture();
   if (area.IsEmpty()) return;
-  auto white = Surface::Create(area.Width(), 1);
-  if (!white) {
-    ReportError(CBrivoView::NoMemoryFor(area.Width(), 1));
-    return;
-  }
-  std::fill_n(white->Row(0), area.Width(), ToPixel(kWhite));
-  view_.EditArea(name, area, [&white, &area](DibStore& store) {
-    for (int y = area.top; y < area.bottom; ++y) {
-      store.TakeFrom(*white, {0, 0}, {area.left, y, area.right, y + 1});
-    }
-  });
+  view_.ChangeInPlace(name, area, area,
+                      [&area](DibStore& store) { FillBlock(store, area, kWhite); });
+  // The pixels went, and the selection with them.
   view_.DestroyTracker();
   view_.CopyWorkToWindow();
 }
@@ -148,11 +150,11 @@ void ClipboardCommands::OnSelectAll() {
 }
 
 void ClipboardCommands::OnCrop() {
-  const Rect area = view_.SelectionInPicture();
+  const Rect area = view_.SelectedPicture();
   const DibStore* store = view_.ImageSurface();
   if (area.IsEmpty() || !store) return;
   UserText reason;
-  auto cropped = ReframedStore(*store, area, &reason);
+  auto cropped = CopyOfBlock(*store, area, &reason);
   QString why = cropped ? QString() : ShownText(reason);
   if (!cropped ||
       !view_.ReplacePicture(std::move(cropped), QCoreApplication::translate("brivo::Edits", "Crop"),
@@ -178,7 +180,7 @@ void ClipboardCommands::OnPaste() {
     const int height = std::max(image.height(), store->Height());
     if (view_.Host()->Prompts().AskEnlargePicture(view_.window(), image.width(), image.height())) {
       UserText reason;
-      auto enlarged = ReframedStore(*store, {0, 0, width, height}, &reason);
+      auto enlarged = Enlarged(*store, width, height, &reason);
       QString why = enlarged ? QString() : ShownText(reason);
       if (!enlarged ||
           !view_.ReplacePicture(std::move(enlarged),

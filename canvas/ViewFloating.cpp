@@ -9,30 +9,17 @@
 namespace brivo {
 namespace {
 
-// Floor and ceiling of v / d for a positive d, for negative v too.
+// The floor of v / d for a positive d, for negative v too.
 int FloorDiv(int v, int d) {
   return v >= 0 ? v / d : -((-v + d - 1) / d);
-}
-int CeilDiv(int v, int d) {
-  return -FloorDiv(-v, d);
 }
 
 }  // namespace
 
-Rect CBrivoView::SelectionInPicture() const {
-  if (!m_pTracker || !SelectionToolCurrent() || !Image()) return {};
-  if (SelectionGestureActive() && selection_.kind == SelectionGesture::Kind::kRubberBand) return {};
-  const int z = Zoom();
-  const Rect r = RectTracker::NormalizeRect(m_pTracker->m_rect);
-  const Rect picture{FloorDiv(r.left, z), FloorDiv(r.top, z), CeilDiv(r.right, z),
-                     CeilDiv(r.bottom, z)};
-  return picture.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
-}
-
 void CBrivoView::NoteSelectionChanged() {
   // Told only of a real change, and never once the frame is going away.
   if (hostDetached_) return;
-  const Rect now = SelectionInPicture();
+  const Rect now = SelectedPicture();
   if (now == shownSelection_) return;
   shownSelection_ = now;
   host_->SelectionChanged();
@@ -52,24 +39,6 @@ void CBrivoView::SelectBlock(const Rect& picture) {
   ApplyTrackerPaintRule();
   CopyWorkToWindow();
   NoteSelectionChanged();
-}
-
-void CBrivoView::EditArea(const QString& name, const Rect& area,
-                          const std::function<void(DibStore&)>& write) {
-  const Rect picture = area.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
-  if (!Image() || picture.IsEmpty()) return;
-  // An edit still open is recorded on its own first.
-  FinishEdit();
-  const ViewAtEdit view{Zoom(), m_pTracker ? m_pTracker->m_rect : Rect{}};
-  picture_->BeginChange();
-  picture_->WillChange(picture);
-  write(*Image());
-  picture_->EndChange(name, view, view);
-  viewStep_.reset();
-  RenderWorkFromImage(picture);
-  CopyWorkToWindow();
-  DropUnseenTiles();
-  ShowModified();
 }
 
 void CBrivoView::FloatImage(std::unique_ptr<Surface> image, Point at) {
@@ -142,15 +111,13 @@ void CBrivoView::MoveFloating() {
 void CBrivoView::PutDownFloating() {
   if (!paste_) return;
   const std::unique_ptr<FloatingPaste> paste = std::move(paste_);
-  const Rect area = paste->Area();
-  EditArea(QCoreApplication::translate("brivo::Edits", "Paste"), area,
-           [&paste, &area](DibStore& store) {
-             store.TakeFrom(*paste->image, {0, 0}, area);
-           });
   // What was put down is the selection, to move or copy like any other.
-  if (m_pTracker) LiftSelection();
-  ApplyTrackerPaintRule();
-  CopyWorkToWindow();
+  const Rect area = paste->Area().Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
+  ChangeInPlace(
+      QCoreApplication::translate("brivo::Edits", "Paste"), area, area,
+      [&paste, &area](DibStore& store) {
+        store.TakeFrom(*paste->image, {area.left - paste->at.x, area.top - paste->at.y}, area);
+      });
   NoteSelectionChanged();
 }
 

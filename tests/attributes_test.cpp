@@ -11,7 +11,6 @@
 #include <random>
 
 #include "AppFixture.h"
-#include "DepthCases.h"
 #include "files/BmpFormat.h"
 #include "files/CAttributesDlg.h"
 #include "files/FileCommands.h"
@@ -255,6 +254,14 @@ TEST_F(Attributes, SavingAfterAResizeWritesTheNewSizeWithAMatchingHeader) {
   EXPECT_EQ(std::memcmp(parsed.picture.pixels.data(), view->ImageSurface()->Bits(), pixelBytes), 0);
 }
 
+// A picture of some depth and table, with arbitrary pixel bytes.
+struct DepthCase {
+  const char* name;
+  int bits;
+  std::uint32_t compression;
+  std::uint32_t clrUsed;
+};
+
 class ResizeKeepsTheFormat : public Attributes, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(ResizeKeepsTheFormat, KeptPixelsKeepTheirBitsAndNewOnesAreWhiteInTheDepth) {
@@ -318,7 +325,15 @@ TEST_P(ResizeKeepsTheFormat, KeptPixelsKeepTheirBitsAndNewOnesAreWhiteInTheDepth
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ResizeKeepsTheFormat, EveryDepth(), DepthName);
+INSTANTIATE_TEST_SUITE_P(Depths, ResizeKeepsTheFormat,
+                         ::testing::Values(DepthCase{"OneBit", 1, kBiRgb, 0},
+                                           DepthCase{"FourBits", 4, kBiRgb, 0},
+                                           DepthCase{"EightBitsSixteenEntries", 8, kBiRgb, 16},
+                                           DepthCase{"SixteenBits", 16, kBiRgb, 0},
+                                           DepthCase{"SixteenBitsFiveSixFive", 16, kBiBitfields, 0},
+                                           DepthCase{"TwentyFourBits", 24, kBiRgb, 0},
+                                           DepthCase{"ThirtyTwoBits", 32, kBiRgb, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWas) {
   StartBrivo();

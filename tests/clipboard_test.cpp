@@ -6,12 +6,13 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <random>
 
 #include "AppFixture.h"
-#include "DepthCases.h"
+#include "DepthPictures.h"
 #include "PatternPictureFixture.h"
 #include "platform/CommandButtons.h"
 #include "platform/Resources.h"
@@ -142,7 +143,7 @@ TEST_F(ClipboardCommands, TheKeysRunTheCommands) {
     const PictureModel before(*view->ImageSurface());
     QTest::keySequence(frame, c.keys);
     EXPECT_EQ(ImageOnClipboard(), c.clipboardHasImage);
-    EXPECT_EQ(view->SelectionInPicture(), c.selection);
+    EXPECT_EQ(view->SelectedPicture(), c.selection);
     EXPECT_EQ(before.Differences(*view->ImageSurface()).IsEmpty(), !c.pictureChanged);
   }
   // Pasting from the keyboard, each of its keys.
@@ -364,24 +365,12 @@ class SelectionAtEveryDepth : public ClipboardCommands,
  protected:
   void SetUp() override {
     ClipboardCommands::SetUp();
-    const DepthCase& c = GetParam();
-    BitmapInfo info = NewPictureHeader(kW, kH, c.bits);
-    info.bmiHeader.biCompression = c.compression;
-    info.bmiHeader.biClrUsed = c.clrUsed;
-    entries_ = ColorTableEntries(c.bits, c.compression, c.clrUsed);
-    for (int i = 0; i < entries_; ++i) {
-      info.bmiColors[i] = {static_cast<std::uint8_t>(i * 9), static_cast<std::uint8_t>(i * 5),
-                           static_cast<std::uint8_t>(255 - i * 3), 0};
-    }
-    if (c.compression == kBiBitfields) {
-      const std::uint32_t masks[3] = {0xf800, 0x07e0, 0x001f};
-      std::memcpy(info.bmiColors, masks, sizeof masks);
-    }
-    std::mt19937 random(static_cast<std::uint32_t>(c.bits));
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(RowStride(kW, c.bits)) * kH);
-    for (auto& b : pixels) b = static_cast<std::uint8_t>(random());
+    auto store = ChancePicture(GetParam(), kW, kH, 23);
+    ASSERT_TRUE(store);
     QString why;
-    ASSERT_TRUE(view->ImportImage(&info, pixels.data(), &why)) << why.toStdString();
+    ASSERT_TRUE(view->ImportImage(&store->Info(), store->Bits(), &why, store->Layout()))
+        << why.toStdString();
+    entries_ = view->ImageSurface()->ColorCount();
     frame->SelectTool(ID_TOOL_SELECT);
   }
   static constexpr int kW = 37;
@@ -401,7 +390,7 @@ TEST_P(SelectionAtEveryDepth, CopyGivesTheShownColoursAndCropKeepsTheBits) {
     }
   const BitmapInfo info = original.Info();
   Drag({block.left, block.top}, {block.right, block.bottom});
-  ASSERT_EQ(view->SelectionInPicture(), block);
+  ASSERT_EQ(view->SelectedPicture(), block);
   ASSERT_TRUE(Run(ids::ID_EDIT_COPY));
   const QImage copied = Clipboard()->image();
   ASSERT_EQ(copied.size(), QSize(block.Width(), block.Height()));
@@ -415,6 +404,7 @@ TEST_P(SelectionAtEveryDepth, CopyGivesTheShownColoursAndCropKeepsTheBits) {
     ASSERT_EQ(cropped.Width(), block.Width());
     ASSERT_EQ(cropped.Height(), block.Height());
     EXPECT_EQ(cropped.BitCount(), GetParam().bits);
+    EXPECT_EQ(cropped.Layout().topDown, GetParam().topDown);
     EXPECT_EQ(cropped.ColorCount(), entries_);
     EXPECT_EQ(std::memcmp(cropped.Info().bmiColors, info.bmiColors, 4 * entries_), 0);
     for (int y = 0; y < block.Height(); ++y)
@@ -453,7 +443,13 @@ TEST_P(SelectionAtEveryDepth, PastedColoursMapAsDrawingMapsThem) {
   ExpectPicture(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SelectionAtEveryDepth, EveryDepth(), DepthName);
+INSTANTIATE_TEST_SUITE_P(Depths, SelectionAtEveryDepth, ::testing::ValuesIn(AllDepthCases()),
+                         [](const auto& info) {
+                           std::string name = info.param.Name();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 // The new keys take none from another command, a tool or the help.
 TEST(SelectionKeys, NoTwoCommandsShareAKey) {

@@ -140,6 +140,13 @@ int CMainFrame::OnCreate() {
   m_wndPaletteBar->setObjectName(QStringLiteral("PaletteBar"));
   if (!m_wndPaletteBar->Create(IDD_PALETTE_BAR)) return -1;
   DockUnderCommandBar(m_wndPaletteBar)->layout()->setContentsMargins(0, 0, 0, 0);
+  // The text bar under it, while the text tool is current.
+  m_wndTextBar = new CTextBar(&settings_.m_text);
+  m_wndTextBar->onChanged = [this] {
+    if (view_) view_->OnTextStyleChanged();
+  };
+  textRow_ = DockUnderCommandBar(m_wndTextBar);
+  textRow_->setVisible(false);
 
   CreateStatusBar();
 
@@ -198,6 +205,7 @@ void CMainFrame::SelectTool(int toolId) {
   if (view_) view_->EndPendingGesture();
   brivo::SelectTool(settings_, toolUi_, toolId);
   if (m_wndToolBar) m_wndToolBar->NameOptionsPicture(toolId);
+  if (textRow_) textRow_->setVisible(toolId == ID_TOOL_TEXT);
   if (view_) view_->OnToolSelected();
 }
 

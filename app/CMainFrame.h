@@ -10,6 +10,7 @@
 #include "platform/Commands.h"
 #include "platform/PixelArt.h"
 #include "platform/UserPrompts.h"
+#include "settings/CTextBar.h"
 #include "settings/CToolOptionsBar.h"
 #include "settings/DrawingSettings.h"
 #include "settings/ToolSelection.h"
@@ -57,6 +58,9 @@ class CMainFrame : public QMainWindow,
   QWidget* CommandBar() const { return m_wndCommandBar; }
   CToolOptionsBar* ToolBar() const { return m_wndToolBar; }
   CPaletteBar* PaletteBar() const { return m_wndPaletteBar; }
+  // The text tool's bar, shown while that tool is current, and its row.
+  CTextBar* TextBar() const { return m_wndTextBar; }
+  QToolBar* TextBarRow() const { return textRow_; }
   PixelPicture* OptionsPicture() const { return m_wndOptionsPicture; }
   // Every tool, command bar and tool bar button.
   const CommandButtons& Buttons() const { return buttons_; }
@@ -113,6 +117,8 @@ class CMainFrame : public QMainWindow,
   QWidget* m_wndCommandBar = nullptr;
   CPaletteBar* m_wndPaletteBar = nullptr;
   CToolOptionsBar* m_wndToolBar = nullptr;
+  CTextBar* m_wndTextBar = nullptr;
+  QToolBar* textRow_ = nullptr;
   PixelPicture* m_wndOptionsPicture = nullptr;
   std::array<QString, 7> m_pszToolTips;
   QMenuBar* menuBar_ = nullptr;

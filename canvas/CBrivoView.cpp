@@ -312,6 +312,7 @@ void CBrivoView::SetScrollPosition(Point scroll) {
   const Point d = scroll - m_ptScroll;
   if (d == Point{}) return;
   m_ptScroll = scroll;
+  PlaceTextBox();
   if (!m_bButtonDown) return;
   if (gesture_) gesture_->Scrolled(*this, d);
   // The window is composed afresh, with the preview redrawn, before
@@ -505,9 +506,13 @@ bool CBrivoView::event(QEvent* event) {
     // Each takes the rest of the gesture away from the view: a modal dialog
     // gets the release, another window the pointer.
     case QEvent::WindowBlocked:
-    case QEvent::WindowDeactivate:
     case QEvent::Hide:
       EndPendingGesture();
+      break;
+    // An input method's or a list's window may take activation while the
+    // text box is being written: the box stays.
+    case QEvent::WindowDeactivate:
+      EndPointerGesture();
       break;
     case QEvent::Paint: {
       QAbstractScrollArea::event(event);

@@ -25,6 +25,7 @@ namespace brivo {
 
 class CanvasTool;
 class ClipboardCommands;
+class CTextBox;
 
 // The canvas: shows and edits the document's picture (the ImageSurface, 1:1
 // in the picture's own format) through the WorkSurface at four times its
@@ -87,6 +88,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // while m_bButtonDown is set and ends as its tool's End says; a new tool
   // needs nothing more to obey the rule.
   void EndPendingGesture();
+  // The same, leaving an open text box open: the window lost activation.
+  void EndPointerGesture();
   // Drops the pending gesture without drawing it: a picker's release off the
   // canvas, or a frame going away (nothing may reach the host any more).
   void CancelPendingGesture();
@@ -100,6 +103,20 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   const CanvasTool* GestureTool() const { return gesture_; }
   // The frame made another tool current.
   void OnToolSelected();
+
+  // The text tool's box (canvas/ViewText.cpp), open until it is put down
+  // or dropped. `picture`: where it opens; `sized`: a drag gave it its size.
+  void OpenTextBox(const Rect& picture, bool sized);
+  CTextBox* TextBox() const { return textBox_; }
+  // A box holds text not yet put down.
+  bool TextPending() const;
+  // The box's text becomes pixels in the drawing colour, one edit; an
+  // empty box goes without one.
+  void PutDownText();
+  // Escape: the box goes, the picture as it was.
+  void DropText();
+  // The text bar or the drawing colour changed.
+  void OnTextStyleChanged();
   // While the button is held, the pressing tool's Tick every `ms`
   // milliseconds, from now until the gesture ends.
   void StartGestureClock(int ms);
@@ -239,6 +256,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   Point m_ptLast;  // the pending gesture's last pointer point, window coordinates
   Point m_ptScroll;
   Rect m_rcShape;
+  bool m_bPressPutDownText = false;  // the text tool's press put its box down
   bool m_bClearPending = true;
   bool m_bSurfacesReady = false;
   int m_nNewWidth = 0;
@@ -319,6 +337,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void ShowLayout();
   DrawContext WindowContext() { return DrawContext(m_window.get()); }
   void ReportError(const QString& text);
+  // The text box where the scroll position shows its picture place.
+  void PlaceTextBox();
 
   // The step of a press that changed no pixel: above the history, replaced
   // by the next such press, dropped by an edit, an Undo or a Redo.
@@ -349,6 +369,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   int layoutZoom_ = 1;
   bool windowStale_ = true;
   bool updatingScrollBars_ = false;
+  CTextBox* textBox_ = nullptr;
 };
 
 }  // namespace brivo

@@ -3,6 +3,7 @@
 #include "canvas/CBrivoView.h"
 #include "canvas/EditNames.h"
 #include "canvas/tools/CanvasTool.h"
+#include "canvas/tools/CanvasTools.h"
 
 namespace brivo {
 
@@ -39,7 +40,10 @@ void CBrivoView::FinishEdit() {
 }
 
 bool CBrivoView::CanUndo() const {
-  return m_bmpWork && (picture_->Changing() || viewStep_ || picture_->Edits().CanUndo());
+  // Text typed in a box is a change under way: Undo puts it down and takes
+  // it back.
+  return m_bmpWork &&
+         (picture_->Changing() || viewStep_ || picture_->Edits().CanUndo() || TextPending());
 }
 
 bool CBrivoView::CanRedo() const {
@@ -48,6 +52,7 @@ bool CBrivoView::CanRedo() const {
 
 QString CBrivoView::UndoName() const {
   if (picture_->Changing()) return EditName(editTool_);
+  if (TextPending()) return EditName(ToolBehaviour(ID_TOOL_TEXT));
   if (viewStep_) return viewStep_->name;
   const Edit* edit = picture_->Edits().NextUndo();
   return edit ? edit->name : QString();

@@ -74,6 +74,11 @@ void CBrivoView::OnLButtonUp(Point p) {
 }
 
 void CBrivoView::EndPendingGesture() {
+  EndPointerGesture();
+  PutDownText();
+}
+
+void CBrivoView::EndPointerGesture() {
   if (m_bButtonDown) {
     if (gesture_) {
       gesture_->End(*this);
@@ -87,6 +92,7 @@ void CBrivoView::EndPendingGesture() {
 }
 
 void CBrivoView::CancelPendingGesture() {
+  DropText();
   if (m_bButtonDown && gesture_) gesture_->Cancel(*this);
   m_bButtonDown = false;
   gestureClock_->stop();

@@ -158,6 +158,14 @@ std::uint32_t DibStore::ValueWritten(std::uint32_t value, ColorRef c) const {
   return LoadPixelValue(pixel, 0, BitCount());
 }
 
+ColorRef DibStore::ColorWritten(int x, int y, ColorRef c) const {
+  std::uint8_t pixel[4] = {};
+  StorePixelValue(pixel, 0, BitCount(), ValueWritten(ValueAt(x, y), c));
+  std::uint32_t word = 0;
+  codec_->DecodeRow(pixel, 0, 1, &word);
+  return FromPixel(word);
+}
+
 void DibStore::RenderTo(Raster& dst, Point dstAt, const Rect& src) const {
   const std::int64_t dx = std::int64_t{dstAt.x} - src.left;
   const std::int64_t dy = std::int64_t{dstAt.y} - src.top;

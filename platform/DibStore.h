@@ -60,6 +60,9 @@ class DibStore {
   // The value a write of `c` leaves in a pixel now holding `value`: the
   // nearest table entry on an indexed picture, as drawing maps colours.
   std::uint32_t ValueWritten(std::uint32_t value, ColorRef c) const;
+  // The colour pixel (x, y) shows after a write of `c`: `c` as this depth
+  // keeps it.
+  ColorRef ColorWritten(int x, int y, ColorRef c) const;
   int BitCount() const { return info_.bmiHeader.biBitCount; }
   // The bits of a full-colour value that hold its colour channels; 0 for an
   // indexed picture.

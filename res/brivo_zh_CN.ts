@@ -247,6 +247,10 @@
         <translation>缩放</translation>
     </message>
     <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
@@ -697,6 +701,10 @@ Enlarge the picture to hold it?</source>
 <context>
     <name>brivo::Tools</name>
     <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
@@ -755,6 +763,41 @@ Enlarge the picture to hold it?</source>
     <message>
         <source>&amp;Tools</source>
         <translation>工具(&amp;T)</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Text</name>
+    <message>
+        <source>Text box</source>
+        <translation>文本框</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Size in pixels</source>
+        <translation>字号（像素）</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>Opaque background</source>
+        <translation>不透明背景</translation>
+    </message>
+    <message>
+        <source>Fills the text box with white</source>
+        <translation>用白色填满文本框</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
+#include "settings/TextStyle.h"
 #include "settings/ToolId.h"
 
 namespace brivo {
@@ -31,6 +32,7 @@ struct DrawingSettings {
   int m_nRectFill = kFillOutline;
   int m_nEllipseFill = kFillOutline;
   int m_nRoundRectFill = kFillOutline;
+  TextStyle m_text;
 };
 
 // Work-pixel widths derived from a choice at a zoom; nothing for a choice

@@ -18,6 +18,7 @@ enum ToolId : int {
   ID_TOOL_OPTIONS = 32781,
   ID_TOOL_FILL = 32782,
   ID_TOOL_AIRBRUSH = 32783,
+  ID_TOOL_TEXT = 32784,
 };
 
 // The tool bar's buttons count their command ids from here.

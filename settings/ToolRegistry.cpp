@@ -9,7 +9,7 @@ namespace {
 
 using enum ToolOptions;
 
-constexpr std::array<ToolDescriptor, 12> kTools{{
+constexpr std::array<ToolDescriptor, 13> kTools{{
     {ID_TOOL_SELECT, QT_TRANSLATE_NOOP("brivo::Tools", "Rectangular selection"), 'S',
      QT_TRANSLATE_NOOP("brivo::Edits", "Move Selection"), false, kNone},
     {ID_TOOL_ERASER, QT_TRANSLATE_NOOP("brivo::Tools", "Eraser"), 'E',
@@ -35,6 +35,8 @@ constexpr std::array<ToolDescriptor, 12> kTools{{
      QT_TRANSLATE_NOOP("brivo::Edits", "Fill"), true, kNone},
     {ID_TOOL_AIRBRUSH, QT_TRANSLATE_NOOP("brivo::Tools", "Airbrush"), 'A',
      QT_TRANSLATE_NOOP("brivo::Edits", "Airbrush"), true, kAirbrushSize},
+    {ID_TOOL_TEXT, QT_TRANSLATE_NOOP("brivo::Tools", "Text"), 'T',
+     QT_TRANSLATE_NOOP("brivo::Edits", "Text"), true, kNone},
 }};
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(Artwork, ButtonStripsHoldOneDrawnImagePerButton) {
     QSize size;
     int images;
   };
-  for (const Strip& s : {Strip{IDB_TOOLBAR, {192, 15}, 12}, Strip{128, {64, 16}, 4}}) {
+  for (const Strip& s : {Strip{IDB_TOOLBAR, {208, 15}, 13}, Strip{128, {64, 16}, 4}}) {
     const QImage image = Resources::LoadBitmap(s.id).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), s.size) << s.id;
     EXPECT_EQ(ParseCommitted(s.id).picture.info.bmiHeader.biBitCount, 4) << s.id;

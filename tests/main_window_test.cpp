@@ -19,7 +19,8 @@ namespace {
 
 class MainWindow : public BrivoFixture {
  protected:
-  void SetUp() override { StartBrivo(); }
+  // Tall enough for the tool bar's seven rows and the options picture.
+  void SetUp() override { StartBrivo(240, 300); }
 
   CommandButton* Button(int id) const { return frame->Buttons().ButtonFor(id); }
   std::vector<int> PressedButtons() const {
@@ -117,7 +118,8 @@ TEST_F(MainWindow, ACommandBarBarHasTheSevenTooltipTextsWithoutSave) {
 TEST_F(MainWindow, EveryToolButtonEnabledAndNamedForItsTool) {
   const int ids[] = {ID_TOOL_SELECT,    ID_TOOL_ERASER,  ID_TOOL_PICKER, ID_TOOL_ZOOM,
                      ID_TOOL_PENCIL,    ID_TOOL_BRUSH,   ID_TOOL_LINE,   ID_TOOL_RECT,
-                     ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE, ID_TOOL_FILL,   ID_TOOL_AIRBRUSH};
+                     ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE, ID_TOOL_FILL,   ID_TOOL_AIRBRUSH,
+                     ID_TOOL_TEXT};
   const char* names[] = {"Rectangular selection",
                          "Eraser",
                          "Colour picker",
@@ -129,9 +131,10 @@ TEST_F(MainWindow, EveryToolButtonEnabledAndNamedForItsTool) {
                          "Rounded rectangle",
                          "Ellipse",
                          "Fill",
-                         "Airbrush"};
-  const char keys[] = "SEKZPBLRUOFA";
-  for (int i = 0; i < 12; ++i) {
+                         "Airbrush",
+                         "Text"};
+  const char keys[] = "SEKZPBLRUOFAT";
+  for (int i = 0; i < 13; ++i) {
     CommandButton* b = Button(ids[i]);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isEnabled()) << names[i];
@@ -140,19 +143,19 @@ TEST_F(MainWindow, EveryToolButtonEnabledAndNamedForItsTool) {
     EXPECT_EQ(b->accessibleName(), names[i]);
   }
   EXPECT_EQ(Button(ID_TOOL_OPTIONS), nullptr) << "the options slot is no button";
-  EXPECT_EQ(frame->ToolBar()->ButtonCount(), 14);
+  EXPECT_EQ(frame->ToolBar()->ButtonCount(), 15);
   EXPECT_EQ(frame->OptionsPicture()->objectName(), "options32781");
 }
 
-// Six rows of two, in the order above, the picture under them, the bar left of the canvas and
-// below the command bar, the status bar under the canvas.
+// Six rows of two and a seventh of one, in the order above, the picture under them, the bar left of
+// the canvas and below the command bar, the status bar under the canvas.
 TEST_F(MainWindow, BarsAndCanvasKeepTheirPlacesAtEverySize) {
-  for (QSize size : {QSize(800, 600), QSize(1000, 720), QSize(420, 350)}) {
+  for (QSize size : {QSize(800, 600), QSize(1000, 720), QSize(420, 380)}) {
     frame->resize(size);
     QCoreApplication::processEvents();
     SCOPED_TRACE(size.width());
     const auto tools = ToolDescriptors();
-    ASSERT_EQ(tools.size(), 12u);
+    ASSERT_EQ(tools.size(), 13u);
     for (std::size_t row = 0; row < 6; ++row) {
       const QRect left = InFrame(Button(tools[2 * row].id));
       const QRect right = InFrame(Button(tools[2 * row + 1].id));
@@ -164,10 +167,14 @@ TEST_F(MainWindow, BarsAndCanvasKeepTheirPlacesAtEverySize) {
     }
     EXPECT_EQ(tools[10].id, ID_TOOL_FILL);
     EXPECT_EQ(tools[11].id, ID_TOOL_AIRBRUSH);
+    EXPECT_EQ(tools[12].id, ID_TOOL_TEXT);
+    const QRect text = InFrame(Button(ID_TOOL_TEXT));
+    EXPECT_EQ(text.left(), InFrame(Button(ID_TOOL_SELECT)).left());
+    EXPECT_GT(text.top(), InFrame(Button(ID_TOOL_AIRBRUSH)).bottom());
     const QRect picture = InFrame(frame->OptionsPicture());
     EXPECT_EQ(picture.size(),
               PixelPicture::LogicalSize({40, 63}, frame->OptionsPicture()->devicePixelRatioF()));
-    EXPECT_GT(picture.top(), InFrame(Button(ID_TOOL_AIRBRUSH)).bottom());
+    EXPECT_GT(picture.top(), text.bottom());
     const QRect bar = InFrame(frame->ToolBar());
     const QRect canvas = InFrame(view);
     const QRect command = InFrame(frame->CommandBar());
@@ -315,7 +322,7 @@ TEST_F(MainWindow, TheLineAndTheShapesShareOneOutlineStyle) {
 
 TEST_F(MainWindow, TheStatusBarShowsThePointerInPicturePixelsSizeAndZoom) {
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize),
-            QString::fromUtf8("192 × 214 pixels, 24-bit"));
+            QString::fromUtf8("192 × 240 pixels, 24-bit"));
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 1×"));
   Move(30, 41);
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "30, 41");

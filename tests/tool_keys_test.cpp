@@ -38,6 +38,7 @@ constexpr ToolKey kToolKeys[] = {
     {Qt::Key_O, 'O', ID_TOOL_ELLIPSE, "Ellipse"},
     {Qt::Key_F, 'F', ID_TOOL_FILL, "Fill"},
     {Qt::Key_A, 'A', ID_TOOL_AIRBRUSH, "Airbrush"},
+    {Qt::Key_T, 'T', ID_TOOL_TEXT, "Text"},
 };
 
 class ToolKeys : public BrivoFixture {

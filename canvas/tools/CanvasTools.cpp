@@ -14,6 +14,7 @@
 #include "canvas/tools/RectangleTool.h"
 #include "canvas/tools/RoundRectTool.h"
 #include "canvas/tools/SelectionTool.h"
+#include "canvas/tools/TextTool.h"
 
 namespace brivo {
 namespace {
@@ -30,11 +31,12 @@ const RoundRectTool kRoundRect;
 const EllipseTool kEllipse;
 const FillTool kFill;
 const AirbrushTool kAirbrush;
+const TextTool kText;
 
 // One behaviour per tool in the registry (settings/ToolRegistry.cpp).
-const std::array<const CanvasTool*, 12> kBehaviours{
-    &kSelection, &kEraser,    &kPicker,    &kMagnifier, &kPencil, &kBrush,
-    &kLine,      &kRectangle, &kRoundRect, &kEllipse,   &kFill,   &kAirbrush,
+const std::array<const CanvasTool*, 13> kBehaviours{
+    &kSelection, &kEraser,    &kPicker,  &kMagnifier, &kPencil,   &kBrush, &kLine,
+    &kRectangle, &kRoundRect, &kEllipse, &kFill,      &kAirbrush, &kText,
 };
 
 }  // namespace

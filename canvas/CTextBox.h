@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "canvas/TextLayout.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+
+namespace brivo {
+
+class CBrivoView;
+
+// The text tool's box before it is put down: a small editor over the
+// canvas at a rectangle of the picture. It shows the text as the picture
+// will hold it, each picture pixel a block of the zoom, with the caret and
+// a frame whose border moves the box and whose corners resize it. Typing,
+// the input method, line breaks, the caret keys, Ctrl+A and the clipboard
+// work inside it; Escape drops it. A box opened by a click grows with its
+// text; one given a size (a drag, a resize) wraps its lines at its width.
+class CTextBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The frame round the box, window pixels on every side.
+  static constexpr int kFrame = 6;
+
+  CTextBox(CBrivoView& view, const Rect& box, bool sized);
+
+  // Picture coordinates.
+  const Rect& Box() const { return box_; }
+  const QString& Text() const { return text_; }
+  int CursorPosition() const { return cursor_; }
+  // The style, the drawing colour or the picture under the box changed.
+  void Restyle();
+  // The box where the view's zoom and scroll position show it.
+  void Place();
+  // Every picture pixel the text changes as it is put down, with its new
+  // colour: what the box shows.
+  void ForEachInkedPixel(const std::function<void(int x, int y, ColorRef c)>& put);
+  // The box in window coordinates, without the frame.
+  QRect BoxInWindow() const;
+
+  void SetCaretShown(bool shown);
+  // What the input method asks: the caret's place, the font, the text
+  // round the caret.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ Q_SIGNALS:
+  void dropRequested();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  enum class Grip { kNone, kText, kMove, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+  // The text and the caret become these: laid out again, the box grown to
+  // fit when it has no size of its own, and shown where it changed.
+  void Edit(const QString& text, int cursor, int anchor);
+  void Insert(const QString& s);
+  void MoveCaret(int pos, bool select);
+  bool HasSelection() const { return anchor_ != cursor_; }
+  void DeleteSelection();
+  QString SelectedText() const;
+  // Layout of the text with what the input method is composing.
+  void LayOutAndShow(bool everything);
+  // The picture pixels of `dirty` (box coordinates) composed again.
+  void Compose(const QRect& dirty);
+  ColorRef ComposedAt(int x, int y, QRgb ink) const;
+  QImage InkFor(const QRect& area) const;
+  bool Smooth() const;
+  int Zoom() const;
+  // The frame's rectangle in the widget's coordinates.
+  QRect FrameRect() const;
+  Grip GripAt(QPoint p) const;
+  QPoint ToBox(QPoint widget) const;
+  void ShowCaretChange();
+
+  CBrivoView& view_;
+  Rect box_;
+  bool sized_;
+  QString text_;
+  QString preedit_;
+  int cursor_ = 0;
+  int anchor_ = 0;
+  TextLayout layout_;
+  QFont font_;
+  // What the box shows, one pixel per picture pixel, at least as large as
+  // the box (it grows by doubling, so that typing does not copy it).
+  QImage shown_;
+  QTimer blink_;
+  bool blinks_ = true;
+  bool caretOn_ = true;
+  bool caretShown_ = true;
+  Grip grip_ = Grip::kNone;
+  QPoint gripStart_;
+  Rect boxAtGrip_;
+};
+
+}  // namespace brivo

@@ -214,6 +214,35 @@ class Tables {
     Line("");
   }
 
+  void TextKeystrokes() {
+    Line(
+        Format("A keystroke in a text box of 200 characters against one of 10; target: at most "
+               "%.1f times",
+               kGestureTarget));
+    Line(Format("  %-38s %4s %10s %10s %7s", "case", "zoom", "10 chars", "200 chars", "ratio"));
+    // Before the first letter the whole first line moves: shown, not held
+    // to the target.
+    const struct {
+      const char* label;
+      const char* function;
+      bool target;
+    } rows[] = {{"a letter at the end, taken back", "BM_TextKeystroke", true},
+                {"before the first letter, taken back", "BM_TextKeystrokeAtStart", false}};
+    for (const auto& row : rows) {
+      for (int zoom : {1, 4}) {
+        const std::string args =
+            Format("%s/%s/zoom:%d/chars:", row.function, Small().c_str(), zoom);
+        const auto few = Seconds(args + "10");
+        const auto many = Seconds(args + "200");
+        const auto ratio = Ratio(many, few);
+        Line(Format("  %-38s %4d %10s %10s %7s  %s", row.label, zoom, Time(few).c_str(),
+                    Time(many).c_str(), Number(ratio).c_str(),
+                    row.target ? Met(ratio, kGestureTarget) : "(no target)"));
+      }
+    }
+    Line("");
+  }
+
   void History() {
     const std::string large = "/" + Large();
     Line(
@@ -351,6 +380,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.Files();
   tables.PictureFiles();
   tables.Fills();
+  tables.TextKeystrokes();
   tables.History();
   tables.Turns();
   tables.Clipboard();

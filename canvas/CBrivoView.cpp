@@ -535,7 +535,9 @@ void CBrivoView::paintEvent(QPaintEvent* event) {
   }
   if (!m_window) return;
   QPainter painter(viewport());
-  painter.drawImage(event->rect(), m_window->Image(), event->rect());
+  // Rectangle by rectangle: a small change at two ends of the window (a
+  // text box's edges) copies only those.
+  for (const QRect& r : event->region()) painter.drawImage(r, m_window->Image(), r);
 }
 
 void CBrivoView::resizeEvent(QResizeEvent* event) {

@@ -5,11 +5,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleHints>
 #include <algorithm>
 
 #include "canvas/CBrivoView.h"
 #include "platform/FocusMark.h"
+#include "platform/Surface.h"
 
 namespace brivo {
 namespace {
@@ -143,31 +145,65 @@ void CTextBox::LayOutAndShow(bool everything) {
   display.insert(cursor_, preedit_);
   font_ = TextFont(view_.Settings().m_text, Smooth());
   const QRect frameBefore = FrameRect();
-  QRect dirty = layout_.Set(display, font_, sized_ ? box_.Width() : -1, kUnbounded);
+  const QSize sizeBefore(box_.Width(), box_.Height());
+  const QRect dirty = layout_.Set(display, font_, sized_ ? box_.Width() : -1, kUnbounded);
   if (!sized_) {
     const QSize natural = layout_.NaturalSize();
     box_ = Rect::FromSize(box_.left, box_.top, natural.width(), natural.height());
   }
   const QRect inBox(0, 0, box_.Width(), box_.Height());
-  if (everything) dirty = inBox;
-  Compose(dirty.intersected(inBox));
+  QRegion compose(everything ? inBox : dirty);
+  // Columns and rows the box gained hold nothing composed yet.
+  if (inBox.width() > sizeBefore.width())
+    compose += QRect(sizeBefore.width(), 0, inBox.width() - sizeBefore.width(), inBox.height());
+  if (inBox.height() > sizeBefore.height())
+    compose += QRect(0, sizeBefore.height(), inBox.width(), inBox.height() - sizeBefore.height());
+  compose &= inBox;
+  for (const QRect& r : compose) Compose(r);
   Place();
   const int z = Zoom();
-  QRect widgetDirty(kFrame + dirty.x() * z, kFrame + dirty.y() * z, dirty.width() * z,
-                    dirty.height() * z);
-  if (FrameRect() != frameBefore) widgetDirty = FrameRect().united(frameBefore);
-  update(widgetDirty.intersected(rect()));
+  QRegion shown;
+  for (const QRect& r : compose)
+    shown += QRect(kFrame + r.x() * z, kFrame + r.y() * z, r.width() * z, r.height() * z);
+  if (FrameRect() != frameBefore) {
+    // The frame's edges that moved and its grips, where they were and where
+    // they are; what the box gave up shows the canvas again.
+    const auto ring = [](const QRect& frame) {
+      return QRegion(frame) - QRegion(frame.adjusted(kFrame, kFrame, -kFrame, -kFrame));
+    };
+    shown +=
+        ring(frameBefore).xored(ring(FrameRect())) + (QRegion(frameBefore) - QRegion(FrameRect()));
+    const auto before = Grips(frameBefore);
+    const auto after = Grips(FrameRect());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (before[i] != after[i]) shown += QRegion(before[i]) + after[i];
+    }
+    // The right and bottom edges stand elsewhere.
+    const QRect now = FrameRect();
+    if (now.right() != frameBefore.right())
+      shown += QRect(now.right() - kFrame + 1, 0, kFrame, now.height());
+    if (now.bottom() != frameBefore.bottom())
+      shown += QRect(0, now.bottom() - kFrame + 1, now.width(), kFrame);
+  }
+  update(shown & rect());
   caretOn_ = true;
   if (hasFocus() && blinks_) blink_.start();
   ShowCaretChange();
 }
 
-void CTextBox::ShowCaretChange() {
-  // The caret and the selection are drawn over the composed text; a change
-  // of them repaints the lines they stand on.
+QRect CTextBox::CaretInWidget() const {
   const int z = Zoom();
-  const QRect caret = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
-  update(QRect(0, kFrame + caret.y() * z, width(), caret.height() * z));
+  const QRect c = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
+  return {kFrame + c.x() * z, kFrame + c.y() * z, std::max(1, z / 2), c.height() * z};
+}
+
+void CTextBox::ShowCaretChange() {
+  // The caret is drawn over the composed text: where it was and where it
+  // is are drawn again.
+  const QRect caret = CaretInWidget();
+  update(caretDrawn_);
+  update(caret);
+  caretDrawn_ = caret;
 }
 
 QImage CTextBox::InkFor(const QRect& area) const {
@@ -187,18 +223,22 @@ QImage CTextBox::InkFor(const QRect& area) const {
   return ink;
 }
 
-ColorRef CTextBox::ComposedAt(int x, int y, QRgb ink) const {
-  const DibStore* store = view_.ImageSurface();
-  const int px = box_.left + x;
-  const int py = box_.top + y;
-  if (!store || px < 0 || py < 0 || px >= store->Width() || py >= store->Height()) return kGrey;
-  const ColorRef under = store->PixelAt(px, py);
+ColorRef CTextBox::Over(ColorRef under, QRgb ink, const DibStore& store, int px, int py) {
   const int a = qAlpha(ink);
   if (a == 0) return under;
   const auto over = [a](int inked, int was) { return inked + (was * (255 - a) + 127) / 255; };
   const ColorRef c = Rgb(over(qRed(ink), RedOf(under)), over(qGreen(ink), GreenOf(under)),
                          over(qBlue(ink), BlueOf(under)));
-  return c == under ? under : store->ColorWritten(px, py, c);
+  // Twenty-four bits keep every colour as it is.
+  if (c == under || store.BitCount() == 24) return c;
+  return store.ColorWritten(px, py, c);
+}
+
+QRect CTextBox::InPicture(const QRect& inBox) const {
+  const DibStore* store = view_.ImageSurface();
+  if (!store) return {};
+  return inBox.translated(box_.left, box_.top)
+      .intersected(QRect(0, 0, store->Width(), store->Height()));
 }
 
 void CTextBox::Compose(const QRect& dirty) {
@@ -212,12 +252,30 @@ void CTextBox::Compose(const QRect& dirty) {
     shown_ = grown;
   }
   if (dirty.isEmpty()) return;
-  const QImage ink = InkFor(dirty);
-  for (int y = 0; y < dirty.height(); ++y) {
+  const DibStore* store = view_.ImageSurface();
+  // Beyond the picture the box shows the canvas's grey.
+  for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(shown_.scanLine(y)) + dirty.x(), dirty.width(),
+                ToPixel(kGrey));
+  const QRect picture = InPicture(dirty);
+  if (!store || picture.isEmpty()) return;
+  // The picture under the text, read row by row.
+  const QRect area = picture.translated(-box_.left, -box_.top);
+  auto under = Surface::Create(area.width(), area.height());
+  if (!under) return;
+  store->RenderTo(*under, {0, 0},
+                  Rect::FromSize(picture.x(), picture.y(), picture.width(), picture.height()));
+  const QImage ink = InkFor(area);
+  for (int y = 0; y < area.height(); ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-    auto* to = reinterpret_cast<QRgb*>(shown_.scanLine(dirty.y() + y)) + dirty.x();
-    for (int x = 0; x < dirty.width(); ++x)
-      to[x] = ToPixel(ComposedAt(dirty.x() + x, dirty.y() + y, from[x]));
+    const std::uint32_t* was = under->Row(y);
+    auto* to = reinterpret_cast<QRgb*>(shown_.scanLine(area.y() + y)) + area.x();
+    for (int x = 0; x < area.width(); ++x) {
+      to[x] =
+          qAlpha(from[x]) == 0
+              ? was[x]
+              : ToPixel(Over(FromPixel(was[x]), from[x], *store, picture.x() + x, picture.y() + y));
+    }
   }
 }
 
@@ -229,19 +287,17 @@ void CTextBox::ForEachInkedPixel(const std::function<void(int, int, ColorRef)>& 
     LayOutAndShow(true);
   }
   const DibStore* store = view_.ImageSurface();
-  if (!store) return;
-  const QRect area = QRect(box_.left, box_.top, box_.Width(), box_.Height())
-                         .intersected(QRect(0, 0, store->Width(), store->Height()));
-  if (area.isEmpty()) return;
-  const QRect inBox = area.translated(-box_.left, -box_.top);
-  const QImage ink = InkFor(inBox);
-  for (int y = 0; y < inBox.height(); ++y) {
+  const QRect picture = InPicture(QRect(0, 0, box_.Width(), box_.Height()));
+  if (!store || picture.isEmpty()) return;
+  const QImage ink = InkFor(picture.translated(-box_.left, -box_.top));
+  for (int y = 0; y < picture.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-    for (int x = 0; x < inBox.width(); ++x) {
-      const int px = area.x() + x;
-      const int py = area.y() + y;
+    for (int x = 0; x < picture.width(); ++x) {
+      const int px = picture.x() + x;
+      const int py = picture.y() + y;
+      if (qAlpha(row[x]) == 0) continue;
       const ColorRef under = store->PixelAt(px, py);
-      const ColorRef c = ComposedAt(inBox.x() + x, inBox.y() + y, row[x]);
+      const ColorRef c = Over(under, row[x], *store, px, py);
       if (c != under) put(px, py, c);
     }
   }
@@ -278,14 +334,10 @@ void CTextBox::Insert(const QString& s) {
 }
 
 void CTextBox::MoveCaret(int pos, bool select) {
-  const int old = cursor_;
   const bool hadSelection = HasSelection();
   cursor_ = std::clamp(pos, 0, static_cast<int>(text_.size()));
   if (!select) anchor_ = cursor_;
   if (hadSelection || HasSelection()) update();
-  const int z = Zoom();
-  const QRect before = layout_.CursorRect(old);
-  update(QRect(0, kFrame + before.y() * z, width(), before.height() * z));
   caretOn_ = true;
   ShowCaretChange();
 }
@@ -444,7 +496,18 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   // Each picture pixel a block of the zoom, never smoothed: what the
   // picture will hold.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.drawImage(target, shown_, QRect(0, 0, box_.Width(), box_.Height()));
+  // Block by block of what changed: a keystroke costs what it changed, not
+  // the box.
+  for (const QRect& r : event->region()) {
+    const QRect part = r.intersected(target);
+    if (part.isEmpty()) continue;
+    const QPoint from((part.left() - kFrame) / z, (part.top() - kFrame) / z);
+    const QPoint to((part.right() - kFrame) / z, (part.bottom() - kFrame) / z);
+    const QRect source(from, to);
+    p.drawImage(QRect(kFrame + from.x() * z, kFrame + from.y() * z, source.width() * z,
+                      source.height() * z),
+                shown_, source);
+  }
   // The caret, the selection and what is being composed, inverted.
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   const auto invert = [&](const QRect& r) {
@@ -466,29 +529,46 @@ void CTextBox::paintEvent(QPaintEvent* event) {
     const QRect b = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
     invert(QRect(a.x(), a.bottom(), std::max(1, b.x() - a.x()), 1));
   }
-  if (hasFocus() && caretOn_ && caretShown_) {
-    const QRect c = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
-    p.fillRect(QRect(kFrame + c.x() * z, kFrame + c.y() * z, std::max(1, z / 2), c.height() * z),
-               Qt::white);
-  }
+  if (hasFocus() && caretOn_ && caretShown_) p.fillRect(CaretInWidget(), Qt::white);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // The frame: a dashed line with grips at the corners; the focus ring
-  // inside it while the keys come here.
+  // inside it while the keys come here. Every edge is drawn from the top
+  // left, so a box growing with its text redraws only the edges it moved.
   const QRect frame = FrameRect();
   const QRect line = frame.adjusted(kFrame / 2, kFrame / 2, -kFrame / 2 - 1, -kFrame / 2 - 1);
-  p.setPen(QPen(Qt::white, 1));
-  p.drawRect(line);
-  p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-  p.drawRect(line);
-  for (const QPoint corner : {frame.topLeft(), QPoint(frame.right() - kFrame + 1, frame.top()),
-                              QPoint(frame.left(), frame.bottom() - kFrame + 1),
-                              QPoint(frame.right() - kFrame + 1, frame.bottom() - kFrame + 1)}) {
-    // The grips fill the frame's corners, never the box.
-    const QRect grip(corner, QSize(kFrame, kFrame));
+  // Dashes of four, black and white, laid from the frame's corner.
+  static const QBrush dashes = [] {
+    QImage stripes(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        stripes.setPixel(x, y, ((x + y) / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return QBrush(stripes);
+  }();
+  p.setBrushOrigin(frame.topLeft());
+  const auto fill = [&](const QRect& strip, const QBrush& brush) {
+    for (const QRect& part : event->region()) {
+      const QRect piece = strip.intersected(part);
+      if (!piece.isEmpty()) p.fillRect(piece, brush);
+    }
+  };
+  fill(QRect(line.left(), line.top(), line.width(), 1), dashes);
+  fill(QRect(line.left(), line.bottom(), line.width(), 1), dashes);
+  fill(QRect(line.left(), line.top(), 1, line.height()), dashes);
+  fill(QRect(line.right(), line.top(), 1, line.height()), dashes);
+  for (const QRect& grip : Grips(frame)) {
     p.fillRect(grip, Qt::black);
     p.fillRect(grip.adjusted(1, 1, -1, -1), Qt::white);
   }
-  if (hasFocus()) DrawFocusMark(p, frame.adjusted(1, 1, -1, -1));
+  if (hasFocus()) DrawAnchoredFocusMark(p, frame.adjusted(1, 1, -1, -1));
+}
+
+std::array<QRect, 4> CTextBox::Grips(const QRect& frame) {
+  // The grips fill the frame's corners, never the box.
+  const QSize size(kFrame, kFrame);
+  return {QRect(frame.topLeft(), size),
+          QRect(QPoint(frame.right() - kFrame + 1, frame.top()), size),
+          QRect(QPoint(frame.left(), frame.bottom() - kFrame + 1), size),
+          QRect(QPoint(frame.right() - kFrame + 1, frame.bottom() - kFrame + 1), size)};
 }
 
 CTextBox::Grip CTextBox::GripAt(QPoint pt) const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "canvas/TextLayout.h"
@@ -13,6 +14,7 @@
 namespace brivo {
 
 class CBrivoView;
+class DibStore;
 
 // The text tool's box before it is put down: a small editor over the
 // canvas at a rectangle of the picture. It shows the text as the picture
@@ -79,15 +81,21 @@ class CTextBox : public QWidget {
   void LayOutAndShow(bool everything);
   // The picture pixels of `dirty` (box coordinates) composed again.
   void Compose(const QRect& dirty);
-  ColorRef ComposedAt(int x, int y, QRgb ink) const;
+  // The colour a pixel of `under` takes with `ink` (premultiplied) over it,
+  // as `store` keeps it at picture pixel (px, py).
+  static ColorRef Over(ColorRef under, QRgb ink, const DibStore& store, int px, int py);
+  // Box pixels as picture pixels, within the picture.
+  QRect InPicture(const QRect& inBox) const;
   QImage InkFor(const QRect& area) const;
   bool Smooth() const;
   int Zoom() const;
   // The frame's rectangle in the widget's coordinates.
   QRect FrameRect() const;
   Grip GripAt(QPoint p) const;
+  static std::array<QRect, 4> Grips(const QRect& frame);
   QPoint ToBox(QPoint widget) const;
   void ShowCaretChange();
+  QRect CaretInWidget() const;
 
   CBrivoView& view_;
   Rect box_;
@@ -105,6 +113,7 @@ class CTextBox : public QWidget {
   bool blinks_ = true;
   bool caretOn_ = true;
   bool caretShown_ = true;
+  QRect caretDrawn_;  // where the caret was last asked to be drawn
   Grip grip_ = Grip::kNone;
   QPoint gripStart_;
   Rect boxAtGrip_;

@@ -2,12 +2,25 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/PixelArt.h"
 
 namespace brivo {
+
+namespace {
+
+QRect DeviceRect(QPainter& painter, const QRect& logicalRect) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  return {QPoint(static_cast<int>(std::ceil(logicalRect.left() * dpr - 1e-6)),
+                 static_cast<int>(std::ceil(logicalRect.top() * dpr - 1e-6))),
+          QPoint(static_cast<int>(std::floor((logicalRect.right() + 1) * dpr + 1e-6)) - 1,
+                 static_cast<int>(std::floor((logicalRect.bottom() + 1) * dpr + 1e-6)) - 1)};
+}
+
+}  // namespace
 
 void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
   if (dot < 1 || r.width() < dot || r.height() < dot) return;
@@ -18,11 +31,15 @@ void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   const int columns = r.width() / dot;
   const int rows = r.height() / dot;
+  // A paint of part of a large ring draws only the dots there.
+  const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
   // Dots counted round the ring, so black and white take turns at corners too.
   int n = 0;
   auto put = [&](int column, int row) {
     const QRect block(r.left() + column * dot, r.top() + row * dot, dot, dot);
-    painter.fillRect(block, n++ % 2 ? Qt::white : Qt::black);
+    const bool white = n++ % 2;
+    if (!clip.isNull() && !clip.intersects(block)) return;
+    painter.fillRect(block, white ? Qt::white : Qt::black);
   };
   for (int c = 0; c < columns; ++c) put(c, 0);
   for (int row = 1; row < rows; ++row) put(columns - 1, row);
@@ -33,12 +50,45 @@ void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
 
 void DrawFocusMark(QPainter& painter, const QRect& logicalRect) {
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QRect device(
-      QPoint(static_cast<int>(std::ceil(logicalRect.left() * dpr - 1e-6)),
-             static_cast<int>(std::ceil(logicalRect.top() * dpr - 1e-6))),
-      QPoint(static_cast<int>(std::floor((logicalRect.right() + 1) * dpr + 1e-6)) - 1,
-             static_cast<int>(std::floor((logicalRect.bottom() + 1) * dpr + 1e-6)) - 1));
-  DrawFocusMark(painter, device, ArtScale(dpr));
+  DrawFocusMark(painter, DeviceRect(painter, logicalRect), ArtScale(dpr));
+}
+
+void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const int dot = ArtScale(dpr);
+  const QRect r = DeviceRect(painter, logicalRect);
+  if (dot < 1 || r.width() < dot || r.height() < dot) return;
+  painter.save();
+  painter.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A checker of dots laid from the corner: four strips fill the ring.
+  QImage checker(2 * dot, 2 * dot, QImage::Format_RGB32);
+  checker.fill(Qt::white);
+  for (int y = 0; y < 2 * dot; ++y)
+    for (int x = 0; x < 2 * dot; ++x)
+      if ((x < dot) == (y < dot)) checker.setPixel(x, y, qRgb(0, 0, 0));
+  painter.setBrushOrigin(r.topLeft());
+  const QBrush dots(checker);
+  // Only where the paint reaches, each piece on its own: a small part of a
+  // large ring costs what it covers.
+  const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(r);
+  painter.setClipping(false);
+  const auto fill = [&](const QRect& strip) {
+    for (const QRect& part : clip) {
+      const QRect piece = strip.intersected(part);
+      if (!piece.isEmpty()) painter.fillRect(piece, dots);
+    }
+  };
+  const int columns = r.width() / dot;
+  const int rows = r.height() / dot;
+  fill(QRect(r.left(), r.top(), columns * dot, dot));
+  if (rows > 1) {
+    fill(QRect(r.left(), r.top() + (rows - 1) * dot, columns * dot, dot));
+    const QRect side(r.left(), r.top() + dot, dot, (rows - 2) * dot);
+    fill(side);
+    if (columns > 1) fill(side.translated((columns - 1) * dot, 0));
+  }
+  painter.restore();
 }
 
 int FocusMarkWidth(qreal dpr) {

@@ -17,6 +17,12 @@ void DrawFocusMark(QPainter& painter, const QRect& deviceRect, int dot);
 // The ring just inside `logicalRect`, dots of the device's art scale.
 void DrawFocusMark(QPainter& painter, const QRect& logicalRect);
 
+// The same ring with each dot's colour told by its place on the dot grid
+// from the top-left corner, not by its count round the ring: a ring that
+// grows right or down keeps every dot it had, so only its moved edges need
+// drawing again.
+void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect);
+
 // The logical width a ring of one dot takes on a screen of that density.
 int FocusMarkWidth(qreal devicePixelRatio);
 

@@ -536,25 +536,26 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   // left, so a box growing with its text redraws only the edges it moved.
   const QRect frame = FrameRect();
   const QRect line = frame.adjusted(kFrame / 2, kFrame / 2, -kFrame / 2 - 1, -kFrame / 2 - 1);
-  // Dashes of four, black and white, laid from the frame's corner.
-  static const QBrush dashes = [] {
-    QImage stripes(8, 8, QImage::Format_RGB32);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        stripes.setPixel(x, y, ((x + y) / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    return QBrush(stripes);
-  }();
-  p.setBrushOrigin(frame.topLeft());
-  const auto fill = [&](const QRect& strip, const QBrush& brush) {
+  // Dashes of four, black and white, laid from the frame's corner, drawn
+  // only where the paint reaches.
+  const auto fill = [&](const QRect& strip) {
     for (const QRect& part : event->region()) {
       const QRect piece = strip.intersected(part);
-      if (!piece.isEmpty()) p.fillRect(piece, brush);
+      if (piece.isEmpty()) continue;
+      QImage dashes(piece.size(), QImage::Format_RGB32);
+      for (int y = 0; y < piece.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(dashes.scanLine(y));
+        for (int x = 0; x < piece.width(); ++x)
+          row[x] =
+              ((piece.left() + x + piece.top() + y) / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      }
+      p.drawImage(piece.topLeft(), dashes);
     }
   };
-  fill(QRect(line.left(), line.top(), line.width(), 1), dashes);
-  fill(QRect(line.left(), line.bottom(), line.width(), 1), dashes);
-  fill(QRect(line.left(), line.top(), 1, line.height()), dashes);
-  fill(QRect(line.right(), line.top(), 1, line.height()), dashes);
+  fill(QRect(line.left(), line.top(), line.width(), 1));
+  fill(QRect(line.left(), line.bottom(), line.width(), 1));
+  fill(QRect(line.left(), line.top(), 1, line.height()));
+  fill(QRect(line.right(), line.top(), 1, line.height()));
   for (const QRect& grip : Grips(frame)) {
     p.fillRect(grip, Qt::black);
     p.fillRect(grip.adjusted(1, 1, -1, -1), Qt::white);

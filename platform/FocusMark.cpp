@@ -61,22 +61,25 @@ void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
   painter.save();
   painter.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  // A checker of dots laid from the corner: four strips fill the ring.
-  QImage checker(2 * dot, 2 * dot, QImage::Format_RGB32);
-  checker.fill(Qt::white);
-  for (int y = 0; y < 2 * dot; ++y)
-    for (int x = 0; x < 2 * dot; ++x)
-      if ((x < dot) == (y < dot)) checker.setPixel(x, y, qRgb(0, 0, 0));
-  painter.setBrushOrigin(r.topLeft());
-  const QBrush dots(checker);
-  // Only where the paint reaches, each piece on its own: a small part of a
-  // large ring costs what it covers.
+  // Only where the paint reaches, each piece as an image of its own dots: a
+  // small part of a large ring costs what it covers.
   const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(r);
   painter.setClipping(false);
+  const QPoint origin = r.topLeft();
   const auto fill = [&](const QRect& strip) {
     for (const QRect& part : clip) {
       const QRect piece = strip.intersected(part);
-      if (!piece.isEmpty()) painter.fillRect(piece, dots);
+      if (piece.isEmpty()) continue;
+      QImage dots(piece.size(), QImage::Format_RGB32);
+      for (int y = 0; y < piece.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(dots.scanLine(y));
+        const int cy = (piece.top() + y - origin.y()) / dot;
+        for (int x = 0; x < piece.width(); ++x) {
+          const int cx = (piece.left() + x - origin.x()) / dot;
+          row[x] = (cx + cy) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+      }
+      painter.drawImage(piece.topLeft(), dots);
     }
   };
   const int columns = r.width() / dot;

@@ -15,6 +15,7 @@
 #include "platform/ArrowNavigation.h"
 #include "platform/CommandButtons.h"
 #include "platform/FocusMark.h"
+#include "platform/FocusRing.h"
 #include "platform/PixelArt.h"
 #include "platform/UserPrompts.h"
 
@@ -76,6 +77,76 @@ TEST(FocusMark, DotsTakeTurnsRoundTheRingInWholeDevicePixels) {
   EXPECT_EQ(FocusMarkWidth(1.0), 1);
   EXPECT_EQ(FocusMarkWidth(1.5), 2);
   EXPECT_EQ(FocusMarkWidth(2.0), 1);
+}
+
+// The anchored ring: each dot's colour is its place's, black where column
+// and row add to an even number; a ring grown right and down keeps its top
+// and left dots, and a paint of part of it touches nothing else.
+TEST(FocusMark, AnAnchoredRingKeepsItsDotsWhenItGrows) {
+  for (qreal dpr : {1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(dpr);
+    const int dot = ArtScale(dpr);
+    const auto draw = [dpr](const QRect& ring, const QRect& clip) {
+      QImage image(QSize(40, 30) * dpr, QImage::Format_RGB32);
+      image.fill(kBack);
+      image.setDevicePixelRatio(dpr);
+      QPainter p(&image);
+      if (!clip.isNull()) p.setClipRect(clip);
+      DrawAnchoredFocusMark(p, ring);
+      return image;
+    };
+    const QImage small = draw(QRect(2, 3, 20, 12), {});
+    const QImage grown = draw(QRect(2, 3, 31, 19), {});
+    const int left = static_cast<int>(std::ceil(2 * dpr));
+    const int top = static_cast<int>(std::ceil(3 * dpr));
+    const int columns = (static_cast<int>(std::floor(22 * dpr)) - left) / dot;
+    const int rows = (static_cast<int>(std::floor(15 * dpr)) - top) / dot;
+    for (int cx = 0; cx < columns; ++cx) {
+      const QPoint at(left + cx * dot, top);
+      EXPECT_EQ(small.pixel(at), cx % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << cx;
+      EXPECT_EQ(grown.pixel(at), small.pixel(at)) << cx;
+    }
+    for (int cy = 0; cy < rows; ++cy) {
+      const QPoint at(left, top + cy * dot);
+      EXPECT_EQ(grown.pixel(at), small.pixel(at)) << cy;
+      EXPECT_TRUE(IsMarkColour(small.pixel(left + (columns - 1) * dot, top + cy * dot)));
+    }
+    EXPECT_EQ(small.pixel(left + dot, top + dot), kBack) << "inside the ring";
+    // Clipped to its right edge, the top stays untouched.
+    const QImage part = draw(QRect(2, 3, 20, 12), QRect(18, 0, 10, 30));
+    EXPECT_EQ(part.pixel(left, top), kBack);
+    EXPECT_EQ(part.pixel(left + (columns - 1) * dot, top + dot),
+              small.pixel(left + (columns - 1) * dot, top + dot));
+  }
+}
+
+// A standard control gets the ring over its own look while the keyboard is
+// on it, and loses it when the keyboard leaves.
+TEST(FocusRing, AControlShowsTheRingWhileItHasTheKeyboard) {
+  QWidget window;
+  auto* layout = new QGridLayout(&window);
+  auto* first = new QToolButton(&window);
+  first->setText(QStringLiteral("B"));
+  first->setFocusPolicy(Qt::StrongFocus);
+  auto* second = new QLineEdit(&window);
+  layout->addWidget(first, 0, 0);
+  layout->addWidget(second, 0, 1);
+  ShowFocusRing(first);
+  Activate(window);
+  const auto corner = [&] {
+    const QImage shot = first->grab().toImage();
+    return shot.pixel(0, 0);
+  };
+  second->setFocus();
+  QCoreApplication::processEvents();
+  const QRgb without = corner();
+  ASSERT_NE(without, qRgb(0, 0, 0));
+  first->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(corner(), qRgb(0, 0, 0));
+  second->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(corner(), without);
 }
 
 struct NeighbourCase {

@@ -336,6 +336,32 @@ TEST_F(TextTool, TheTextBarChangesTheBoxAtOnceAndTheDrawnPixels) {
   }
 }
 
+TEST_F(TextTool, TheTextBarIsOneTabStopAfterAnotherEachNamed) {
+  CTextBar* bar = frame->TextBar();
+  QWidget* const controls[] = {bar->FontBox(),      bar->SizeBox(),         bar->BoldButton(),
+                               bar->ItalicButton(), bar->UnderlineButton(), bar->OpaqueBox()};
+  for (QWidget* c : controls) {
+    EXPECT_FALSE(c->accessibleName().isEmpty()) << c->metaObject()->className();
+    EXPECT_TRUE(c->focusPolicy() & Qt::TabFocus) << c->accessibleName().toStdString();
+  }
+  const auto holds = [](QWidget* c) {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == c || c->isAncestorOf(f));
+  };
+  controls[0]->setFocus(Qt::TabFocusReason);
+  for (QWidget* c : controls) {
+    ASSERT_TRUE(holds(c)) << c->accessibleName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  // Space on a style button chooses it, as a click does.
+  bar->BoldButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(bar->BoldButton(), Qt::Key_Space);
+  EXPECT_TRUE(Settings().m_text.bold);
+  bar->SizeBox()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(Settings().m_text.size, 17);
+}
+
 TEST_F(TextTool, TheBoxShowsWhatThePictureHoldsOnceItIsPutDown) {
   for (unsigned zoom : {1u, 2u, 4u}) {
     SCOPED_TRACE("zoom " + std::to_string(zoom));

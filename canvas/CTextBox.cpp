@@ -539,18 +539,7 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   // Dashes of four, black and white, laid from the frame's corner, drawn
   // only where the paint reaches.
   const auto fill = [&](const QRect& strip) {
-    for (const QRect& part : event->region()) {
-      const QRect piece = strip.intersected(part);
-      if (piece.isEmpty()) continue;
-      QImage dashes(piece.size(), QImage::Format_RGB32);
-      for (int y = 0; y < piece.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(dashes.scanLine(y));
-        for (int x = 0; x < piece.width(); ++x)
-          row[x] =
-              ((piece.left() + x + piece.top() + y) / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-      }
-      p.drawImage(piece.topLeft(), dashes);
-    }
+    FillBlackAndWhite(p, event->region(), strip, [](int x, int y) { return (x + y) / 4 % 2 == 0; });
   };
   fill(QRect(line.left(), line.top(), line.width(), 1));
   fill(QRect(line.left(), line.bottom(), line.width(), 1));

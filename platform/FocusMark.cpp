@@ -1,5 +1,6 @@
 #include "platform/FocusMark.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegion>
@@ -61,26 +62,15 @@ void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
   painter.save();
   painter.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  // Only where the paint reaches, each piece as an image of its own dots: a
-  // small part of a large ring costs what it covers.
+  // Only where the paint reaches: a small part of a large ring costs what it
+  // covers.
   const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(r);
   painter.setClipping(false);
   const QPoint origin = r.topLeft();
   const auto fill = [&](const QRect& strip) {
-    for (const QRect& part : clip) {
-      const QRect piece = strip.intersected(part);
-      if (piece.isEmpty()) continue;
-      QImage dots(piece.size(), QImage::Format_RGB32);
-      for (int y = 0; y < piece.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(dots.scanLine(y));
-        const int cy = (piece.top() + y - origin.y()) / dot;
-        for (int x = 0; x < piece.width(); ++x) {
-          const int cx = (piece.left() + x - origin.x()) / dot;
-          row[x] = (cx + cy) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-        }
-      }
-      painter.drawImage(piece.topLeft(), dots);
-    }
+    FillBlackAndWhite(painter, clip, strip, [&](int x, int y) {
+      return ((x - origin.x()) / dot + (y - origin.y()) / dot) % 2 == 0;
+    });
   };
   const int columns = r.width() / dot;
   const int rows = r.height() / dot;
@@ -92,6 +82,21 @@ void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
     if (columns > 1) fill(side.translated((columns - 1) * dot, 0));
   }
   painter.restore();
+}
+
+void FillBlackAndWhite(QPainter& painter, const QRegion& clip, const QRect& strip,
+                       const std::function<bool(int x, int y)>& black) {
+  for (const QRect& part : clip) {
+    const QRect piece = strip.intersected(part);
+    if (piece.isEmpty()) continue;
+    QImage pixels(piece.size(), QImage::Format_RGB32);
+    for (int y = 0; y < piece.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      for (int x = 0; x < piece.width(); ++x)
+        row[x] = black(piece.left() + x, piece.top() + y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    painter.drawImage(piece.topLeft(), pixels);
+  }
 }
 
 int FocusMarkWidth(qreal dpr) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 
 class QPainter;
+class QRegion;
 
 namespace brivo {
 
@@ -22,6 +24,12 @@ void DrawFocusMark(QPainter& painter, const QRect& logicalRect);
 // grows right or down keeps every dot it had, so only its moved edges need
 // drawing again.
 void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect);
+
+// Black and white pixels in the part of `strip` within `clip` (the
+// painter's own coordinates, unclipped), black where `black(x, y)`: each
+// piece drawn as one small image, so a thin pattern costs what it covers.
+void FillBlackAndWhite(QPainter& painter, const QRegion& clip, const QRect& strip,
+                       const std::function<bool(int x, int y)>& black);
 
 // The logical width a ring of one dot takes on a screen of that density.
 int FocusMarkWidth(qreal devicePixelRatio);

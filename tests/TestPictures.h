@@ -26,6 +26,16 @@ inline ColorRef PatternColor(int x, int y) {
   return Rgb(x * 2 + 10, y * 2 + 20, (x * 3 + y) & 0x7f);
 }
 
+// The header's colour table: the first `entries` colours of `table`.
+inline void SetColorTable(BitmapInfo& info, const ColorRef* table, int entries) {
+  for (int i = 0; i < entries; ++i) {
+    info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(table[i])),
+                         static_cast<std::uint8_t>(GreenOf(table[i])),
+                         static_cast<std::uint8_t>(RedOf(table[i])), 0};
+  }
+  info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(entries);
+}
+
 inline std::vector<std::uint8_t> Pixels24(int w, int h, const ColorAt& colorAt) {
   const int stride = RowStride(w, 24);
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);

@@ -43,12 +43,7 @@ class FillTool : public BrivoFixture {
     BitmapInfo info = NewPictureHeader(kW, kH, bits);
     const ColorRef table[] = {kBlack, kWhite, kRed, Rgb(0, 0, 255)};
     const int entries = bits == 1 ? 2 : bits <= 8 ? 4 : 0;
-    for (int i = 0; i < entries; ++i) {
-      info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(table[i])),
-                           static_cast<std::uint8_t>(GreenOf(table[i])),
-                           static_cast<std::uint8_t>(RedOf(table[i])), 0};
-    }
-    info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(entries);
+    testing::SetColorTable(info, table, entries);
     UserText error;
     auto store = DibStore::Create(info, entries, &error);
     ASSERT_TRUE(store) << error.English();

@@ -398,11 +398,7 @@ TEST_F(TextTool, OnAPictureWithATableTheTextTakesOnlyItsColoursUnsmoothed) {
     BitmapInfo info = NewPictureHeader(120, 80, bits);
     const ColorRef table[] = {kBlack, kWhite, Rgb(255, 0, 0), Rgb(0, 0, 255)};
     const int entries = bits == 1 ? 2 : 4;
-    for (int i = 0; i < entries; ++i)
-      info.bmiColors[i] = {static_cast<std::uint8_t>(BlueOf(table[i])),
-                           static_cast<std::uint8_t>(GreenOf(table[i])),
-                           static_cast<std::uint8_t>(RedOf(table[i])), 0};
-    info.bmiHeader.biClrUsed = static_cast<std::uint32_t>(entries);
+    SetColorTable(info, table, entries);
     UserText error;
     auto store = DibStore::Create(info, entries, &error);
     ASSERT_TRUE(store) << error.English();

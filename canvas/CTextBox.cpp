@@ -496,18 +496,17 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   // Each picture pixel a block of the zoom, never smoothed: what the
   // picture will hold.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  // Block by block of what changed: a keystroke costs what it changed, not
-  // the box.
+  // Rectangle by rectangle of what changed, each drawn exactly and without
+  // the painter's clip: a keystroke costs what it changed, not the box.
+  p.setClipping(false);
   for (const QRect& r : event->region()) {
     const QRect part = r.intersected(target);
     if (part.isEmpty()) continue;
-    const QPoint from((part.left() - kFrame) / z, (part.top() - kFrame) / z);
-    const QPoint to((part.right() - kFrame) / z, (part.bottom() - kFrame) / z);
-    const QRect source(from, to);
-    p.drawImage(QRect(kFrame + from.x() * z, kFrame + from.y() * z, source.width() * z,
-                      source.height() * z),
-                shown_, source);
+    const QRectF source((part.left() - kFrame) / double(z), (part.top() - kFrame) / double(z),
+                        part.width() / double(z), part.height() / double(z));
+    p.drawImage(QRectF(part), shown_, source);
   }
+  p.setClipRegion(event->region());
   // The caret, the selection and what is being composed, inverted.
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   const auto invert = [&](const QRect& r) {
@@ -538,18 +537,25 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   const QRect line = frame.adjusted(kFrame / 2, kFrame / 2, -kFrame / 2 - 1, -kFrame / 2 - 1);
   // Dashes of four, black and white, laid from the frame's corner, drawn
   // only where the paint reaches.
+  p.setClipping(false);
   const auto fill = [&](const QRect& strip) {
     FillBlackAndWhite(p, event->region(), strip, [](int x, int y) { return (x + y) / 4 % 2 == 0; });
+  };
+  const auto fillWithin = [&](const QRect& area, Qt::GlobalColor color) {
+    for (const QRect& r : event->region()) {
+      const QRect piece = area.intersected(r);
+      if (!piece.isEmpty()) p.fillRect(piece, color);
+    }
   };
   fill(QRect(line.left(), line.top(), line.width(), 1));
   fill(QRect(line.left(), line.bottom(), line.width(), 1));
   fill(QRect(line.left(), line.top(), 1, line.height()));
   fill(QRect(line.right(), line.top(), 1, line.height()));
   for (const QRect& grip : Grips(frame)) {
-    p.fillRect(grip, Qt::black);
-    p.fillRect(grip.adjusted(1, 1, -1, -1), Qt::white);
+    fillWithin(grip, Qt::black);
+    fillWithin(grip.adjusted(1, 1, -1, -1), Qt::white);
   }
-  if (hasFocus()) DrawAnchoredFocusMark(p, frame.adjusted(1, 1, -1, -1));
+  if (hasFocus()) DrawAnchoredFocusMark(p, frame.adjusted(1, 1, -1, -1), event->region());
 }
 
 std::array<QRect, 4> CTextBox::Grips(const QRect& frame) {

@@ -54,7 +54,7 @@ void DrawFocusMark(QPainter& painter, const QRect& logicalRect) {
   DrawFocusMark(painter, DeviceRect(painter, logicalRect), ArtScale(dpr));
 }
 
-void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
+void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect, const QRegion& where) {
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const int dot = ArtScale(dpr);
   const QRect r = DeviceRect(painter, logicalRect);
@@ -64,7 +64,7 @@ void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Only where the paint reaches: a small part of a large ring costs what it
   // covers.
-  const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(r);
+  const QRegion clip = QTransform::fromScale(dpr, dpr).map(where);
   painter.setClipping(false);
   const QPoint origin = r.topLeft();
   const auto fill = [&](const QRect& strip) {

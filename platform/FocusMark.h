@@ -23,7 +23,8 @@ void DrawFocusMark(QPainter& painter, const QRect& logicalRect);
 // from the top-left corner, not by its count round the ring: a ring that
 // grows right or down keeps every dot it had, so only its moved edges need
 // drawing again.
-void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect);
+// Only its dots within `where` (logical coordinates) are drawn.
+void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect, const QRegion& where);
 
 // Black and white pixels in the part of `strip` within `clip` (the
 // painter's own coordinates, unclipped), black where `black(x, y)`: each

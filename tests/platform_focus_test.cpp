@@ -91,8 +91,7 @@ TEST(FocusMark, AnAnchoredRingKeepsItsDotsWhenItGrows) {
       image.fill(kBack);
       image.setDevicePixelRatio(dpr);
       QPainter p(&image);
-      if (!clip.isNull()) p.setClipRect(clip);
-      DrawAnchoredFocusMark(p, ring);
+      DrawAnchoredFocusMark(p, ring, clip.isNull() ? QRegion(0, 0, 40, 30) : QRegion(clip));
       return image;
     };
     const QImage small = draw(QRect(2, 3, 20, 12), {});

@@ -123,6 +123,8 @@ int CMainFrame::OnCreate() {
   }
   menus_->InsertSubmenu(ids::ID_ATTRIBUTES, QCoreApplication::translate("brivo::Tools", "&Tools"),
                         tools);
+  doc_->Files().onRecentChanged = [this] { ShowRecentFiles(); };
+  ShowRecentFiles();
   const QImage commandStrip = Resources::LoadBitmap(ids::IDR_MAINFRAME);
   for (int i = 0; i < 4; ++i) {
     const QImage image =

@@ -112,6 +112,8 @@ class CMainFrame : public QMainWindow,
   void ShowPointer(QPoint windowPoint);
   void UpdatePictureStatus();
   void UpdateWindowTitle();
+  // The File menu's recent files as the list stands.
+  void ShowRecentFiles();
 
   DrawingSettings settings_;
   QWidget* m_wndCommandBar = nullptr;

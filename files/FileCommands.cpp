@@ -96,6 +96,7 @@ bool FileCommands::WriteBmpFile(const QString& path, QString* why) {
   const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
   if (!WriteFileAtomically(path, pieces, why)) return false;
   view_.Host()->SetModified(false);
+  RememberRecent(path);
   return true;
 }
 
@@ -110,6 +111,7 @@ bool FileCommands::WritePictureFile(const QString& path, const FileFormat& forma
   if (!EncodePicture(*image, format, &bytes, why)) return false;
   if (!WriteFileAtomically(path, bytes, why)) return false;
   view_.Host()->SetModified(false);
+  RememberRecent(path);
   return true;
 }
 
@@ -156,6 +158,7 @@ bool FileCommands::OpenPath(const QString& path) {
     // The title names the file that Save writes.
     view_.Host()->SetDocumentTitle(QFileInfo(path).completeBaseName());
     view_.Host()->SetModified(false);
+    RememberRecent(path);
   }
   view_.RequestFullRefresh();
   if (!ok)
@@ -173,6 +176,23 @@ void FileCommands::OnFileOpen() {
   const QString path = view_.Host()->Prompts().AskOpenFileName(
       view_.window(), DialogFolder(view_.m_strPathName), QString(), OpenFilters());
   if (path.isEmpty()) return;
+  lastFolder_ = QFileInfo(path).absolutePath();
+  OpenPath(path);
+}
+
+void FileCommands::OnFileOpenRecent(int index) {
+  const QStringList paths = recent_.Paths();
+  if (index < 0 || index >= paths.size()) return;
+  const QString path = paths[index];
+  // Nothing is asked for a file that cannot be opened anyway.
+  if (!KindOfPath(path)) {
+    recent_.Remove(path);
+    if (onRecentChanged) onRecentChanged();
+    ReportError(
+        QCoreApplication::translate("brivo::Files", "%1 no longer exists.").arg(Shown(path)));
+    return;
+  }
+  if (!view_.Host()->SaveModified()) return;
   lastFolder_ = QFileInfo(path).absolutePath();
   OpenPath(path);
 }
@@ -250,8 +270,18 @@ void FileCommands::ReportError(const QString& text) {
   view_.Host()->Prompts().ShowError(view_.window(), text);
 }
 
+void FileCommands::RememberRecent(const QString& path) {
+  recent_.Add(path);
+  if (onRecentChanged) onRecentChanged();
+}
+
 void FileCommands::AddTo(CommandMap& commands) {
   commands.On(ids::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  commands.OnRange(ids::ID_FILE_MRU_FILE1, ids::ID_FILE_MRU_FILE1 + RecentFiles::kMaxFiles - 1,
+                   [this](int id) { OnFileOpenRecent(id - ids::ID_FILE_MRU_FILE1); });
+  for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
+    commands.OnUpdate(ids::ID_FILE_MRU_FILE1 + i, [this, i] { return i < recent_.Paths().size(); });
+  }
   commands.On(ids::ID_FILE_SAVE, [this] { OnFileSave(); });
   commands.On(ids::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   CBrivoView* view = &view_;

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "picture/FileFormat.h"
 #include "platform/Commands.h"
+#include "settings/RecentFiles.h"
 
 namespace brivo {
 
@@ -34,8 +36,16 @@ class FileCommands {
   bool OpenPath(const QString& path);
   // Saves to the current path, or asks for one; false when not saved.
   bool SaveDocument();
-  // Open, Save, Save As and Attributes answered through `commands`.
+  // Opens the recent file at `index` as Open does; one that is gone is said
+  // to be and leaves the list.
+  void OnFileOpenRecent(int index);
+  // Open, Save, Save As, the recent files and Attributes answered through
+  // `commands`.
   void AddTo(CommandMap& commands);
+
+  const RecentFiles& Recent() const { return recent_; }
+  // Called whenever a file joins or leaves the recent files.
+  std::function<void()> onRecentChanged;
 
  private:
   QString DialogFolder(const QString& path) const;
@@ -45,10 +55,12 @@ class FileCommands {
   // Writes and reports a failure; true when saved.
   bool SaveTo(const QString& path, const FileFormat& format);
   void ReportError(const QString& text);
+  void RememberRecent(const QString& path);
 
   CBrivoView& view_;
   // The folder of the last file chosen in a file dialog or opened this run.
   QString lastFolder_;
+  RecentFiles recent_;
 };
 
 }  // namespace brivo

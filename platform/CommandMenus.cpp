@@ -1,11 +1,25 @@
 #include "platform/CommandMenus.h"
 
 #include <QMenu>
+#include <algorithm>
+#include <optional>
 
 #include "platform/Resources.h"
 #include "platform/UiLanguage.h"
 
 namespace brivo {
+
+namespace {
+
+// The menu that shows an item.
+QMenu* MenuOf(QAction* action) {
+  for (QObject* o : action->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(o)) return menu;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 QString MenuCaption(const QString& caption) {
   return Translated("brivo::Menus", caption);
@@ -45,10 +59,7 @@ QMenu* CommandMenus::InsertSubmenu(int beforeId, const QString& title,
                                    const std::vector<MenuCommand>& commands) {
   for (const MenuCommand& c : commands) AddAccelerator(c.key, c.id);
   QAction* before = ActionFor(beforeId);
-  QMenu* parent = nullptr;
-  for (QObject* o : before ? before->associatedObjects() : QList<QObject*>()) {
-    if (!parent) parent = qobject_cast<QMenu*>(o);
-  }
+  QMenu* parent = before ? MenuOf(before) : nullptr;
   if (!parent) return nullptr;
   auto* menu = new QMenu(title, parent);
   parent->insertMenu(before, menu);
@@ -83,6 +94,57 @@ void CommandMenus::AddAccelerator(const QKeySequence& keys, int id) {
 
 void CommandMenus::WatchMenu(QMenu* menu) {
   QObject::connect(menu, &QMenu::aboutToShow, window_, [this] { UpdateEnableStates(); });
+}
+
+void CommandMenus::SetListItems(int firstId, const QStringList& captions) {
+  const auto indexOf = [this](int id) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+      if (actions_[i]->data().toInt() == id) return i;
+    return std::nullopt;
+  };
+  const std::optional<std::size_t> first = indexOf(firstId);
+  if (!first) return;
+  auto place = std::find_if(lists_.begin(), lists_.end(),
+                            [firstId](const ListPlace& p) { return p.firstId == firstId; });
+  if (place == lists_.end()) {
+    lists_.push_back({firstId, captions_[*first], disabledInResource_[*first]});
+    place = std::prev(lists_.end());
+  }
+  const ListPlace& resource = *place;
+  captions_[*first] = captions.isEmpty() ? resource.caption : captions.first();
+  disabledInResource_[*first] = captions.isEmpty() && resource.disabled;
+  QAction* after = actions_[*first];
+  for (int i = 1; i < captions.size(); ++i) {
+    const std::optional<std::size_t> at = indexOf(firstId + i);
+    if (at) {
+      captions_[*at] = captions[i];
+      after = actions_[*at];
+      continue;
+    }
+    QMenu* menu = MenuOf(after);
+    const QList<QAction*> items = menu->actions();
+    const qsizetype next = items.indexOf(after) + 1;
+    QAction* action = AddItem(menu, captions[i], firstId + i, false);
+    // AddItem appends: the item goes right after the one before it.
+    if (next < items.size()) {
+      menu->removeAction(action);
+      menu->insertAction(items[next], action);
+    }
+    after = action;
+  }
+  for (int id = firstId + static_cast<int>(std::max<qsizetype>(captions.size(), 1));; ++id) {
+    const std::optional<std::size_t> at = indexOf(id);
+    if (!at) break;
+    RemoveItem(*at);
+  }
+  UpdateEnableStates();
+}
+
+void CommandMenus::RemoveItem(std::size_t index) {
+  delete actions_[index];
+  actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(index));
+  disabledInResource_.erase(disabledInResource_.begin() + static_cast<std::ptrdiff_t>(index));
+  captions_.erase(captions_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CommandMenus::UpdateEnableStates() {

@@ -37,6 +37,12 @@ class CommandMenus {
   QMenu* InsertSubmenu(int beforeId, const QString& title,
                        const std::vector<MenuCommand>& commands);
 
+  // A list that grows and shrinks (the recent files) in place of the item of
+  // `firstId`: item i has command firstId + i and the caption given; with
+  // no captions the item's own caption shows, disabled as the resource has
+  // it.
+  void SetListItems(int firstId, const QStringList& captions);
+
   // Brings every menu item's enable state and label up to date.
   void UpdateEnableStates();
   QAction* ActionFor(int id) const;
@@ -45,6 +51,7 @@ class CommandMenus {
   QAction* AddItem(QMenu* menu, const QString& caption, int id, bool disabled);
   void AddAccelerator(const QKeySequence& keys, int id);
   void WatchMenu(QMenu* menu);
+  void RemoveItem(std::size_t index);
 
   QWidget* window_;
   const CommandRouter* router_;
@@ -52,6 +59,12 @@ class CommandMenus {
   std::vector<bool> disabledInResource_;
   std::vector<QString> captions_;
   std::vector<QShortcut*> accelerators_;
+  struct ListPlace {
+    int firstId;
+    QString caption;  // the resource's, shown while the list is empty
+    bool disabled;
+  };
+  std::vector<ListPlace> lists_;
 };
 
 }  // namespace brivo

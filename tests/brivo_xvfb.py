@@ -54,6 +54,8 @@ class Session:
             raise RuntimeError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=f":{number}", ASAN_OPTIONS="detect_leaks=0")
         self.env.pop("QT_QPA_PLATFORM", None)
+        # The program's settings (its recent files) stay in the session.
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
         # No desktop session: Qt opens documents with xdg-open from the path.
         for name in ("WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
                      "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"):

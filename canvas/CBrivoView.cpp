@@ -13,6 +13,7 @@
 #include "canvas/ImageCommands.h"
 #include "canvas/PictureGrid.h"
 #include "canvas/tools/CanvasTools.h"
+#include "platform/Checkerboard.h"
 #include "platform/FocusMark.h"
 #include "platform/RowBands.h"
 #include "platform/UiLanguage.h"
@@ -399,8 +400,14 @@ void CBrivoView::ComposeWindow(const Rect& region) {
   if (block.IsEmpty()) {
     background(r);
   } else {
-    CopyBlock(*m_window, {block.left, block.top}, {block.Width(), block.Height()}, *m_bmpWork,
-              {block.left + m_ptScroll.x, block.top + m_ptScroll.y});
+    const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
+    const Size size{block.Width(), block.Height()};
+    // Transparency shows over a board fixed to the picture.
+    if (Image()->HasAlpha()) {
+      CopyOverCheckerboard(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+    } else {
+      CopyBlock(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+    }
     // The block lies at the region's top left, or the region starts inside it.
     background({block.right, r.top, r.right, block.bottom});
     background({r.left, block.bottom, r.right, r.bottom});

@@ -126,6 +126,10 @@ std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount,
 }
 
 // Outside the picture a pixel reads as black and takes no colour.
+bool DibStore::HasAlpha() const {
+  return codec_->CarriesAlpha();
+}
+
 ColorRef DibStore::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kBlack;
   std::uint32_t word = 0;
@@ -134,6 +138,12 @@ ColorRef DibStore::PixelAt(int x, int y) const {
 }
 
 void DibStore::SetPixelAt(int x, int y, ColorRef c) {
+  // The colour it shows already: its alpha too stays.
+  if (HasAlpha() && PixelAt(x, y) == c) return;
+  PaintPixelAt(x, y, c);
+}
+
+void DibStore::PaintPixelAt(int x, int y, ColorRef c) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
   const std::uint32_t word = ToPixel(c);
   NearestCache cache;

@@ -21,7 +21,9 @@ namespace brivo {
 // 8, 16, 24 or 32 bits per pixel, with the colour table (or masks) of its
 // header. Writing back a pixel whose colour did not change leaves its bytes
 // as they were, alpha included; a changed pixel of a picture with an alpha
-// channel becomes opaque, as it is shown.
+// channel becomes opaque, as it is shown. A 32-bit picture whose alpha is
+// the top byte reads and writes it in its surface words (HasAlpha): what
+// is drawn there is opaque, what is read and put back keeps its alpha.
 class DibStore {
  public:
   // Validates the header (positive width and height within the limits above,
@@ -54,6 +56,9 @@ class DibStore {
 
   ColorRef PixelAt(int x, int y) const;
   void SetPixelAt(int x, int y, ColorRef c);
+  // The same as drawing writes it: opaque on a picture with alpha, even in
+  // the colour it had.
+  void PaintPixelAt(int x, int y, ColorRef c);
   // The stored value of pixel (x, y): its table index, or its 16, 24 or 32
   // bits; 0 outside the picture.
   std::uint32_t ValueAt(int x, int y) const;
@@ -67,6 +72,7 @@ class DibStore {
   // The bits of a full-colour value that hold its colour channels; 0 for an
   // indexed picture.
   std::uint32_t ColorFieldBits() const;
+  bool HasAlpha() const;
 
   // Render picture rectangle src into dst with its top-left at dstAt.
   // Clipped to both.

@@ -98,6 +98,7 @@ PixelCodec::PixelCodec(const BitmapInfo& info, int colorCount, std::uint32_t alp
   alpha_ = alphaMask & ~fieldBits_ & (bitCount_ == 16 ? 0xffffu : 0xffffffffu);
   plain32_ =
       bitCount_ == 32 && masks[0] == 0xff0000u && masks[1] == 0x00ff00u && masks[2] == 0x0000ffu;
+  carryAlpha_ = bitCount_ == 32 && alpha_ == 0xff000000u;
 }
 
 void PixelCodec::DecodeRow(const std::uint8_t* row, int x, int count, std::uint32_t* out) const {
@@ -140,6 +141,13 @@ void PixelCodec::DecodeRow(const std::uint8_t* row, int x, int count, std::uint3
       break;
     }
     case 32:
+      if (carryAlpha_) {
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t v = Load32(row + 4 * (x + i));
+          out[i] = plain32_ ? v : (v & 0xff000000u) | (DecodeFields(v) & 0xffffffu);
+        }
+        break;
+      }
       for (int i = 0; i < count; ++i) {
         const std::uint32_t v = Load32(row + 4 * (x + i));
         out[i] = plain32_ ? 0xff000000u | (v & 0xffffffu) : DecodeFields(v);
@@ -196,6 +204,20 @@ void PixelCodec::EncodeIndexed(const std::uint32_t* in, int step, std::uint8_t* 
   }
 }
 
+void PixelCodec::EncodeWithAlpha(const std::uint32_t* in, int step, std::uint8_t* row, int x,
+                                 int count) const {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t word = in[static_cast<std::size_t>(i) * step];
+    std::uint8_t* p = row + 4 * (x + i);
+    const std::uint32_t old = Load32(p);
+    if (plain32_) {
+      if (old != word) Store32(p, word);
+    } else if (((old & 0xff000000u) | (DecodeFields(old) & 0xffffffu)) != word) {
+      Store32(p, (EncodeFields(old, word) & ~alpha_) | (word & alpha_));
+    }
+  }
+}
+
 void PixelCodec::EncodeRow(const std::uint32_t* in, int step, std::uint8_t* row, int x, int count,
                            NearestCache& cache) const {
   switch (bitCount_) {
@@ -225,6 +247,10 @@ void PixelCodec::EncodeRow(const std::uint32_t* in, int step, std::uint8_t* row,
       break;
     }
     case 32:
+      if (carryAlpha_) {
+        EncodeWithAlpha(in, step, row, x, count);
+        break;
+      }
       for (int i = 0; i < count; ++i) {
         const std::uint32_t word = in[static_cast<std::size_t>(i) * step] | 0xff000000u;
         std::uint8_t* p = row + 4 * (x + i);

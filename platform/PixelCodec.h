@@ -58,13 +58,17 @@ class MaskChannel {
 };
 
 // Reads and writes the pixel rows of one store format. Colours cross this
-// interface as RGB32 surface words (0xffRRGGBB).
+// interface as RGB32 surface words (0xffRRGGBB); those of a 32-bit format
+// whose alpha is the top byte carry that alpha (0xAARRGGBB) both ways, so
+// a pixel read and written back is unchanged and a drawn one opaque.
 class PixelCodec {
  public:
   // For a header the store has accepted; colorCount entries of its table
   // are meaningful. Pixels written with a new colour get every bit of
   // alphaMask set (opaque); other bits outside the colour channels are kept.
   PixelCodec(const BitmapInfo& info, int colorCount, std::uint32_t alphaMask = 0);
+
+  bool CarriesAlpha() const { return carryAlpha_; }
 
   // Decodes count pixels of a row, starting at pixel x.
   void DecodeRow(const std::uint8_t* row, int x, int count, std::uint32_t* out) const;
@@ -82,11 +86,14 @@ class PixelCodec {
   }
   std::uint32_t EncodeFields(std::uint32_t old, std::uint32_t word) const;
   int NearestIndex(std::uint32_t word) const;
+  void EncodeWithAlpha(const std::uint32_t* in, int step, std::uint8_t* row, int x,
+                       int count) const;
   void EncodeIndexed(const std::uint32_t* in, int step, std::uint8_t* row, int x, int count,
                      NearestCache& cache) const;
 
   int bitCount_ = 0;
   bool plain32_ = false;  // 32 bits in the 8-8-8 layout
+  bool carryAlpha_ = false;
   // Indexed depths: the colour of every index the depth can hold, black
   // beyond the table, so that no pixel value reads outside it.
   std::array<std::uint32_t, 256> palette_{};

@@ -23,6 +23,9 @@ constexpr double kHistoryTargetMiB = 32.0;
 constexpr double kHistoryResidentTargetMiB = 48.0;
 constexpr double kTurnToMemcpyTarget = 3.0;
 constexpr double kClipboardMemcpys = 3.0;
+// A picture refused from its header, whatever the size of its file.
+constexpr double kRefusalTargetMs = 5.0;
+constexpr double kRefusalTargetMiB = 1.0;
 
 std::string Format(const char* format, auto... values) {
   char text[256];
@@ -148,6 +151,15 @@ class Tables {
         }
       }
     }
+    const auto refusal = Seconds("BM_RefuseTooLargeHeader");
+    const auto smallOpen = Seconds("BM_Open/bits:24/" + Small());
+    Line(Format(
+        "  %-41s %10s %10s %7s  %s", "refusal of a 20000 x 20000 header / open",
+        Time(refusal).c_str(), Time(smallOpen).c_str(), "",
+        Met(refusal ? std::optional<double>(*refusal * 1e3) : std::nullopt, kRefusalTargetMs)));
+    const auto refusalMiB = Counter("BM_RefuseTooLargeHeader", "refusal_peak_MiB");
+    Line(Format("  %-41s %17s MiB  %s", "memory of the refusal, at its peak",
+                Number(refusalMiB, "%.2f").c_str(), Met(refusalMiB, kRefusalTargetMiB)));
     Line("");
   }
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,6 +162,69 @@ void BM_RawWrite(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_RawWrite)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A kB field of /proc/self/status.
+std::int64_t StatusKiB(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(static_cast<qsizetype>(std::strlen(field)))
+          .trimmed()
+          .split(' ')
+          .first()
+          .toLongLong();
+  }
+  return 0;
+}
+
+// A BMP header of 20000 x 20000 pixels at the start of a 3 GiB file (sparse:
+// nothing is written past the header) refused by Open, and the most memory
+// a refusal took above what was resident before it (the peak is reset
+// first), beside BM_Open of the small picture.
+void BM_RefuseTooLargeHeader(benchmark::State& state) {
+  BenchProgram program;
+  if (!program.Ok()) {
+    state.SkipWithError("the window could not be shown");
+    return;
+  }
+  const QString path = Samples().Folder() + QStringLiteral("/too-large-header.bmp");
+  {
+    QByteArray header(54, '\0');
+    const std::uint32_t fields[][2] = {{10, 54}, {14, 40}, {18, 20000}, {22, 20000}};
+    header[0] = 'B';
+    header[1] = 'M';
+    for (const auto& [at, value] : fields)
+      for (int i = 0; i < 4; ++i) header[at + i] = static_cast<char>(value >> (8 * i));
+    header[26] = 1;
+    header[28] = 24;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() ||
+        !file.resize(std::int64_t{3} << 30)) {
+      state.SkipWithError("the file could not be made");
+      return;
+    }
+  }
+  std::int64_t extraKiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");  // resets the peak
+    clear.close();
+    const std::int64_t before = StatusKiB("VmRSS:");
+    state.ResumeTiming();
+    if (program.Open(path)) {
+      state.SkipWithError("the picture was not refused");
+      break;
+    }
+    state.PauseTiming();
+    extraKiB = std::max(extraKiB, StatusKiB("VmHWM:") - before);
+    state.ResumeTiming();
+  }
+  state.counters["refusal_peak_MiB"] = static_cast<double>(extraKiB) / 1024.0;
+  QFile::remove(path);
+}
+BENCHMARK(BM_RefuseTooLargeHeader)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brivo::bench

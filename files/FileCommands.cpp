@@ -15,6 +15,7 @@
 #include "files/FileBytes.h"
 #include "files/FullColour.h"
 #include "files/PictureDecoder.h"
+#include "files/PictureHeader.h"
 #include "files/PictureResize.h"
 #include "files/SaveFormats.h"
 #include "platform/RegularFile.h"
@@ -56,6 +57,8 @@ QString FileCommands::DialogFolder(const QString& path) const {
 
 bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damage,
                                QStringList* notices) {
+  // A picture too large is refused at its header, whatever the file's size.
+  if (RefusedFromHeader(path, why)) return false;
   ByteBuffer bytes;
   if (!ReadFileBytes(path, &bytes, why)) return false;
   const auto fileSize = static_cast<std::int64_t>(bytes.size());

@@ -68,29 +68,26 @@ FileFault ReadToEnd(int fd, std::int64_t maxBytes, ByteBuffer* out) {
   return {};
 }
 
-}  // namespace
-
-FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer* out) {
+// The regular file at `path` opened for reading, its status in `st`.
+FileFault OpenRegular(const QString& path, UniqueFd* fd, struct stat* st) {
   const QByteArray name = QFile::encodeName(path);
-  struct stat st {};
   // Looked at before it is opened: the open of a pipe waits for a writer,
   // and some devices act when opened.
-  if (::stat(name.constData(), &st) != 0) return FileFault::System(errno);
-  if (!S_ISREG(st.st_mode)) return FileFault::NotAFile(KindOfMode(st.st_mode));
+  if (::stat(name.constData(), st) != 0) return FileFault::System(errno);
+  if (!S_ISREG(st->st_mode)) return FileFault::NotAFile(KindOfMode(st->st_mode));
   // Without waiting, should it have become a pipe since.
-  const UniqueFd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) return FileFault::System(errno);
-  if (::fstat(fd.get(), &st) != 0) return FileFault::System(errno);
-  if (!S_ISREG(st.st_mode)) return FileFault::NotAFile(KindOfMode(st.st_mode));
-  if (st.st_size > maxBytes) return FileFault::Of(FileFault::Cause::kTooLarge);
-  if (st.st_size == 0) return ReadToEnd(fd.get(), maxBytes, out);
+  *fd = UniqueFd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!*fd) return FileFault::System(errno);
+  if (::fstat(fd->get(), st) != 0) return FileFault::System(errno);
+  if (!S_ISREG(st->st_mode)) return FileFault::NotAFile(KindOfMode(st->st_mode));
+  return {};
+}
 
-  const auto size = static_cast<std::size_t>(st.st_size);
-  ByteBuffer bytes;
-  if (!bytes.Allocate(size)) return FileFault::Of(FileFault::Cause::kNoMemory);
+// Up to `size` bytes from the start into `bytes`, which holds that many.
+FileFault ReadUpTo(int fd, std::size_t size, ByteBuffer& bytes) {
   std::size_t at = 0;
   while (at < size) {
-    const ssize_t got = ::read(fd.get(), bytes.data() + at, size - at);
+    const ssize_t got = ::read(fd, bytes.data() + at, size - at);
     if (got < 0) {
       if (errno == EINTR) continue;
       return FileFault::System(errno);
@@ -99,6 +96,33 @@ FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer
     at += static_cast<std::size_t>(got);
   }
   bytes.Resize(at);
+  return {};
+}
+
+}  // namespace
+
+FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer* out) {
+  UniqueFd fd;
+  struct stat st {};
+  if (const FileFault fault = OpenRegular(path, &fd, &st); !fault.ok()) return fault;
+  if (st.st_size > maxBytes) return FileFault::Of(FileFault::Cause::kTooLarge);
+  if (st.st_size == 0) return ReadToEnd(fd.get(), maxBytes, out);
+
+  const auto size = static_cast<std::size_t>(st.st_size);
+  ByteBuffer bytes;
+  if (!bytes.Allocate(size)) return FileFault::Of(FileFault::Cause::kNoMemory);
+  if (const FileFault fault = ReadUpTo(fd.get(), size, bytes); !fault.ok()) return fault;
+  *out = std::move(bytes);
+  return {};
+}
+
+FileFault ReadRegularFileHead(const QString& path, std::size_t maxBytes, ByteBuffer* out) {
+  UniqueFd fd;
+  struct stat st {};
+  if (const FileFault fault = OpenRegular(path, &fd, &st); !fault.ok()) return fault;
+  ByteBuffer bytes;
+  if (!bytes.Allocate(maxBytes)) return FileFault::Of(FileFault::Cause::kNoMemory);
+  if (const FileFault fault = ReadUpTo(fd.get(), maxBytes, bytes); !fault.ok()) return fault;
   *out = std::move(bytes);
   return {};
 }

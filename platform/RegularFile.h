@@ -41,5 +41,8 @@ struct FileFault {
 // one larger than `maxBytes` is refused unread. A file whose size says 0
 // (the system's pseudo-files) is read to its end, up to `maxBytes`.
 FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer* out);
+// The first `maxBytes` of the regular file at `path` (all of a shorter
+// one), refused as ReadRegularFile refuses what is not a regular file.
+FileFault ReadRegularFileHead(const QString& path, std::size_t maxBytes, ByteBuffer* out);
 
 }  // namespace brivo

@@ -44,8 +44,9 @@ bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
     case FileFault::Cause::kNotAFile:
       return Fail(error, NotAFileReason(fault.kind));
     case FileFault::Cause::kTooLarge:
-      return Fail(error, QCoreApplication::translate("brivo::Files",
-                                                     "cannot be read: it is larger than 1 GiB"));
+      return Fail(error,
+                  QCoreApplication::translate(
+                      "brivo::Files", "cannot be read: it is larger than any picture Brivo holds"));
     case FileFault::Cause::kNoMemory:
       return Fail(error, QCoreApplication::translate(
                              "brivo::Files", "cannot be read: there is not enough memory for it"));

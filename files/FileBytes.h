@@ -5,14 +5,17 @@
 #include <span>
 #include <vector>
 
+#include "platform/BitmapInfo.h"
 #include "platform/ByteBuffer.h"
 #include "platform/RegularFile.h"
 
 namespace brivo {
 
-// Files larger than this are refused before reading: no picture we can hold
-// comes near it.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+// Files larger than this are refused before reading: the largest picture
+// we hold, 32 bits a pixel, with room for the headers, tables and chunks
+// around its pixels.
+constexpr std::int64_t kMaxFileBytes =
+    std::int64_t{kMaxPictureSide} * kMaxPictureSide * 4 + (std::int64_t{64} << 20);
 
 // Why a path that is not a regular file is neither read nor written, e.g.
 // "it is a folder".

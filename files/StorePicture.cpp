@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cstring>
 
+#include "platform/MemoryCheck.h"
 #include "platform/UiLanguage.h"
 
 namespace brivo {
@@ -44,6 +45,10 @@ bool StartStorePicture(int width, int height, int bits, BmpPicture* picture, QSt
   const auto bytes =
       static_cast<std::size_t>(RowStride(width, bits)) * static_cast<std::size_t>(height);
   picture->info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(bytes);
+  if (UserText short_; !PictureMemoryAvailable(bytes, &short_)) {
+    if (why) *why = ShownText(short_);
+    return false;
+  }
   if (!picture->pixels.AllocateZeroed(bytes)) {
     if (why) {
       *why = QCoreApplication::translate("brivo::Pictures",

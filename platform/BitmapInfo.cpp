@@ -10,19 +10,14 @@ std::uint32_t BitmapLayout::AlphaMask(const BitmapInfoHeader& header) const {
 }
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
-  return width <= kMaxPictureSide && height <= kMaxPictureSide &&
-         width * height <= kMaxPicturePixels;
+  return width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
 UserText PictureTooLarge(std::int64_t width, std::int64_t height) {
-  return {
-      //: %4 is the most pixels in all in units of 2^20; %5, the same count
-      //: in pixels, may be shown in its place.
-      QT_TRANSLATE_NOOP("brivo::Pictures",
-                        "the picture is too large: %1 × %2 pixels, where at most %3 pixels a "
-                        "side and %4 Mi pixels in all fit"),
-      {UserText::Number(width), UserText::Number(height), UserText::Number(kMaxPictureSide),
-       UserText::Number(kMaxPicturePixels / (1024 * 1024)), UserText::Number(kMaxPicturePixels)}};
+  return {QT_TRANSLATE_NOOP("brivo::Pictures",
+                            "the picture is too large: %1 × %2 pixels, where at most %3 pixels a "
+                            "side fit"),
+          {UserText::Number(width), UserText::Number(height), UserText::Number(kMaxPictureSide)}};
 }
 
 int ColorTableEntries(int bitCount, std::uint32_t /*compression*/, std::uint32_t colorCount) {

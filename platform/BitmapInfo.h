@@ -82,11 +82,11 @@ constexpr std::size_t kExtAlphaMask = 12;
 constexpr std::size_t kExtProfileData = 72;
 constexpr std::size_t kExtProfileSize = 76;
 
-// The largest picture accepted: each side at most 16384 pixels and at most
-// 16 Mi pixels in all. The zoom surfaces are sixteen times the picture, so
-// this keeps each of them within 1 GiB of address space.
+// The largest picture accepted: each side at most 16384 pixels, at every
+// depth, memory permitting (the store checks it can be had). The zoom
+// surface is sixteen times the picture in tiles made as they are shown, so
+// its size costs only its table of tiles.
 constexpr int kMaxPictureSide = 16384;
-constexpr std::int64_t kMaxPicturePixels = 16 * 1024 * 1024;
 
 // True when a width by height picture is within the limits above.
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height);

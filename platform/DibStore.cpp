@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/MemoryCheck.h"
 #include "platform/PixelCodec.h"
 #include "platform/PixelValue.h"
 #include "platform/RowBands.h"
@@ -117,6 +118,9 @@ std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount,
     return Refuse(
         error, QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture"));
   }
+  // Bytes the file gave are held already; only what they lack is new.
+  const std::uint64_t fresh = pixels == nullptr || pixels->size() < size ? size : 0;
+  if (!PictureMemoryAvailable(fresh, error)) return nullptr;
   const bool held = pixels != nullptr ? (store->bits_ = std::move(*pixels)).Resize(size)
                                       : store->bits_.AllocateZeroed(size);
   if (!held)

@@ -354,8 +354,8 @@
         <translation>它是一个设备</translation>
     </message>
     <message>
-        <source>cannot be read: it is larger than 1 GiB</source>
-        <translation>读取失败：文件超过 1 GiB</translation>
+        <source>cannot be read: it is larger than any picture Brivo holds</source>
+        <translation>读取失败：文件超过 Brivo 能容纳的任何图画</translation>
     </message>
     <message>
         <source>cannot be read: there is not enough memory for it</source>
@@ -447,9 +447,12 @@
 <context>
     <name>brivo::Pictures</name>
     <message>
-        <source>the picture is too large: %1 × %2 pixels, where at most %3 pixels a side and %4 Mi pixels in all fit</source>
-        <extracomment>%4 is the most pixels in all in units of 2^20; %5, the same count in pixels, may be shown in its place.</extracomment>
-        <translation>图画太大：%1 × %2 像素，而每边最多 %3 像素、总共最多 %5 像素</translation>
+        <source>the picture is too large: %1 × %2 pixels, where at most %3 pixels a side fit</source>
+        <translation>图画太大：%1 × %2 像素，而每边最多 %3 像素</translation>
+    </message>
+    <message>
+        <source>the picture needs %1 MiB of memory, and %2 MiB are free</source>
+        <translation>图画需要 %1 MiB 内存，而可用的只有 %2 MiB</translation>
     </message>
     <message>
         <source>a depth of %1 bits per pixel is not supported</source>

@@ -15,6 +15,7 @@
 #include "files/CAttributesDlg.h"
 #include "files/FileCommands.h"
 #include "files/PictureResize.h"
+#include "platform/MemoryCheck.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -342,6 +343,8 @@ TEST_F(Attributes, SizesOfZeroOrBelowOrTooLargeAreRefusedLeavingEverythingAsItWa
   const DibStore* image = view->ImageSurface();
   const TiledSurface* work = view->WorkSurface();
   const Bytes before(image->Bits(), image->Bits() + image->BitsSize());
+  // 5000 x 5000 fits the limits, not the memory there is.
+  const ScopedAvailableMemory scarce(std::uint64_t{64} << 20);
   for (const SizeCase& c : {SizeCase{0, 80}, SizeCase{100, 0}, SizeCase{-5, 80}, SizeCase{100, -1},
                             SizeCase{kMaxPictureSide + 1, 10}, SizeCase{10, kMaxPictureSide + 1},
                             SizeCase{5000, 5000}, SizeCase{-2147483647 - 1, 80}}) {

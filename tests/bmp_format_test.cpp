@@ -139,8 +139,6 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
        PictureTooLarge(1, kMaxPictureSide + 1).English()},
       {"lowest height", Build({.width = 1, .height = INT32_MIN, .pixelBytes = 4}),
        PictureTooLarge(1, std::int64_t{1} << 31).English()},
-      {"too many pixels", Build({.width = 4200, .height = 4200, .pixelBytes = 4}),
-       PictureTooLarge(4200, 4200).English()},
       {"huge width and height", Build({.width = INT32_MAX, .height = INT32_MAX, .pixelBytes = 4}),
        PictureTooLarge(INT32_MAX, INT32_MAX).English()},
       {"bfOffBits beyond the end", Build({.bfOffBits = 5000}), cut},
@@ -170,7 +168,7 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
   }
   // The limits are named where the size is refused.
   EXPECT_NE(
-      PictureTooLarge(1, 1).English().find("at most 16384 pixels a side and 16 Mi pixels in all"),
+      PictureTooLarge(1, 1).English().find("at most 16384 pixels a side fit"),
       std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "AppFixture.h"
+#include "platform/MemoryCheck.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -185,6 +186,7 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
   const TiledSurface* work = view->WorkSurface();
   const DibStore* image = view->ImageSurface();
   const std::vector<std::uint8_t> bytes(image->Bits(), image->Bits() + image->BitsSize());
+  const ScopedAvailableMemory scarce(std::uint64_t{64} << 20);
 
   struct Case {
     const char* what;
@@ -194,7 +196,7 @@ TEST_F(CanvasView, RefusedHeadersLeaveEverythingAsItWas) {
                         {"zero width", 0, 10, 24},
                         {"both negative", -10, -10, 24},
                         {"too large", 20000, 20000, 24},
-                        {"too many pixels", 16384, 16384, 8},
+                        {"more than the memory there is", 16384, 16384, 8},
                         {"overflowing width", 0x7fffffff, 2, 32}};
   for (const Case& c : cases) {
     BitmapInfo info = NewPictureHeader(c.w, c.h, c.bits);

@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "files/PictureHeader.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -129,6 +130,41 @@ TEST_F(HeaderRefusal, AFileLargerThanAnyPictureIsRefusedAtItsHeaderUnread) {
   EXPECT_FALSE(app.Document()->Files().ReadBmpFile(path, &why));
   EXPECT_TRUE(why.startsWith("the picture is too large: 16385 × 16385 pixels"))
       << why.toStdString();
+}
+
+// 1 bit a pixel: 32 MiB of file, all zero (sparse), black and white.
+Bytes OneBitBmp(int w, int h) {
+  Bytes b = BmpHeader(w, h);
+  Put(b, 10, 54 + 8, 4);
+  Put(b, 28, 1, 2);
+  b += Bytes("\0\0\0\0\xff\xff\xff\0", 8);
+  return b;
+}
+
+TEST_F(HeaderRefusal, TheLargestPictureOpensAndOneMoreIsRefused) {
+  StartBrivo();
+  const QString largest = Write("largest.bmp", OneBitBmp(kMaxPictureSide, kMaxPictureSide));
+  ASSERT_TRUE(QFile::resize(largest, 62 + std::int64_t{kMaxPictureSide} * kMaxPictureSide / 8));
+  ASSERT_TRUE(app.Document()->Files().OpenPath(largest)) << prompts->errors.front().toStdString();
+  EXPECT_EQ(view->m_sizePicture, (Size{kMaxPictureSide, kMaxPictureSide}));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(kMaxPictureSide - 1, kMaxPictureSide - 1), kBlack);
+  // A stroke and its Undo, as on any picture.
+  frame->SelectTool(ID_TOOL_PENCIL);
+  Settings().m_crColor = kWhite;
+  view->OnLButtonDown({5, 5});
+  view->OnMouseMove({30, 5});
+  view->OnLButtonUp({30, 5});
+  EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), kWhite);
+  ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), kBlack);
+
+  const QString wider = Write("wider.bmp", OneBitBmp(kMaxPictureSide + 1, 8));
+  prompts->errors.clear();
+  EXPECT_FALSE(app.Document()->Files().OpenPath(wider));
+  ASSERT_EQ(prompts->errors.size(), 1u);
+  EXPECT_TRUE(prompts->errors[0].contains("too large: 16385 × 8 pixels"))
+      << prompts->errors[0].toStdString();
+  EXPECT_EQ(view->m_sizePicture, (Size{kMaxPictureSide, kMaxPictureSide}));
 }
 
 TEST_F(HeaderRefusal, PicturesWithinTheLimitsGoOnToBeRead) {

@@ -11,6 +11,7 @@
 
 #include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
+#include "platform/MemoryCheck.h"
 #include "platform/Surface.h"
 
 namespace brivo {
@@ -505,7 +506,6 @@ TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
       {24, kBiRgb, -4, -4, 0, kSize},
       {24, kBiRgb, kMaxPictureSide + 1, 1, 0, kLarge},
       {1, kBiRgb, 1, kMaxPictureSide + 1, 2, kLarge},
-      {1, kBiRgb, 4097, 4096, 2, kLarge},
       {32, kBiRgb, 0x7fffffff, 1, 3, kLarge},
       {32, kBiRgb, 0x7fffffff, 0x7fffffff, 3, kLarge},
       {8, kBiRgb, 4, 4, -1, "the colour table is not valid"},
@@ -523,7 +523,50 @@ TEST(DibStoreCreate, RefusesHeadersItCannotHold) {
   }
   EXPECT_EQ(PictureTooLarge(16385, 1),
             "the picture is too large: 16385 \u00d7 1 pixels, where at most 16384 pixels a side "
-            "and 16 Mi pixels in all fit");
+            "fit");
+}
+
+TEST(DibStoreCreate, TakesSixteenThousandPixelsASideAtEveryDepthWhereMemoryAllows) {
+  std::vector<std::uint32_t> table(256, 0);
+  table[1] = 0xffffff;
+  // 1 and 8 bits: 32 and 256 MiB of pages never written, which cost nothing.
+  for (int bits : {1, 8}) {
+    SCOPED_TRACE(bits);
+    UserText error;
+    auto store = DibStore::Create(MakeInfo(bits, kBiRgb, kMaxPictureSide, kMaxPictureSide, table),
+                                  2, &error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->BitsSize(), std::size_t{kMaxPictureSide} * kMaxPictureSide * bits / 8);
+    store->SetPixelAt(kMaxPictureSide - 1, kMaxPictureSide - 1, kWhite);
+    EXPECT_EQ(store->ValueAt(kMaxPictureSide - 1, kMaxPictureSide - 1), 1u);
+  }
+  // Every depth within the limits, and what it needs when memory is short.
+  const ScopedAvailableMemory scarce(std::uint64_t{100} << 20);
+  const struct {
+    int bits;
+    const char* needs;
+  } depths[] = {{1, nullptr},
+                {4, "the picture needs 128 MiB of memory, and 100 MiB are free"},
+                {8, "the picture needs 256 MiB of memory, and 100 MiB are free"},
+                {16, "the picture needs 512 MiB of memory, and 100 MiB are free"},
+                {24, "the picture needs 768 MiB of memory, and 100 MiB are free"},
+                {32, "the picture needs 1024 MiB of memory, and 100 MiB are free"}};
+  for (const auto& d : depths) {
+    SCOPED_TRACE(d.bits);
+    UserText error;
+    auto store = DibStore::Create(MakeInfo(d.bits, kBiRgb, kMaxPictureSide, kMaxPictureSide, table),
+                                  2, &error);
+    EXPECT_EQ(store == nullptr, d.needs != nullptr);
+    if (d.needs) {
+      EXPECT_EQ(error, d.needs);
+    }
+  }
+  for (const auto& [w, h] :
+       {std::pair{kMaxPictureSide + 1, 1}, std::pair{1, kMaxPictureSide + 1}}) {
+    UserText error;
+    EXPECT_EQ(DibStore::Create(MakeInfo(1, kBiRgb, w, h, table), 2, &error), nullptr);
+    EXPECT_EQ(error, PictureTooLarge(w, h));
+  }
 }
 
 TEST(DibStoreCreate, KeepsHeaderAndTableAsGivenAndZeroFillsTheBits) {

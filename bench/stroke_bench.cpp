@@ -133,7 +133,10 @@ BENCHMARK(BM_FirstStroke)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchma
 
 // The same after the picture was just opened and changed from 1 to 4: what a
 // user waits for between zooming into a fresh picture and seeing the first
-// ink, with every tile under the stroke made for the first time.
+// ink, with every tile under the stroke made for the first time. Only the
+// stroke is timed, so the open before each would be repeated until the
+// strokes alone fill the minimum time (thousands of opens of the small
+// picture): a fixed count keeps the run short.
 void BM_FirstStrokeAfterOpen(benchmark::State& state) {
   BenchProgram* program = Ready(state, ID_TOOL_BRUSH);
   if (!program) return;
@@ -146,6 +149,7 @@ void BM_FirstStrokeAfterOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStrokeAfterOpen)
     ->Apply(PicturesAtZoom4)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,13 @@ void PicturesAtZooms(benchmark::internal::Benchmark* b) {
   }
 }
 
+void PhotoAtZooms(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "zoom"});
+  for (int zoom : {1, 4}) {
+    b->Args({kPhotoWidth, kPhotoHeight, zoom});
+  }
+}
+
 void PicturesAtZoom4(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "zoom"});
   b->Args({kSmallWidth, kSmallHeight, 4});

@@ -11,6 +11,8 @@ namespace brivo::bench {
 
 // Arguments w, h, zoom: both picture sizes at zoom 1 and at zoom 4.
 void PicturesAtZooms(benchmark::internal::Benchmark* b);
+// The photograph at zoom 1 and 4, beside the large picture's cases.
+void PhotoAtZooms(benchmark::internal::Benchmark* b);
 // Arguments w, h, zoom: both picture sizes at zoom 4 only.
 void PicturesAtZoom4(benchmark::internal::Benchmark* b);
 // Arguments bits, w, h: both picture sizes at 24 and at 8 bits per pixel.

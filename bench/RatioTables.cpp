@@ -26,6 +26,8 @@ constexpr double kClipboardMemcpys = 3.0;
 // A picture refused from its header, whatever the size of its file.
 constexpr double kRefusalTargetMs = 5.0;
 constexpr double kRefusalTargetMiB = 1.0;
+// The photograph's gestures and Undo against the large picture's.
+constexpr double kPhotoTarget = 1.2;
 
 std::string Format(const char* format, auto... values) {
   char text[256];
@@ -62,6 +64,10 @@ std::string Picture(int w, int h) {
 
 std::string Small() {
   return Picture(kSmallWidth, kSmallHeight);
+}
+
+std::string Photo() {
+  return Picture(kPhotoWidth, kPhotoHeight);
 }
 
 std::string Large() {
@@ -308,6 +314,41 @@ class Tables {
     Line("");
   }
 
+  void Photograph() {
+    Line(
+        Format("The %d x %d photograph against the large picture at the same zoom; target: at "
+               "most %.1f times;",
+               kPhotoWidth, kPhotoHeight, kPhotoTarget));
+    const double photoMiB = static_cast<double>(RowStride(kPhotoWidth, 24)) * kPhotoHeight / kMiB;
+    Line(Format("its memory above the small picture's at most its %.1f MiB plus %.0f MiB", photoMiB,
+                kMemorySlackMiB));
+    Line(Format("  %-38s %4s %10s %10s %7s", "case", "zoom", "large", "photo", "ratio"));
+    for (const auto& [label, function] : {std::pair{"brush move", "BM_BrushMove"},
+                                          std::pair{"undo of a brush stroke", "BM_Undo"}}) {
+      for (int zoom : {1, 4}) {
+        const std::string args = Format("/zoom:%d", zoom);
+        const auto large = Seconds(std::string(function) + "/" + Large() + args);
+        const auto photo = Seconds(std::string(function) + "/" + Photo() + args);
+        const auto ratio = Ratio(photo, large);
+        Line(Format("  %-38s %4d %10s %10s %7s  %s", label, zoom, Time(large).c_str(),
+                    Time(photo).c_str(), Number(ratio).c_str(), Met(ratio, kPhotoTarget)));
+      }
+    }
+    for (int zoom : {1, 4}) {
+      for (const char* counter : {"opened_MiB", "strokes_MiB", "peak_MiB"}) {
+        const std::string args = Format("/zoom:%d", zoom);
+        const auto small = Counter("BM_Memory/" + Small() + args, counter);
+        const auto photo = Counter("BM_Memory/" + Photo() + args, counter);
+        std::optional<double> above;
+        if (small && photo) above = *photo - *small;
+        Line(Format("  memory, %-29s %4d %10s %10s %7s  %s", counter, zoom,
+                    Number(small, "%.1f").c_str(), Number(photo, "%.1f").c_str(),
+                    Number(above, "%+.1f").c_str(), Met(above, photoMiB + kMemorySlackMiB)));
+      }
+    }
+    Line("");
+  }
+
   void Clipboard() {
     const std::string large = "/" + Large();
     Line(
@@ -397,6 +438,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.Turns();
   tables.Clipboard();
   tables.Memory();
+  tables.Photograph();
   out.flush();
   return tables.Complete();
 }

@@ -57,16 +57,26 @@ bool SamplePictures::Prepare(QString* why) {
     return false;
   }
   for (int bits : {24, 8}) {
-    if (!Write(Path(kSmallWidth, kSmallHeight, bits), kSmallWidth, kSmallHeight, bits, why) ||
-        !Write(Path(kLargeWidth, kLargeHeight, bits), kLargeWidth, kLargeHeight, bits, why)) {
+    if (!Write(FileName(kSmallWidth, kSmallHeight, bits), kSmallWidth, kSmallHeight, bits, why) ||
+        !Write(FileName(kLargeWidth, kLargeHeight, bits), kLargeWidth, kLargeHeight, bits, why)) {
       return false;
     }
   }
   return true;
 }
 
-QString SamplePictures::Path(int width, int height, int bitCount) const {
+QString SamplePictures::FileName(int width, int height, int bitCount) const {
   return dir_.filePath(QStringLiteral("picture-%1x%2-%3.bmp").arg(width).arg(height).arg(bitCount));
+}
+
+QString SamplePictures::Path(int width, int height, int bitCount) const {
+  const QString path = FileName(width, height, bitCount);
+  if (width != kPhotoWidth || height != kPhotoHeight || bitCount != 24 || photoWritten_)
+    return path;
+  QString why;
+  if (!Write(path, width, height, bitCount, &why)) return {};
+  photoWritten_ = true;
+  return path;
 }
 
 const SamplePictures& Samples() {

@@ -10,6 +10,10 @@ constexpr int kSmallWidth = 400;
 constexpr int kSmallHeight = 300;
 constexpr int kLargeWidth = 4000;
 constexpr int kLargeHeight = 3000;
+// A 48-megapixel photograph, against the large picture; written when a case
+// first asks for it (24 bits only).
+constexpr int kPhotoWidth = 8064;
+constexpr int kPhotoHeight = 6048;
 
 // BMP files of both sizes at 24 and at 8 bits per pixel, written into a
 // temporary folder when the benchmark starts. Their pixels vary, as a
@@ -18,12 +22,15 @@ class SamplePictures {
  public:
   // Writes the files; false, and why, when the folder or a file failed.
   bool Prepare(QString* why);
+  // The photograph's file is written on first asking; empty when it failed.
   QString Path(int width, int height, int bitCount) const;
   // A folder for the cases' own files, removed with the pictures.
   QString Folder() const { return dir_.path(); }
 
  private:
+  QString FileName(int width, int height, int bitCount) const;
   QTemporaryDir dir_;
+  mutable bool photoWritten_ = false;
 };
 
 // The pictures of this run, prepared by main before any case runs.

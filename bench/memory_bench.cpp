@@ -44,6 +44,11 @@ BENCHMARK(BM_Memory)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory)
+    ->Apply(PhotoAtZooms)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 100 brush strokes across the large picture, all kept in the history.
 void BM_HistoryMemory(benchmark::State& state) {

@@ -54,6 +54,7 @@ void BM_RectMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilMove)->Apply(PicturesAtZooms)->UseRealTime();
 BENCHMARK(BM_BrushMove)->Apply(PicturesAtZooms)->UseRealTime();
+BENCHMARK(BM_BrushMove)->Apply(PhotoAtZooms)->UseRealTime();
 BENCHMARK(BM_EraserMove)->Apply(PicturesAtZooms)->UseRealTime();
 BENCHMARK(BM_LineMove)->Apply(PicturesAtZooms)->UseRealTime();
 BENCHMARK(BM_RectMove)->Apply(PicturesAtZooms)->UseRealTime();

@@ -51,6 +51,7 @@ void BM_Undo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Undo)->Apply(PicturesAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Undo)->Apply(PhotoAtZooms)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One Undo and one Redo of a short brush stroke, up to the window painted
 // again after each.

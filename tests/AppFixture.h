@@ -190,6 +190,15 @@ class BrivoFixture : public ::testing::Test {
     QTest::mouseRelease(view->viewport(), button, {}, QPoint(x, y));
   }
 
+  // A pencil line in `c` from `from` to `to`, in window coordinates.
+  void PencilLine(ColorRef c, Point from, Point to) {
+    frame->SelectTool(ID_TOOL_PENCIL);
+    Settings().m_crColor = c;
+    view->OnLButtonDown(from);
+    view->OnMouseMove(to);
+    view->OnLButtonUp(to);
+  }
+
   void SetZoom(unsigned zoom) {
     Settings().m_nZoom = zoom;
     view->RelayoutCanvas();

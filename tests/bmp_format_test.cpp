@@ -167,9 +167,8 @@ TEST(BmpParse, RefusesBrokenFilesWithTheirReason) {
     EXPECT_EQ(r.error, c.error);
   }
   // The limits are named where the size is refused.
-  EXPECT_NE(
-      PictureTooLarge(1, 1).English().find("at most 16384 pixels a side fit"),
-      std::string::npos);
+  EXPECT_NE(PictureTooLarge(1, 1).English().find("at most 16384 pixels a side fit"),
+            std::string::npos);
 }
 
 // Where the table and the pixels come from, and where a save puts them. The

@@ -149,11 +149,7 @@ TEST_F(HeaderRefusal, TheLargestPictureOpensAndOneMoreIsRefused) {
   EXPECT_EQ(view->m_sizePicture, (Size{kMaxPictureSide, kMaxPictureSide}));
   EXPECT_EQ(view->ImageSurface()->PixelAt(kMaxPictureSide - 1, kMaxPictureSide - 1), kBlack);
   // A stroke and its Undo, as on any picture.
-  frame->SelectTool(ID_TOOL_PENCIL);
-  Settings().m_crColor = kWhite;
-  view->OnLButtonDown({5, 5});
-  view->OnMouseMove({30, 5});
-  view->OnLButtonUp({30, 5});
+  PencilLine(kWhite, {5, 5}, {30, 5});
   EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), kWhite);
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
   EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), kBlack);

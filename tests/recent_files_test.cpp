@@ -86,12 +86,6 @@ class RecentFilesMenu : public BrivoFixture {
     ASSERT_TRUE(earlier.InitInstance({}, false));
     for (const QString& path : paths) ASSERT_TRUE(earlier.Document()->Files().OpenPath(path));
   }
-  void Stroke() {
-    frame->SelectTool(ID_TOOL_PENCIL);
-    view->OnLButtonDown({5, 5});
-    view->OnMouseMove({30, 5});
-    view->OnLButtonUp({30, 5});
-  }
   QTemporaryDir dir;
 };
 
@@ -140,7 +134,7 @@ TEST_F(RecentFilesMenu, AFileThatIsGoneIsSaidToBeAndLeavesTheList) {
   StartBrivo();
   ASSERT_EQ(Shown().size(), 2);
   ASSERT_TRUE(QFile::remove(gone));
-  Stroke();
+  PencilLine(kBlack, {5, 5}, {30, 5});
   ASSERT_TRUE(frame->IsModified());
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_FILE_MRU_FILE1));
   ASSERT_EQ(prompts->errors.size(), 1u);

@@ -94,11 +94,7 @@ TEST_F(Transparency, WhatIsDrawnIsOpaqueAndTheRestKeepsItsAlphaInTheFileSaved) {
   ASSERT_TRUE(app.Document()->Files().OpenPath(png));
   // A black pencil line along row 5 across all three parts, and a point in
   // the colour the transparent part already has.
-  frame->SelectTool(ID_TOOL_PENCIL);
-  Settings().m_crColor = kBlack;
-  view->OnLButtonDown({2, 5});
-  view->OnMouseMove({45, 5});
-  view->OnLButtonUp({45, 5});
+  PencilLine(kBlack, {2, 5}, {45, 5});
   Settings().m_crColor = kInk;
   view->OnLButtonDown({3, 9});
   view->OnLButtonUp({3, 9});

@@ -12,6 +12,7 @@
 #include "DepthPictures.h"
 #include "canvas/CScaleDlg.h"
 #include "canvas/ImageCommands.h"
+#include "platform/MemoryCheck.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
@@ -282,6 +283,8 @@ TEST_F(ImageCommands, ScaleRefusesSizesBeyondTheLimitsAndChangesNothing) {
   auto original = ChancePicture({24, false}, 13, 7, 1);
   Show(*original);
   const auto before = BytesOf(Picture());
+  // 5000 x 5000 fits the limits, not the memory there is.
+  const ScopedAvailableMemory scarce(std::uint64_t{64} << 20);
   for (const Size size : {Size{kMaxPictureSide + 1, 10}, Size{5000, 5000}, Size{0, 4}}) {
     QString why;
     EXPECT_FALSE(ScaleImage(*view, size, ScaleFilter::kSmooth, &why));

@@ -283,17 +283,31 @@ void CMainFrame::UpdatePictureStatus() {
                                      .arg(size.cy) +
                                  QStringLiteral(", ") + PictureKind(*image)
                            : QString());
-  status_[kStatusZoom]->setText(
-      QCoreApplication::translate("brivo::StatusBar", "Zoom %1×").arg(settings_.m_nZoom));
+  // A third shows as 33 %, an eighth as 12.5 %.
+  const int perMille = view_->Scale().PerMille();
+  status_[kStatusZoom]->setText(QCoreApplication::translate("brivo::StatusBar", "Zoom %1 %")
+                                    .arg(perMille % 10 == 5
+                                             ? QString::number(perMille / 10.0, 'f', 1)
+                                             : QString::number((perMille + 5) / 10)));
 }
 
 void CMainFrame::ShowPointer(QPoint windowPoint) {
-  const int zoom = static_cast<int>(std::max(1u, settings_.m_nZoom));
-  const Point work{windowPoint.x() + view_->m_ptScroll.x, windowPoint.y() + view_->m_ptScroll.y};
-  const bool over = windowPoint.x() >= 0 && windowPoint.y() >= 0 &&
-                    Rect{0, 0, view_->m_sizeZoomed.cx, view_->m_sizeZoomed.cy}.Contains(work);
+  const Point at = view_->PictureAt({windowPoint.x(), windowPoint.y()});
+  const DibStore* image = view_->ImageSurface();
+  const bool over = windowPoint.x() >= 0 && windowPoint.y() >= 0 && image &&
+                    Rect{0, 0, view_->m_sizePicture.cx, view_->m_sizePicture.cy}.Contains(at);
+  if (!over) {
+    status_[kStatusPosition]->clear();
+    return;
+  }
+  const ColorRef c = image->PixelAt(at.x, at.y);
   status_[kStatusPosition]->setText(
-      over ? QStringLiteral("%1, %2").arg(work.x / zoom).arg(work.y / zoom) : QString());
+      QCoreApplication::translate("brivo::StatusBar", "%1, %2  R %3 G %4 B %5")
+          .arg(at.x)
+          .arg(at.y)
+          .arg(RedOf(c))
+          .arg(GreenOf(c))
+          .arg(BlueOf(c)));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

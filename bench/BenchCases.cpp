@@ -38,6 +38,18 @@ void PicturesAtZoom4(benchmark::internal::Benchmark* b) {
   b->Args({kLargeWidth, kLargeHeight, 4});
 }
 
+void PicturesAtLevels(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "level"});
+  for (int level = 0; level < static_cast<int>(ZoomLevels().size()); ++level) {
+    b->Args({kSmallWidth, kSmallHeight, level});
+    b->Args({kLargeWidth, kLargeHeight, level});
+  }
+}
+
+ZoomLevel LevelOf(const benchmark::State& state) {
+  return ZoomLevels()[static_cast<std::size_t>(state.range(2))];
+}
+
 void PicturesAtDepths(benchmark::internal::Benchmark* b) {
   b->ArgNames({"bits", "w", "h"});
   for (int bits : {24, 8}) {

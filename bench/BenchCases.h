@@ -15,6 +15,9 @@ void PicturesAtZooms(benchmark::internal::Benchmark* b);
 void PhotoAtZooms(benchmark::internal::Benchmark* b);
 // Arguments w, h, zoom: both picture sizes at zoom 4 only.
 void PicturesAtZoom4(benchmark::internal::Benchmark* b);
+// Both pictures at every zoom level, by its place in ZoomLevels().
+void PicturesAtLevels(benchmark::internal::Benchmark* b);
+ZoomLevel LevelOf(const benchmark::State& state);
 // Arguments bits, w, h: both picture sizes at 24 and at 8 bits per pixel.
 void PicturesAtDepths(benchmark::internal::Benchmark* b);
 

@@ -43,6 +43,25 @@ void BenchProgram::SetZoom(unsigned zoom) {
   Show();
 }
 
+void BenchProgram::SetZoomLevel(ZoomLevel zoom) {
+  EndGesture();
+  brivo::SetZoom(Settings(), zoom);
+  view_->RelayoutCanvas();
+  Show();
+}
+
+void BenchProgram::ZoomFit() {
+  EndGesture();
+  view_->OnZoomFit();
+  Show();
+}
+
+void BenchProgram::ZoomActual() {
+  EndGesture();
+  view_->OnZoomActual();
+  Show();
+}
+
 void BenchProgram::SelectTool(int tool) {
   EndGesture();
   view_->Host()->SelectTool(tool);

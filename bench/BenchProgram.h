@@ -26,6 +26,10 @@ class BenchProgram {
   bool Open(const QString& path, QString* why = nullptr);
   // A zoom choice: the zoom set, the canvas laid out again and shown.
   void SetZoom(unsigned zoom);
+  void SetZoomLevel(ZoomLevel zoom);
+  // The View menu's Fit to Window and Actual Size, up to the window shown.
+  void ZoomFit();
+  void ZoomActual();
   // The same, only when the zoom differs.
   void EnsureZoom(unsigned zoom) {
     if (Settings().m_nZoom != zoom) SetZoom(zoom);

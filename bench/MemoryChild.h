@@ -5,16 +5,18 @@
 #include <QStringList>
 #include <vector>
 
+#include "settings/ZoomLevel.h"
+
 namespace brivo::bench {
 
 // Each memory figure comes from a process of its own: the benchmark started
-// again with this flag, followed by the zoom and the picture's path.
+// again with this flag, followed by the zoom ("4", or "2/3") and the picture's path.
 inline constexpr char kMemoryChildFlag[] = "--brivo_memory_child";
 
 // In that process: opens the picture, changes to the zoom, draws 20 brush
 // strokes, and prints its resident memory after the open, after the strokes,
 // and at its peak. The process's exit status.
-int RunMemoryChild(unsigned zoom, const QString& path);
+int RunMemoryChild(ZoomLevel zoom, const QString& path);
 
 // The history's process: opens the picture at zoom 1, draws 100 brush
 // strokes across all of it, each kept for Undo, and prints its resident

@@ -6,6 +6,7 @@
 
 #include "bench/SamplePictures.h"
 #include "platform/BitmapInfo.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo::bench {
 namespace {
@@ -21,6 +22,7 @@ constexpr double kPictureFileTarget = 1.1;
 constexpr double kWholeEditToMemcpyTarget = 2.0;
 constexpr double kHistoryTargetMiB = 32.0;
 constexpr double kHistoryResidentTargetMiB = 48.0;
+constexpr double kFitToActualTarget = 2.0;
 constexpr double kTurnToMemcpyTarget = 3.0;
 constexpr double kClipboardMemcpys = 3.0;
 // A picture refused from its header, whatever the size of its file.
@@ -372,6 +374,50 @@ class Tables {
     Line("");
   }
 
+  // Every zoom level: the step to it from the level below, the first stroke
+  // after it, and the memory there, large against small; then the fit.
+  void Levels() {
+    const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
+    const double allowed = pictureMiB + kMemorySlackMiB;
+    Line(
+        Format("Every zoom level, large picture against small; targets: steps and first strokes "
+               "at most %.1f times,",
+               kGestureTarget));
+    Line(Format("memory above the small one's at most %.1f MiB after 20 strokes and at the peak",
+                allowed));
+    Line(Format("  %6s %10s %10s %6s %10s %10s %6s %8s %8s", "zoom", "step", "large", "ratio",
+                "stroke", "large", "ratio", "strokes", "peak"));
+    const auto levels = ZoomLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const std::string args = Format("/level:%d", static_cast<int>(i));
+      const auto step = [&](const char* f, bool large) {
+        return Seconds(std::string(f) + "/" + (large ? Large() : Small()) + args);
+      };
+      const auto memory = [&](const char* counter) {
+        const auto small = Counter("BM_MemoryAtLevel/" + Small() + args, counter);
+        const auto large = Counter("BM_MemoryAtLevel/" + Large() + args, counter);
+        return small && large ? std::optional<double>(*large - *small) : std::nullopt;
+      };
+      const auto s0 = step("BM_LevelChange", false), s1 = step("BM_LevelChange", true);
+      const auto f0 = step("BM_LevelFirstStroke", false), f1 = step("BM_LevelFirstStroke", true);
+      const auto r0 = Ratio(s1, s0), r1 = Ratio(f1, f0);
+      const auto m0 = memory("strokes_MiB"), m1 = memory("peak_MiB");
+      const bool met = r0 && r1 && m0 && m1 && *r0 <= kGestureTarget && *r1 <= kGestureTarget &&
+                       *m0 <= allowed && *m1 <= allowed;
+      Line(Format("  %5.1f%% %10s %10s %6s %10s %10s %6s %8s %8s  %s", levels[i].PerMille() / 10.0,
+                  Time(s0).c_str(), Time(s1).c_str(), Number(r0).c_str(), Time(f0).c_str(),
+                  Time(f1).c_str(), Number(r1).c_str(), Number(m0, "%+.1f").c_str(),
+                  Number(m1, "%+.1f").c_str(), met ? "met" : "NOT MET"));
+    }
+    const auto fit = Seconds("BM_FitToWindow/" + Large());
+    const auto actual = Seconds("BM_ActualSize/" + Large());
+    const auto ratio = Ratio(fit, actual);
+    Line(Format("  fit to window %s against 100 %% %s: %s (target %.1f)  %s", Time(fit).c_str(),
+                Time(actual).c_str(), Number(ratio).c_str(), kFitToActualTarget,
+                Met(ratio, kFitToActualTarget)));
+    Line("");
+  }
+
   void Memory() {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
@@ -439,6 +485,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.Clipboard();
   tables.Memory();
   tables.Photograph();
+  tables.Levels();
   out.flush();
   return tables.Complete();
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QStringList>
 #include <cstring>
 #include <iostream>
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   g_qtHandler = qInstallMessageHandler(QuietOffscreenWarnings);
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], kMemoryChildFlag) == 0) {
-    return RunMemoryChild(static_cast<unsigned>(std::atoi(argv[2])),
+    const QStringList zoom = QString::fromLatin1(argv[2]).split(QLatin1Char('/'));
+    return RunMemoryChild({zoom.value(0).toInt(), zoom.size() > 1 ? zoom[1].toInt() : 1},
                           QString::fromLocal8Bit(argv[3]));
   }
   if (argc == 3 && std::strcmp(argv[1], kHistoryChildFlag) == 0) {

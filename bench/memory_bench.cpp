@@ -50,6 +50,21 @@ BENCHMARK(BM_Memory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The memory child at each level (BM_Memory has 1 and 4).
+void BM_MemoryAtLevel(benchmark::State& state) {
+  const QString path = Samples().Path(Width(state), Height(state), 24);
+  const ZoomLevel z = LevelOf(state);
+  MeasureInChild(
+      state,
+      {QString::fromLatin1(kMemoryChildFlag), QStringLiteral("%1/%2").arg(z.num).arg(z.den), path},
+      {"opened", "strokes", "peak"});
+}
+BENCHMARK(BM_MemoryAtLevel)
+    ->Apply(PicturesAtLevels)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // 100 brush strokes across the large picture, all kept in the history.
 void BM_HistoryMemory(benchmark::State& state) {
   const QString path = Samples().Path(Width(state), Height(state), 24);
@@ -96,14 +111,14 @@ void MeasureInChild(benchmark::State& state, const QStringList& arguments,
     state.counters[std::string(names[i]) + "_MiB"] = static_cast<double>(figures[i]) / kMiB;
 }
 
-int RunMemoryChild(unsigned zoom, const QString& path) {
+int RunMemoryChild(ZoomLevel zoom, const QString& path) {
   BenchProgram program;
   QString why;
   if (!program.Ok() || !program.Open(path, &why)) {
     std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(why));
     return 1;
   }
-  program.SetZoom(zoom);
+  program.SetZoomLevel(zoom);
   const long opened = StatusKib("VmRSS");
   program.SelectTool(ID_TOOL_BRUSH);
   // Strokes side by side across the window, each one shown as it goes.

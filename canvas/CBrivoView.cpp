@@ -12,6 +12,8 @@
 #include "canvas/FloatingPaste.h"
 #include "canvas/ImageCommands.h"
 #include "canvas/PictureGrid.h"
+#include "canvas/PixelGridLines.h"
+#include "canvas/ReducedView.h"
 #include "canvas/tools/CanvasTools.h"
 #include "platform/Checkerboard.h"
 #include "platform/FocusMark.h"
@@ -41,14 +43,16 @@ CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
   setViewportMargins(rim, rim, rim, rim);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAttribute(Qt::WA_NoSystemBackground);
-  // Pen and touch input arrive as the mouse events the pointer handlers read.
-  viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+  // Pen input arrives as the mouse events the pointer handlers read; a
+  // touch is read as such, so that two fingers can pinch (OnTouch).
+  viewport()->setAttribute(Qt::WA_AcceptTouchEvents, true);
   viewport()->setCursor(Qt::CrossCursor);
   // Moves without a button arrive too: one during a stroke means its
   // release went elsewhere.
   viewport()->setMouseTracking(true);
   gestureClock_ = new QTimer(this);
   connect(gestureClock_, &QTimer::timeout, this, [this] { OnGestureTick(); });
+  AddZoomCommands();
   Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
   Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
   // An edit without a name (a picker's click) leaves the plain caption.
@@ -152,7 +156,7 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   if (!store) return refuse(ShownText(reason));
   // Every new surface is made before any old one is let go, so a refusal
   // leaves the picture, its zoom and its surfaces as they were.
-  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height());
+  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height(), 1);
   if (!surfaces) return refuse(NoMemoryFor(store->Width(), store->Height()));
   // A picture read before the first paint is the picture: that paint must
   // not build a blank one over it.
@@ -161,7 +165,7 @@ bool CBrivoView::ImportImage(const BitmapInfo* header, ByteBuffer pixels, QStrin
   picture_->Reset(std::move(store));
   viewStep_.reset();
   AdoptSurfaces(std::move(*surfaces));
-  Settings().m_nZoom = 1;
+  SetZoom(Settings(), {});
   RelayoutCanvas();
   ShowModified();
   return true;
@@ -174,9 +178,11 @@ QString CBrivoView::NoMemoryFor(int w, int h) {
       .arg(h);
 }
 
-std::optional<CBrivoView::Surfaces> CBrivoView::MakeSurfaces(int w, int h) {
+std::optional<CBrivoView::Surfaces> CBrivoView::MakeSurfaces(int w, int h, int block) {
   Surfaces made;
-  made.work = TiledSurface::Create(4 * w, 4 * h);
+  // Tiles are made only as they are seen, so even at the largest block only
+  // the tile table grows with it.
+  made.work = TiledSurface::Create(block * w, block * h);
   made.selection = made.work ? Surface::Create(w, h) : nullptr;
   if (!made.selection) return std::nullopt;
   return made;
@@ -227,9 +233,54 @@ void CBrivoView::TakeBlocksIntoImage(const Rect& picture) {
 
 void CBrivoView::DropUnseenTiles() {
   if (!differential_ || !m_bmpWork || m_bButtonDown || SelectionGestureActive()) return;
+  // Below 100 % the window is made from the picture wherever no tile is
+  // held, so none need stay: the seen area may be the whole picture.
+  if (layoutScale_.Reduced()) {
+    m_bmpWork->DropAll();
+    return;
+  }
+  m_bmpWork->DropOutside(SeenWork());
+}
+
+Rect CBrivoView::SeenWork() const {
   const Size client = ClientSize();
-  m_bmpWork->DropOutside(Rect::FromSize(m_ptScroll.x, m_ptScroll.y, client.cx, client.cy)
-                             .Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy}));
+  const ZoomLevel z = layoutScale_;
+  const Rect shown = Rect::FromSize(m_ptScroll.x, m_ptScroll.y, client.cx, client.cy);
+  const Rect work = !z.Reduced() ? shown
+                                 : Rect{shown.left * z.den / z.num, shown.top * z.den / z.num,
+                                        (shown.right * z.den + z.num - 1) / z.num,
+                                        (shown.bottom * z.den + z.num - 1) / z.num};
+  const Size size = WorkSize();
+  return work.Intersected({0, 0, size.cx, size.cy});
+}
+
+Size CBrivoView::ShownSize(ZoomLevel z) const {
+  return brivo::ShownSize(m_sizePicture, z);
+}
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? a / b : -((b - 1 - a) / b);
+}
+
+}  // namespace
+
+Point CBrivoView::PictureAt(Point window) const {
+  const ZoomLevel z = layoutScale_;
+  // Far points stay as far as the pointer handlers let them come.
+  static constexpr std::int64_t kReach = 1 << 28;
+  const auto axis = [&z](int v, int scroll) {
+    return std::clamp<std::int64_t>(FloorDiv((std::int64_t{v} + scroll) * z.den, z.num), -kReach,
+                                    kReach);
+  };
+  return {static_cast<int>(axis(window.x, m_ptScroll.x)),
+          static_cast<int>(axis(window.y, m_ptScroll.y))};
+}
+
+Point CBrivoView::ToolPoint(Point window) const {
+  if (!layoutScale_.Reduced()) return window;
+  return PictureAt(window) - m_ptScroll;
 }
 
 void CBrivoView::RelayoutCanvas() {
@@ -237,6 +288,11 @@ void CBrivoView::RelayoutCanvas() {
   // at: it ends there, before a new zoom in the settings applies.
   EndPendingGesture();
   LayOutForZoom();
+  RelayoutScrolledTo({});
+}
+
+void CBrivoView::RelayoutScrolledTo(Point scroll) {
+  m_ptScroll = scroll;
   // Rendered again as the tiles are seen.
   if (m_bmpWork) m_bmpWork->DropAll();
   if (!differential_) RenderWorkFromImage();
@@ -246,11 +302,26 @@ void CBrivoView::RelayoutCanvas() {
 
 void CBrivoView::LayOutForZoom() {
   m_ptScroll = {0, 0};
+  ZoomLevel z = ZoomOf(Settings());
+  if (m_bmpWork && (m_bmpWork->Width() != m_sizePicture.cx * z.Block() ||
+                    m_bmpWork->Height() != m_sizePicture.cy * z.Block())) {
+    std::unique_ptr<TiledSurface> work =
+        TiledSurface::Create(m_sizePicture.cx * z.Block(), m_sizePicture.cy * z.Block());
+    if (work) {
+      m_bmpWork = std::move(work);
+      MakeSurfaceSources();
+    } else {
+      // No room for the tile table: the zoom stays as it was.
+      z = layoutScale_;
+    }
+  }
+  SetZoom(Settings(), z);
   DeriveZoomWidths(Settings());
-  const int zoom = static_cast<int>(Settings().m_nZoom);
-  m_sizeZoomed = {m_sizePicture.cx * zoom, m_sizePicture.cy * zoom};
-  if (zoom != layoutZoom_ && m_bmpWork) m_bmpWork->DropAll();
-  layoutZoom_ = zoom;
+  m_sizeZoomed = ShownSize(z);
+  if (z.Block() != layoutZoom_ && m_bmpWork) m_bmpWork->DropAll();
+  layoutZoom_ = z.Block();
+  layoutScale_ = z;
+  damage_.SetScale(z);
 }
 
 void CBrivoView::ShowLayout() {
@@ -258,6 +329,17 @@ void CBrivoView::ShowLayout() {
   ApplyScrollBars();
   RequestFullRefresh();
 }
+
+namespace {
+
+void SetBar(QScrollBar& bar, int limit, int page, int value) {
+  if (bar.maximum() != limit || bar.minimum() != 0) bar.setRange(0, limit);
+  if (bar.pageStep() != std::max(1, page)) bar.setPageStep(std::max(1, page));
+  if (bar.singleStep() != std::max(1, page / 10)) bar.setSingleStep(std::max(1, page / 10));
+  if (bar.value() != value) bar.setValue(value);
+}
+
+}  // namespace
 
 void CBrivoView::ApplyScrollBars() {
   // Each bar is decided on the area the other one leaves, until neither
@@ -276,29 +358,37 @@ void CBrivoView::ApplyScrollBars() {
     horizontal = h;
     vertical = v;
   }
-  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // Each bar is touched only where it changes: a bar set to what it shows
+  // is painted again all the same.
+  const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+  if (horizontalScrollBarPolicy() != policy(horizontal))
+    setHorizontalScrollBarPolicy(policy(horizontal));
+  if (verticalScrollBarPolicy() != policy(vertical)) setVerticalScrollBarPolicy(policy(vertical));
   // While the view is hidden its viewport is laid out only later.
   const Size client = isVisible() ? ClientSize()
                                   : Size{area.width() - (vertical ? barWidth : 0),
                                          area.height() - (horizontal ? barHeight : 0)};
-  const int limitX = std::max(0, m_sizeZoomed.cx - client.cx);
-  const int limitY = std::max(0, m_sizeZoomed.cy - client.cy);
-  horizontalScrollBar()->setRange(0, limitX);
-  verticalScrollBar()->setRange(0, limitY);
-  horizontalScrollBar()->setPageStep(std::max(1, client.cx));
-  verticalScrollBar()->setPageStep(std::max(1, client.cy));
-  horizontalScrollBar()->setSingleStep(std::max(1, client.cx / 10));
-  verticalScrollBar()->setSingleStep(std::max(1, client.cy / 10));
-  SetScrollPosition({std::clamp(m_ptScroll.x, 0, limitX), std::clamp(m_ptScroll.y, 0, limitY)});
-  horizontalScrollBar()->setValue(m_ptScroll.x);
-  verticalScrollBar()->setValue(m_ptScroll.y);
+  const int limitX = ScrollStop(std::max(0, m_sizeZoomed.cx - client.cx), true);
+  const int limitY = ScrollStop(std::max(0, m_sizeZoomed.cy - client.cy), true);
+  SetScrollPosition({ScrollStop(std::clamp(m_ptScroll.x, 0, limitX), false),
+                     ScrollStop(std::clamp(m_ptScroll.y, 0, limitY), false)});
+  SetBar(*horizontalScrollBar(), limitX, client.cx, m_ptScroll.x);
+  SetBar(*verticalScrollBar(), limitY, client.cy, m_ptScroll.y);
   updatingScrollBars_ = false;
 }
 
+int CBrivoView::ScrollStop(int v, bool up) const {
+  // At two thirds the view scrolls by two screen pixels, three picture
+  // pixels, so that each screen pixel keeps its picture pixels.
+  const int step = layoutScale_.Reduced() ? layoutScale_.num : 1;
+  return (up ? v + step - 1 : v) / step * step;
+}
+
 void CBrivoView::OnScrollBy(int dx, int dy) {
-  const int x = std::clamp(m_ptScroll.x + dx, 0, horizontalScrollBar()->maximum());
-  const int y = std::clamp(m_ptScroll.y + dy, 0, verticalScrollBar()->maximum());
+  const int x =
+      ScrollStop(std::clamp(m_ptScroll.x + dx, 0, horizontalScrollBar()->maximum()), dx > 0);
+  const int y =
+      ScrollStop(std::clamp(m_ptScroll.y + dy, 0, verticalScrollBar()->maximum()), dy > 0);
   if (x == m_ptScroll.x && y == m_ptScroll.y) return;
   updatingScrollBars_ = true;
   horizontalScrollBar()->setValue(x);
@@ -330,7 +420,7 @@ void CBrivoView::scrollContentsBy(int, int) {
 void CBrivoView::Commit() {
   if (Image() && m_bmpWork) {
     const int zoom = Zoom();
-    const Rect zoomed{0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy};
+    const Rect zoomed{0, 0, WorkSize().cx, WorkSize().cy};
     Rect work = damage_.TakeCommit();
     if (!differential_) work = zoomed;
     work = work.Intersected(zoomed);
@@ -400,13 +490,18 @@ void CBrivoView::ComposeWindow(const Rect& region) {
   if (block.IsEmpty()) {
     background(r);
   } else {
-    const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
-    const Size size{block.Width(), block.Height()};
-    // Transparency shows over a board fixed to the picture.
-    if (Image()->HasAlpha()) {
-      CopyOverCheckerboard(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+    if (layoutScale_.Reduced()) {
+      ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, *Image());
     } else {
-      CopyBlock(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+      const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
+      const Size size{block.Width(), block.Height()};
+      // Transparency shows over a board fixed to the picture.
+      if (Image()->HasAlpha()) {
+        CopyOverCheckerboard(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+      } else {
+        CopyBlock(*m_window, {block.left, block.top}, size, *m_bmpWork, from);
+      }
+      if (Settings().m_bGrid) DrawPixelGridLines(*m_window, block, m_ptScroll, Zoom());
     }
     // The block lies at the region's top left, or the region starts inside it.
     background({block.right, r.top, r.right, block.bottom});

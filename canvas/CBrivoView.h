@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <QTimer>
+#include <QTouchEvent>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/RectTracker.h"
 #include "platform/Surface.h"
 #include "platform/TiledSurface.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo {
 
@@ -28,11 +30,11 @@ class ClipboardCommands;
 class CTextBox;
 
 // The canvas: shows and edits the document's picture (the ImageSurface, 1:1
-// in the picture's own format) through the WorkSurface at four times its
-// size and the SelectionSurface 1:1, shows the WorkSurface at the zoom from
-// its own scroll position, and runs the tools (canvas/tools/) through three
-// pointer handlers. Every gesture that changes the picture becomes one edit
-// of its history; Undo and Redo step through it.
+// in the picture's own format) through the WorkSurface at the zoom's block
+// size and the SelectionSurface 1:1, shows the WorkSurface at the zoom (below
+// 100 % reduced by area averaging) from its own scroll position, and runs the tools (canvas/tools/)
+// through three pointer handlers. Every gesture that changes the picture becomes one edit of its
+// history; Undo and Redo step through it.
 //
 // The WorkSurface is tiled: a tile is rendered from the picture when first
 // seen or drawn on, and between gestures the tiles out of sight are dropped
@@ -149,7 +151,25 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // The zoom the canvas is laid out at. The settings' zoom may already be a
   // new one that the next re-layout applies; a gesture ending before it
   // belongs to this one.
+  // The side of a picture pixel's block on the WorkSurface (1 below 100 %).
   int Zoom() const { return layoutZoom_; }
+  // The zoom the canvas is laid out at, as a ratio.
+  ZoomLevel Scale() const { return layoutScale_; }
+  // The picture pixel under a window point (it may lie off the picture).
+  Point PictureAt(Point window) const;
+  // The point a tool takes for a window point: p + m_ptScroll is its work
+  // point. Below 100 % it is the picture pixel under the pointer.
+  Point ToolPoint(Point window) const;
+  // A new zoom; the picture point under `anchor` (window coordinates) stays
+  // under it as far as the scroll limits allow.
+  void ZoomTo(ZoomLevel z, Point anchor);
+  void ZoomTo(ZoomLevel z);
+  // The View menu's commands.
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnZoomFit();
+  void OnZoomActual();
+  void OnToggleGrid();
   TiledSurface& Work() { return *m_bmpWork; }
   Surface& SelectionBlock() { return *m_bmpSelection; }
   DibStore* Image() const { return picture_->Store(); }
@@ -173,7 +193,15 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // the preview), so that an erasing draw finds the figure it erases.
   void ChangePreview(const std::function<void(DrawContext&)>& draw);
   // A rectangle of work coordinates in the window.
-  Rect InWindow(const Rect& work) const { return work.Offset(-m_ptScroll.x, -m_ptScroll.y); }
+  // Below 100 % the window shows it reduced.
+  Rect InWindow(const Rect& work) const {
+    return damage_.Shown(work).Offset(-m_ptScroll.x, -m_ptScroll.y);
+  }
+  // A point of work coordinates in the window.
+  Point WorkInWindow(Point work) const {
+    const Rect r = InWindow({work.x, work.y, work.x, work.y});
+    return {r.left, r.top};
+  }
   // The selection is gone: tracker, gesture and border.
   void DestroyTracker();
   // The tracker's Escape, or a cancelled gesture: the border as before.
@@ -276,6 +304,10 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class CanvasTestAccess;
@@ -304,7 +336,24 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
     std::unique_ptr<TiledSurface> work;
     std::unique_ptr<Surface> selection;
   };
-  static std::optional<Surfaces> MakeSurfaces(int w, int h);
+  static std::optional<Surfaces> MakeSurfaces(int w, int h, int block);
+  // The WorkSurface's size and the part of it the window shows.
+  Size WorkSize() const { return {m_sizePicture.cx * layoutZoom_, m_sizePicture.cy * layoutZoom_}; }
+  Rect SeenWork() const;
+  Size ShownSize(ZoomLevel z) const;
+  // Pans by a pointer's move of (dx, dy) window pixels.
+  void PanBy(Point d);
+  void AddZoomCommands();
+  // The layout laid out anew, scrolled as near `scroll` as it allows.
+  void RelayoutScrolledTo(Point scroll);
+  // A middle-button drag, or a left one with Space held, pans: each takes
+  // the event when it belongs to a pan.
+  bool PanPress(Qt::MouseButton button, Point at);
+  bool PanMove(Point at);
+  bool PanRelease(Qt::MouseButtons held);
+  void OnTouch(QTouchEvent* event);
+  // A scroll position the zoom allows, rounding down or up.
+  int ScrollStop(int v, bool up) const;
   // The picture's store was replaced: the surfaces made for it take over,
   // and the old selection no longer fits.
   void AdoptSurfaces(Surfaces surfaces);
@@ -367,6 +416,16 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool leaveNoStep_ = false;
   bool differential_ = true;
   int layoutZoom_ = 1;
+  ZoomLevel layoutScale_;
+  int undoZoomDiv_ = 1;
+  // A pan in progress (middle button, or Space and the left one): its last
+  // pointer point.
+  std::optional<Point> panFrom_;
+  bool spaceHeld_ = false;
+  int wheelZoom_ = 0;  // Ctrl+wheel turned, not yet a level
+  // A two-finger touch: the fingers' distance at the last level it reached.
+  bool pinching_ = false;
+  double pinchSpan_ = 0;
   bool windowStale_ = true;
   bool updatingScrollBars_ = false;
   CTextBox* textBox_ = nullptr;

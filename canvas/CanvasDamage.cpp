@@ -6,15 +6,25 @@
 
 namespace brivo {
 
+Rect CanvasDamage::Shown(const Rect& work) const {
+  if (!scale_.Reduced()) return work;
+  const auto down = [this](int v) {
+    const int t = v * scale_.num;
+    return t >= 0 ? t / scale_.den : -((scale_.den - 1 - t) / scale_.den);
+  };
+  const auto up = [this, &down](int v) { return -down(-v); };
+  return {down(work.left), down(work.top), up(work.right), up(work.bottom)};
+}
+
 void CanvasDamage::WorkChanged(const Rect& work, Point scroll) {
   if (work.IsEmpty()) return;
   commit_ = commit_.United(work);
-  window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
+  window_ = window_.United(Shown(work).Offset(-scroll.x, -scroll.y));
 }
 
 void CanvasDamage::WorkRendered(const Rect& work, Point scroll) {
   if (work.IsEmpty()) return;
-  window_ = window_.United(work.Offset(-scroll.x, -scroll.y));
+  window_ = window_.United(Shown(work).Offset(-scroll.x, -scroll.y));
 }
 
 void CanvasDamage::SurfacesRebuilt() {

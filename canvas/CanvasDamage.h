@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo {
 
@@ -12,6 +13,11 @@ namespace brivo {
 // change to the WorkSurface and every drawing into the window is noted here.
 class CanvasDamage {
  public:
+  // The zoom the window shows the WorkSurface at: below 100 % a work
+  // rectangle covers fewer window pixels.
+  void SetScale(ZoomLevel z) { scale_ = z; }
+  // The window pixels (before scrolling) that show a WorkSurface rectangle.
+  Rect Shown(const Rect& work) const;
   // A tool changed WorkSurface pixels (work coordinates) while the view was
   // scrolled to `scroll`.
   void WorkChanged(const Rect& work, Point scroll);
@@ -41,6 +47,7 @@ class CanvasDamage {
   std::vector<Rect> TakeBorder();
 
  private:
+  ZoomLevel scale_;
   Rect commit_;
   Rect window_;
   std::vector<Rect> border_;

@@ -26,7 +26,8 @@ void CBrivoView::ChangeInPlace(const QString& name, const Rect& area, const Rect
   EndPendingGesture();
   if (!Image() || !m_bmpWork) return;
   const int zoom = Zoom();
-  const ViewAtEdit before{zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true};
+  const ViewAtEdit before{layoutScale_.num, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true,
+                          layoutScale_.den};
   picture_->BeginChange();
   picture_->WillChange(area);
   change(*Image());
@@ -35,8 +36,9 @@ void CBrivoView::ChangeInPlace(const QString& name, const Rect& area, const Rect
                           selected.bottom * zoom};
     m_rcUndoTracker = m_pTracker->m_rect;
   }
-  picture_->EndChange(name, before,
-                      {zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true});
+  picture_->EndChange(
+      name, before,
+      {before.zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true, before.zoomDiv});
   viewStep_.reset();
   RenderWorkFromImage(area);
   if (m_pTracker) LiftSelection();

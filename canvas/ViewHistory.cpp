@@ -11,7 +11,8 @@ void CBrivoView::BeginEdit(const CanvasTool* tool) {
   // A gesture still open (a press without its release) is recorded first.
   FinishEdit();
   picture_->BeginChange();
-  m_nUndoZoom = Zoom();
+  m_nUndoZoom = layoutScale_.num;
+  undoZoomDiv_ = layoutScale_.den;
   editTool_ = tool;
   leaveNoStep_ = false;
 }
@@ -25,8 +26,11 @@ void CBrivoView::CloseEdit() {
 void CBrivoView::FinishEdit() {
   if (!picture_->Changing()) return;
   const bool touched = picture_->IsModified() && picture_->Edits().AtSaved();
-  const ViewAtEdit before{m_nUndoZoom, m_rcUndoTracker};
-  const ViewAtEdit after{Zoom(), m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker};
+  const ViewAtEdit before{
+      .zoom = m_nUndoZoom, .selection = m_rcUndoTracker, .zoomDiv = undoZoomDiv_};
+  const ViewAtEdit after{.zoom = layoutScale_.num,
+                         .selection = m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker,
+                         .zoomDiv = layoutScale_.den};
   const QString name = EditName(editTool_);
   if (picture_->EndChange(name, before, after).IsEmpty()) {
     // Nothing to mark modified: only a change under way could have, and
@@ -92,7 +96,7 @@ void CBrivoView::StepHistory(bool back) {
   std::optional<Surfaces> surfaces;
   if (next->ReplacesStore()) {
     const DibStore& other = *next->otherStore;
-    surfaces = MakeSurfaces(other.Width(), other.Height());
+    surfaces = MakeSurfaces(other.Width(), other.Height(), Zoom());
     if (!surfaces) {
       ReportError(QStringLiteral("Cannot %1: %2.")
                       .arg(back ? QStringLiteral("undo") : QStringLiteral("redo"),
@@ -110,12 +114,13 @@ bool CBrivoView::ReplacePicture(std::unique_ptr<DibStore> store, const QString& 
                                 QString* why) {
   EndPendingGesture();
   // The surfaces are had before anything changes.
-  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height());
+  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height(), Zoom());
   if (!surfaces) {
     if (why) *why = NoMemoryFor(store->Width(), store->Height());
     return false;
   }
-  const ViewAtEdit view{Zoom(), m_rcUndoTracker};
+  const ViewAtEdit view{
+      .zoom = layoutScale_.num, .selection = m_rcUndoTracker, .zoomDiv = layoutScale_.den};
   picture_->Replace(std::move(store), editName, view, view);
   viewStep_.reset();
   AdoptSurfaces(std::move(*surfaces));
@@ -132,12 +137,12 @@ void CBrivoView::ShowPictureAfresh() {
 
 void CBrivoView::ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bool reshaped) {
   DrawingSettings& s = Settings();
-  s.m_nZoom = static_cast<unsigned>(view.zoom);
+  SetZoom(s, {view.zoom, view.zoomDiv});
   const bool selection = SelectionToolCurrent() && m_pTracker;
   if (selection) m_pTracker->m_rect = view.selection;
   // The view stays where it is for a selection still laid out at the
   // step's zoom; otherwise it is laid out at that zoom, scrolled home.
-  const Size zoomed{m_sizePicture.cx * view.zoom, m_sizePicture.cy * view.zoom};
+  const Size zoomed = ShownSize(ZoomOf(s));
   const bool relayout = reshaped || !selection || m_sizeZoomed != zoomed;
   const Size zoomedBefore = m_sizeZoomed;
   const Point scrollBefore = m_ptScroll;

@@ -48,7 +48,7 @@ void CBrivoView::OnLButtonDown(Point p) {
   BeginEdit(tool);
   if (!tool || !tool->OwnsSelection()) DestroyTracker();
   gesture_ = tool;
-  if (tool) tool->Press(*this, p);
+  if (tool) tool->Press(*this, ToolPoint(p));
   // A press that ended its own gesture (the magnifier's).
   CloseEdit();
 }
@@ -58,7 +58,7 @@ void CBrivoView::OnMouseMove(Point p) {
   p = Reachable(p);
   m_ptLast = p;
   // The gesture, not the tool current now, owns the moves.
-  if (gesture_) gesture_->Move(*this, p);
+  if (gesture_) gesture_->Move(*this, ToolPoint(p));
 }
 
 void CBrivoView::OnLButtonUp(Point p) {
@@ -66,7 +66,7 @@ void CBrivoView::OnLButtonUp(Point p) {
   m_bButtonDown = false;
   gestureClock_->stop();
   if (!m_bmpWork) return;
-  p = Reachable(p);
+  p = ToolPoint(Reachable(p));
   // The commit shows the window as it ends (the last preview wiped).
   if (!gesture_ || gesture_->Release(*this, p)) Commit();
   // The common ending: the edit of the gesture is recorded.
@@ -142,6 +142,7 @@ void CBrivoView::InvertIntoWindow(const std::function<void(DrawContext&)>& draw)
 }
 
 void CBrivoView::mousePressEvent(QMouseEvent* event) {
+  if (PanPress(event->button(), EventPoint(event))) return;
   const bool left = event->button() == Qt::LeftButton;
   // A press while a gesture is pending means its release went elsewhere,
   // unless another button joins the one still held: that press does nothing.
@@ -156,6 +157,7 @@ void CBrivoView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
+  if (PanMove(EventPoint(event))) return;
   // A move without the button: its release never came.
   if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) {
     EndPendingGesture();
@@ -165,6 +167,7 @@ void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
+  if (PanRelease(event->buttons())) return;
   if (event->button() != Qt::LeftButton) {
     if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) EndPendingGesture();
     return;

@@ -15,11 +15,12 @@ namespace brivo {
 // the near side) and the selection rectangle, in work coordinates at that
 // zoom.
 struct ViewAtEdit {
-  int zoom = 1;
+  int zoom = 1;  // the zoom is zoom / zoomDiv
   Rect selection;
   // The edit changed the selected block itself (a command on the
   // selection): shown again, the block is lifted afresh from the picture.
   bool liftAgain = false;
+  int zoomDiv = 1;
 };
 
 // One change of the picture, recorded in the store's own bytes, so that

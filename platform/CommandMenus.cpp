@@ -156,6 +156,10 @@ void CommandMenus::UpdateEnableStates() {
     const QString& caption = captions_[i];
     const qsizetype tab = caption.indexOf(QLatin1Char('\t'));
     actions_[i]->setText(label.isEmpty() ? caption : tab < 0 ? label : label + caption.mid(tab));
+    if (const std::optional<bool> checked = router_->Checked(id)) {
+      actions_[i]->setCheckable(true);
+      actions_[i]->setChecked(*checked);
+    }
   }
 }
 

@@ -25,6 +25,15 @@ QString CommandMap::Label(int id) const {
   return it == labels_.end() ? QString() : it->second();
 }
 
+void CommandMap::OnCheck(int id, EnableHandler checked) {
+  checks_[id] = std::move(checked);
+}
+
+std::optional<bool> CommandMap::Checked(int id) const {
+  auto it = checks_.find(id);
+  return it == checks_.end() ? std::nullopt : std::optional<bool>(it->second());
+}
+
 const CommandMap::Handler* CommandMap::Find(int id) const {
   if (auto it = handlers_.find(id); it != handlers_.end()) return &it->second;
   for (const Range& r : ranges_) {
@@ -64,6 +73,11 @@ bool CommandRouter::IsEnabled(int id) const {
 QString CommandRouter::Label(int id) const {
   const CommandTarget* t = HandlerOf(id);
   return t ? t->Commands().Label(id) : QString();
+}
+
+std::optional<bool> CommandRouter::Checked(int id) const {
+  const CommandTarget* t = HandlerOf(id);
+  return t ? t->Commands().Checked(id) : std::nullopt;
 }
 
 bool CommandRouter::Dispatch(int id) const {

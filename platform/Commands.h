@@ -23,6 +23,8 @@ class CommandMap {
   // A label that follows the state (e.g. the edit Undo would take back),
   // shown instead of the menu's own caption while not empty.
   void OnLabel(int id, LabelHandler label);
+  // A command that is on or off (a menu item with a check mark).
+  void OnCheck(int id, EnableHandler checked);
 
   bool Handles(int id) const;
   // Runs the handler; false when this map has none for id.
@@ -31,6 +33,8 @@ class CommandMap {
   bool IsEnabled(int id) const;
   // Empty unless a label handler gives one.
   QString Label(int id) const;
+  // Nothing for a command that is not on or off.
+  std::optional<bool> Checked(int id) const;
 
  private:
   struct Range {
@@ -43,6 +47,7 @@ class CommandMap {
   std::vector<Range> ranges_;
   std::map<int, EnableHandler> enablers_;
   std::map<int, LabelHandler> labels_;
+  std::map<int, EnableHandler> checks_;
 };
 
 class CommandTarget {
@@ -70,6 +75,7 @@ class CommandRouter {
   bool IsEnabled(int id) const;
   // The label of the target that would run the command; empty for none.
   QString Label(int id) const;
+  std::optional<bool> Checked(int id) const;
   // Runs the command if it is enabled now; false when it was not run.
   bool Dispatch(int id) const;
   // Queues the command: it is dispatched once control is back in the event

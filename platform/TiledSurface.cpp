@@ -24,9 +24,9 @@ std::unique_ptr<TiledSurface> TiledSurface::Create(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const int columns = TilesFor(width);
   const int rows = TilesFor(height);
-  std::vector<Tile> tiles;
+  std::vector<TileRow> tiles;
   try {
-    tiles.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    tiles.resize(static_cast<std::size_t>(rows));
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const std::length_error&) {
@@ -36,8 +36,19 @@ std::unique_ptr<TiledSurface> TiledSurface::Create(int width, int height) {
       new TiledSurface(width, height, columns, rows, std::move(tiles)));
 }
 
-TiledSurface::TiledSurface(int width, int height, int columns, int rows, std::vector<Tile> tiles)
+TiledSurface::TiledSurface(int width, int height, int columns, int rows, std::vector<TileRow> tiles)
     : Raster(width, height), columns_(columns), rows_(rows), tiles_(std::move(tiles)) {}
+
+TiledSurface::Tile* TiledSurface::Found(int index) const {
+  Tile* row = tiles_[static_cast<std::size_t>(index / columns_)].get();
+  return row ? row + index % columns_ : nullptr;
+}
+
+TiledSurface::Tile& TiledSurface::Slot(int index) const {
+  TileRow& row = tiles_[static_cast<std::size_t>(index / columns_)];
+  if (!row) row = std::make_unique<Tile[]>(static_cast<std::size_t>(columns_));
+  return row[static_cast<std::size_t>(index % columns_)];
+}
 
 TiledSurface::~TiledSurface() = default;
 
@@ -48,7 +59,7 @@ Rect TiledSurface::TileRect(int index) const {
 }
 
 void TiledSurface::Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const {
-  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  Tile& tile = Slot(index);
   if (tile.heldAt < 0) {
     tile.heldAt = static_cast<int>(held_.size());
     held_.push_back(index);
@@ -57,12 +68,13 @@ void TiledSurface::Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const
 }
 
 void TiledSurface::Drop(int index) {
-  Tile& tile = tiles_[static_cast<std::size_t>(index)];
-  if (tile.heldAt < 0) return;
+  Tile* found = Found(index);
+  if (!found || found->heldAt < 0) return;
+  Tile& tile = *found;
   // The last held index takes the dropped one's place in the list.
   const int last = held_.back();
   held_[static_cast<std::size_t>(tile.heldAt)] = last;
-  tiles_[static_cast<std::size_t>(last)].heldAt = tile.heldAt;
+  Slot(last).heldAt = tile.heldAt;
   held_.pop_back();
   tile.heldAt = -1;
   tile.pixels.reset();
@@ -83,7 +95,7 @@ std::unique_ptr<std::uint32_t[]> TiledSurface::Render(int index) const {
 }
 
 std::uint32_t* TiledSurface::Materialize(int index) const {
-  Tile& tile = tiles_[static_cast<std::size_t>(index)];
+  Tile& tile = Slot(index);
   if (!tile.pixels) Put(index, Render(index));
   return tile.pixels.get();
 }
@@ -102,6 +114,14 @@ const std::uint32_t* TiledSurface::ReadRun(int x, int y, int want, int* run) con
   return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
 }
 
+const std::uint32_t* TiledSurface::HeldRun(int x, int y, int want, int* run) const {
+  const Tile* found = Found(TileIndex(x, y));
+  std::uint32_t* tile = found ? found->pixels.get() : nullptr;
+  if (tile) return RunAt(tile, x, y, want, run);
+  *run = std::min(want, kTileSize - x % kTileSize);
+  return nullptr;
+}
+
 void TiledSurface::Prepare(const Rect& area, bool) const {
   const Rect r = area.Intersected(Bounds());
   if (r.IsEmpty()) return;
@@ -109,7 +129,8 @@ void TiledSurface::Prepare(const Rect& area, bool) const {
   for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
     for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
       const int index = ty * columns_ + tx;
-      if (!tiles_[static_cast<std::size_t>(index)].pixels) missing.push_back(index);
+      const Tile* found = Found(index);
+      if (!found || !found->pixels) missing.push_back(index);
     }
   }
   // The source renders each missing tile (a "row" of the banded job) into
@@ -131,7 +152,8 @@ void TiledSurface::Refresh(const Rect& area) {
   for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
     for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
       const int index = ty * columns_ + tx;
-      std::uint32_t* pixels = tiles_[static_cast<std::size_t>(index)].pixels.get();
+      const Tile* found = Found(index);
+      std::uint32_t* pixels = found ? found->pixels.get() : nullptr;
       if (!pixels) continue;
       const Rect tile = TileRect(index);
       const Rect part = tile.Intersected(r);
@@ -143,7 +165,7 @@ void TiledSurface::Refresh(const Rect& area) {
 
 void TiledSurface::DropAll() {
   for (const int index : held_) {
-    Tile& tile = tiles_[static_cast<std::size_t>(index)];
+    Tile& tile = Slot(index);
     tile.pixels.reset();
     tile.heldAt = -1;
   }

@@ -42,13 +42,25 @@ class TiledSurface final : public Raster {
   std::uint32_t* WriteRun(int x, int y, int want, int* run) override;
   const std::uint32_t* ReadRun(int x, int y, int want, int* run) const override;
   void Prepare(const Rect& area, bool write) const override;
+  // As ReadRun, but a missing tile stays missing: nullptr, with *run still
+  // the pixels up to the tile's edge. For readers that take what is not
+  // held from the source themselves, without keeping it.
+  const std::uint32_t* HeldRun(int x, int y, int want, int* run) const;
 
  private:
   struct Tile {
     std::unique_ptr<std::uint32_t[]> pixels;
     int heldAt = -1;  // index in held_
   };
-  TiledSurface(int width, int height, int columns, int rows, std::vector<Tile> tiles);
+  // The table is a row of tiles per tile row, made when a tile of it is
+  // first held: at the largest zooms the WorkSurface has hundreds of
+  // thousands of tiles, nearly all of them never seen.
+  using TileRow = std::unique_ptr<Tile[]>;
+  TiledSurface(int width, int height, int columns, int rows, std::vector<TileRow> tiles);
+  // The tile's entry, or nullptr when its row was never made.
+  Tile* Found(int index) const;
+  // The tile's entry, its row made if need be.
+  Tile& Slot(int index) const;
   int TileIndex(int x, int y) const { return (y / kTileSize) * columns_ + x / kTileSize; }
   Rect TileRect(int index) const;
   // A tile's pixels as the source has them. The source may run on several
@@ -64,7 +76,7 @@ class TiledSurface final : public Raster {
   int rows_;
   // Missing tiles are made on first use, also by a read: the table is a
   // cache of the source, not part of the value.
-  mutable std::vector<Tile> tiles_;
+  mutable std::vector<TileRow> tiles_;
   mutable std::vector<int> held_;
   Source source_;
 };

@@ -31,6 +31,12 @@ constexpr int ID_IMAGE_ROTATE_180 = 32804;
 constexpr int ID_IMAGE_INVERT = 32805;
 constexpr int ID_IMAGE_SCALE = 32806;
 constexpr int ID_IMAGE_FULL_COLOUR = 32807;
+// The View menu.
+constexpr int ID_VIEW_ZOOM_IN = 32830;
+constexpr int ID_VIEW_ZOOM_OUT = 32831;
+constexpr int ID_VIEW_ZOOM_FIT = 32832;
+constexpr int ID_VIEW_ZOOM_ACTUAL = 32833;
+constexpr int ID_VIEW_GRID = 32834;
 
 constexpr int IDB_LOGO = 172;  // the About box's picture
 

@@ -88,6 +88,30 @@
         <translation>&amp;Scale...&#x9;Ctrl+Shift+E</translation>
     </message>
     <message>
+        <source>查看(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>放大(&amp;I)&#x9;Ctrl++</source>
+        <translation>Zoom &amp;In&#x9;Ctrl++</translation>
+    </message>
+    <message>
+        <source>缩小(&amp;O)&#x9;Ctrl+-</source>
+        <translation>Zoom &amp;Out&#x9;Ctrl+-</translation>
+    </message>
+    <message>
+        <source>适合窗口(&amp;F)&#x9;Ctrl+0</source>
+        <translation>&amp;Fit to Window&#x9;Ctrl+0</translation>
+    </message>
+    <message>
+        <source>实际大小(&amp;A)&#x9;Ctrl+1</source>
+        <translation>&amp;Actual Size&#x9;Ctrl+1</translation>
+    </message>
+    <message>
+        <source>网格(&amp;G)&#x9;Ctrl+G</source>
+        <translation>&amp;Grid&#x9;Ctrl+G</translation>
+    </message>
+    <message>
         <source>设置(&amp;S)</source>
         <translation>&amp;Settings</translation>
     </message>

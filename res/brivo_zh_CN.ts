@@ -685,8 +685,12 @@ Enlarge the picture to hold it?</source>
         <translation>%1 × %2 像素</translation>
     </message>
     <message>
-        <source>Zoom %1×</source>
-        <translation>缩放 %1×</translation>
+        <source>Zoom %1 %</source>
+        <translation>缩放 %1%</translation>
+    </message>
+    <message>
+        <source>%1, %2  R %3 G %4 B %5</source>
+        <translation>%1, %2  红 %3 绿 %4 蓝 %5</translation>
     </message>
     <message>
         <source>%1-bit, %2 colours</source>

@@ -1,5 +1,7 @@
 #include "settings/DrawingSettings.h"
 
+#include "settings/ZoomLevel.h"
+
 namespace brivo {
 
 int LineWidthFactor(int lineWidthIndex) {
@@ -12,7 +14,8 @@ int BrushSizeFactor(int brushShape) {
 }
 
 void DeriveZoomWidths(DrawingSettings& s) {
-  const int zoom = static_cast<int>(s.m_nZoom);
+  // Below 100 % pens keep their widths in picture pixels.
+  const int zoom = ZoomOf(s).Block();
   if (int f = LineWidthFactor(s.m_nLineWidthIndex)) s.m_nLineWidth = zoom * f;
   if (int f = BrushSizeFactor(s.m_nBrushShape)) s.m_nBrushSize = zoom * f;
 }

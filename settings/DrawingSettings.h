@@ -22,7 +22,10 @@ struct DrawingSettings {
   int m_nLastTool = 0;
   int m_nEraserSize = 1;
   int m_nAirbrushSize = kAirbrushSizes[0];  // the spray's diameter in picture pixels
+  // The zoom is m_nZoom / m_nZoomDiv (settings/ZoomLevel.h).
   unsigned m_nZoom = 1;
+  unsigned m_nZoomDiv = 1;
+  bool m_bGrid = false;  // lines between picture pixels from 400 % up
   int m_nLineWidth = 1;
   int m_nLineWidthIndex = 0;
   int m_nBrushShape = 3;

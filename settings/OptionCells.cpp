@@ -1,3 +1,4 @@
+#include "settings/ZoomLevel.h"
 #include "settings/OptionCells.h"
 
 #include <array>
@@ -97,7 +98,7 @@ const OptionCell* ChooseOption(DrawingSettings& s, Point p) {
   const OptionCell* cell = OptionCellAt(tool->id, p);
   if (!cell) return nullptr;
   s.m_hOptionsBitmap = cell->picture;
-  const int zoom = static_cast<int>(s.m_nZoom);
+  const int zoom = ZoomOf(s).Block();
   switch (tool->options) {
     case ToolOptions::kEraserSize:
       s.m_nEraserSize = cell->value;
@@ -107,6 +108,7 @@ const OptionCell* ChooseOption(DrawingSettings& s, Point p) {
       break;
     case ToolOptions::kZoom:
       s.m_nZoom = static_cast<unsigned>(cell->value);
+      s.m_nZoomDiv = 1;
       break;
     case ToolOptions::kLineWidth:
       s.m_nLineWidthIndex = cell->value;

@@ -1,6 +1,7 @@
 #include "settings/ToolSelection.h"
 
 #include "settings/ToolRegistry.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo {
 
@@ -10,7 +11,7 @@ int OptionsPictureFor(DrawingSettings& s, int toolId) {
     case ToolOptions::kNone:
       return IDB_OPT_NONE;
     case ToolOptions::kPenFollowsZoom:
-      s.m_nPencilWidth = static_cast<int>(s.m_nZoom);
+      s.m_nPencilWidth = ZoomOf(s).Block();
       return IDB_OPT_NONE;
     case ToolOptions::kEraserSize:
       return IDB_OPT_ERASER_1 +
@@ -21,11 +22,13 @@ int OptionsPictureFor(DrawingSettings& s, int toolId) {
       }
       return IDB_OPT_AIRBRUSH_1;
     case ToolOptions::kZoom:
-      if (s.m_nZoom != 0) {
+      if (const auto block = static_cast<unsigned>(ZoomOf(s).Block()); s.m_nZoom != 0) {
         // Unsigned division, as the widths are later taken for zoom 1.
-        s.m_nLineWidth = static_cast<int>(static_cast<unsigned>(s.m_nLineWidth) / s.m_nZoom);
-        s.m_nBrushSize = static_cast<int>(static_cast<unsigned>(s.m_nBrushSize) / s.m_nZoom);
+        s.m_nLineWidth = static_cast<int>(static_cast<unsigned>(s.m_nLineWidth) / block);
+        s.m_nBrushSize = static_cast<int>(static_cast<unsigned>(s.m_nBrushSize) / block);
       }
+      // Only the three cells' own zooms mark a cell.
+      if (s.m_nZoomDiv != 1) return IDB_OPT_ZOOM_1X;
       return s.m_nZoom == 4 ? IDB_OPT_ZOOM_4X : s.m_nZoom == 2 ? IDB_OPT_ZOOM_2X : IDB_OPT_ZOOM_1X;
     case ToolOptions::kBrushTip:
       return IDB_OPT_BRUSH_0 + (BrushSizeFactor(s.m_nBrushShape) ? s.m_nBrushShape : 0);

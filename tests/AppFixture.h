@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
 #include "platform/UserPrompts.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo::testing {
 
@@ -201,6 +203,11 @@ class BrivoFixture : public ::testing::Test {
 
   void SetZoom(unsigned zoom) {
     Settings().m_nZoom = zoom;
+    Settings().m_nZoomDiv = 1;
+    view->RelayoutCanvas();
+  }
+  void SetZoomLevel(ZoomLevel z) {
+    brivo::SetZoom(Settings(), z);
     view->RelayoutCanvas();
   }
 
@@ -226,20 +233,59 @@ class BrivoFixture : public ::testing::Test {
     return ink;
   }
   Rect Zoomed() const { return {0, 0, view->m_sizeZoomed.cx, view->m_sizeZoomed.cy}; }
-  Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), Zoomed(), base); }
+  // What the WorkSurface holds of the picture: below 100 % the picture's
+  // own size.
+  Rect WorkBounds() const {
+    const int block = view->Zoom();
+    return {0, 0, view->m_sizePicture.cx * block, view->m_sizePicture.cy * block};
+  }
+  Rect WorkInk(ColorRef base) const { return Ink(*view->WorkSurface(), WorkBounds(), base); }
+  // The colour a screen pixel (x, y), scrolled to `scroll`, shows below
+  // 100 %: the mean of the picture area it covers, in real numbers, each
+  // picture pixel weighted by the length of it covered along each axis.
+  ColorRef ReducedColor(int x, int y, ZoomLevel z, Point scroll) const {
+    const DibStore& pic = *view->ImageSurface();
+    const double step = double(z.den) / z.num;
+    const double x0 = (x + scroll.x) * step, y0 = (y + scroll.y) * step;
+    const double x1 = std::min(x0 + step, double(pic.Width()));
+    const double y1 = std::min(y0 + step, double(pic.Height()));
+    double sum[3] = {}, total = 0;
+    for (int py = int(y0); py < y1; ++py)
+      for (int px = int(x0); px < x1; ++px) {
+        const double w = (std::min(px + 1.0, x1) - std::max(double(px), x0)) *
+                         (std::min(py + 1.0, y1) - std::max(double(py), y0));
+        const ColorRef c = pic.PixelAt(px, py);
+        sum[0] += w * RedOf(c);
+        sum[1] += w * GreenOf(c);
+        sum[2] += w * BlueOf(c);
+        total += w;
+      }
+    return Rgb(int(std::lround(sum[0] / total)), int(std::lround(sum[1] / total)),
+               int(std::lround(sum[2] / total)));
+  }
+  // Within the rounding of a mean.
+  static bool Near(ColorRef a, ColorRef b) {
+    return std::abs(RedOf(a) - RedOf(b)) <= 1 && std::abs(GreenOf(a) - GreenOf(b)) <= 1 &&
+           std::abs(BlueOf(a) - BlueOf(b)) <= 1;
+  }
   // `skip`: pixels left out (the selection's border in the window).
   std::optional<Point> AgainstPicture(const Raster& s, const Rect& area, Point offset,
-                                      const std::array<Rect, 4>& skip = {}) const {
+                                      const std::array<Rect, 4>& skip = {},
+                                      bool shown = false) const {
     const DibStore& pic = *view->ImageSurface();
-    const int z = static_cast<int>(frame->Settings().m_nZoom);
+    const ZoomLevel level = view->Scale();
+    const int z = view->Zoom();
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x) {
         if (std::any_of(skip.begin(), skip.end(), [&](const Rect& r) {
               return r.Contains({x, y});
             }))
           continue;
-        if (s.PixelAt(x, y) != pic.PixelAt((x + offset.x) / z, (y + offset.y) / z))
+        if (shown && level.Reduced()) {
+          if (!Near(s.PixelAt(x, y), ReducedColor(x, y, level, offset))) return Point{x, y};
+        } else if (s.PixelAt(x, y) != pic.PixelAt((x + offset.x) / z, (y + offset.y) / z)) {
           return Point{x, y};
+        }
       }
     return std::nullopt;
   }
@@ -254,10 +300,10 @@ class BrivoFixture : public ::testing::Test {
     const Surface& w = Window();
     const Point s = view->m_ptScroll;
     const Rect shown = Zoomed().Offset(-s.x, -s.y).Intersected(w.Bounds());
-    return AgainstPicture(w, shown, s, RectTracker::BorderStrips(view->TrackerBorder()));
+    return AgainstPicture(w, shown, s, RectTracker::BorderStrips(view->TrackerBorder()), true);
   }
   std::optional<Point> WorkAgainstPicture() const {
-    return AgainstPicture(*view->WorkSurface(), Zoomed(), {0, 0});
+    return AgainstPicture(*view->WorkSurface(), WorkBounds(), {0, 0});
   }
 
   CBrivoApp app;

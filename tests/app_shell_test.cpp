@@ -19,8 +19,9 @@ TEST_F(AppShell, StartsWithAWhitePictureOfFourFifthsOfTheViewOnGrey) {
   EXPECT_EQ(view->ImageSurface()->Height(), 214);
   EXPECT_EQ(view->ImageSurface()->Header().biBitCount, 24);
   EXPECT_EQ(view->m_nColorCount, 0);
-  EXPECT_EQ(view->WorkSurface()->Width(), 768);
-  EXPECT_EQ(view->WorkSurface()->Height(), 856);
+  // At 100 % the WorkSurface is the picture's size.
+  EXPECT_EQ(view->WorkSurface()->Width(), 192);
+  EXPECT_EQ(view->WorkSurface()->Height(), 214);
   EXPECT_EQ(view->SelectionSurface()->Width(), 192);
   EXPECT_EQ(view->SelectionSurface()->Height(), 214);
 
@@ -99,10 +100,11 @@ TEST_F(AppShell, MenusShowTheirCaptions) {
   const ScopedLocale chinese(ChineseLocale());
   StartBrivo();
   const auto actions = frame->MenuBar()->actions();
-  ASSERT_EQ(actions.size(), 5);
+  ASSERT_EQ(actions.size(), 6);
   EXPECT_EQ(actions[0]->text(), QString::fromUtf8("文件(&F)"));
   EXPECT_EQ(actions[2]->text(), QString::fromUtf8("图像(&I)"));
-  EXPECT_EQ(actions[4]->text(), QString::fromUtf8("帮助(&H)"));
+  EXPECT_EQ(actions[3]->text(), QString::fromUtf8("查看(&V)"));
+  EXPECT_EQ(actions[5]->text(), QString::fromUtf8("帮助(&H)"));
   EXPECT_EQ(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
             QString::fromUtf8("打开(&O)...\tCtrl+O"));
   EXPECT_TRUE(frame->Menus()->ActionFor(ids::ID_FILE_OPEN)->isEnabled());

@@ -164,8 +164,8 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     EXPECT_EQ(image.Header().biSizeImage,
               static_cast<std::uint32_t>(RowStride(c.width, 24) * c.height));
     EXPECT_EQ(image.BitsSize(), image.Header().biSizeImage);
-    EXPECT_EQ(view->WorkSurface()->Width(), 4 * c.width);
-    EXPECT_EQ(view->WorkSurface()->Height(), 4 * c.height);
+    EXPECT_EQ(view->WorkSurface()->Width(), view->Zoom() * c.width);
+    EXPECT_EQ(view->WorkSurface()->Height(), view->Zoom() * c.height);
     EXPECT_EQ(view->SelectionSurface()->Width(), c.width);
     EXPECT_EQ(view->SelectionSurface()->Height(), c.height);
     EXPECT_EQ(view->m_sizeZoomed, (Size{c.width, c.height}));
@@ -192,7 +192,7 @@ TEST_F(Attributes, OldPixelsStayAtTheTopLeftWithWhiteBeyond) {
     const Bytes resized(image.Bits(), image.Bits() + image.BitsSize());
     ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
     EXPECT_EQ(view->m_sizePicture, (Size{100, 80}));
-    EXPECT_EQ(view->WorkSurface()->Width(), 400);
+    EXPECT_EQ(view->WorkSurface()->Width(), view->Zoom() * 100);
     EXPECT_EQ(view->SelectionSurface()->Width(), 100);
     EXPECT_EQ(Bytes(view->ImageSurface()->Bits(),
                     view->ImageSurface()->Bits() + view->ImageSurface()->BitsSize()),

@@ -141,7 +141,7 @@ TEST_F(ChineseInterface, TheMainWindowAndItsDialogsShowNoEnglish) {
   }
   EXPECT_TRUE(texts.contains(QString::fromUtf8("黑色"))) << texts.join('|').toStdString();
   EXPECT_TRUE(texts.contains(QString::fromUtf8("画笔选项")));
-  EXPECT_TRUE(texts.contains(QString::fromUtf8("缩放 2×")));
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("缩放 200%")));
 
   CAboutDlg about(prompts, frame);
   texts << ShownTexts(&about);

@@ -140,8 +140,9 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[0].caption, QString::fromUtf8("文件(&F)"));
   EXPECT_EQ(menus[1].caption, QString::fromUtf8("编辑(&E)"));
   EXPECT_EQ(menus[2].caption, QString::fromUtf8("图像(&I)"));
-  EXPECT_EQ(menus[3].caption, QString::fromUtf8("设置(&S)"));
-  EXPECT_EQ(menus[4].caption, QString::fromUtf8("帮助(&H)"));
+  EXPECT_EQ(menus[3].caption, QString::fromUtf8("查看(&V)"));
+  EXPECT_EQ(menus[4].caption, QString::fromUtf8("设置(&S)"));
+  EXPECT_EQ(menus[5].caption, QString::fromUtf8("帮助(&H)"));
   struct Item {
     const char* caption;
     int id;
@@ -193,13 +194,19 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
     EXPECT_EQ(menus[2].items[i].caption, QString::fromUtf8(image[i].caption)) << i;
     EXPECT_EQ(menus[2].items[i].id, image[i].id);
   }
-  ASSERT_EQ(menus[3].items.size(), 2u);
-  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("属性(&A)..."));
-  EXPECT_EQ(menus[3].items[0].id, 32785);
-  EXPECT_EQ(menus[3].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
-  EXPECT_EQ(menus[3].items[1].id, ids::ID_EDIT_COLORS);
-  EXPECT_EQ(menus[4].items[0].caption, QString::fromUtf8("&Brivo..."));
-  EXPECT_EQ(menus[4].items[0].id, 57664);
+  ASSERT_EQ(menus[3].items.size(), 6u);
+  EXPECT_EQ(menus[3].items[0].caption, QString::fromUtf8("放大(&I)\tCtrl++"));
+  EXPECT_EQ(menus[3].items[0].id, ids::ID_VIEW_ZOOM_IN);
+  EXPECT_EQ(menus[3].items[3].id, ids::ID_VIEW_ZOOM_ACTUAL);
+  EXPECT_TRUE(menus[3].items[4].separator);
+  EXPECT_EQ(menus[3].items[5].id, ids::ID_VIEW_GRID);
+  ASSERT_EQ(menus[4].items.size(), 2u);
+  EXPECT_EQ(menus[4].items[0].caption, QString::fromUtf8("属性(&A)..."));
+  EXPECT_EQ(menus[4].items[0].id, 32785);
+  EXPECT_EQ(menus[4].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
+  EXPECT_EQ(menus[4].items[1].id, ids::ID_EDIT_COLORS);
+  EXPECT_EQ(menus[5].items[0].caption, QString::fromUtf8("&Brivo..."));
+  EXPECT_EQ(menus[5].items[0].id, 57664);
 
   const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
   const struct {
@@ -231,7 +238,15 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"L", true, ids::ID_IMAGE_ROTATE_LEFT},
                   {"U", true, ids::ID_IMAGE_ROTATE_180},
                   {"I", true, ids::ID_IMAGE_INVERT},
-                  {"E", true, ids::ID_IMAGE_SCALE}};
+                  {"E", true, ids::ID_IMAGE_SCALE},
+                  {"+", false, ids::ID_VIEW_ZOOM_IN},
+                  {"=", false, ids::ID_VIEW_ZOOM_IN},
+                  {"Num++", false, ids::ID_VIEW_ZOOM_IN},
+                  {"-", false, ids::ID_VIEW_ZOOM_OUT},
+                  {"Num+-", false, ids::ID_VIEW_ZOOM_OUT},
+                  {"0", false, ids::ID_VIEW_ZOOM_FIT},
+                  {"1", false, ids::ID_VIEW_ZOOM_ACTUAL},
+                  {"G", false, ids::ID_VIEW_GRID}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_EQ(accel[i].control, expected[i].control) << i;
@@ -307,6 +322,25 @@ TEST_F(CommandMenusTest, ItemsShowTheLabelTheirTargetGivesWithTheShortcutHint) {
   undoLabel.clear();
   menus->UpdateEnableStates();
   EXPECT_EQ(undo->text(), caption);
+}
+
+// A command with a check handler shows a check mark that follows it; one
+// without shows none.
+TEST_F(CommandMenusTest, ItemsWithACheckHandlerShowItsState) {
+  bool on = false;
+  target.Commands().On(ids::ID_VIEW_GRID, [] {});
+  target.Commands().OnCheck(ids::ID_VIEW_GRID, [&on] { return on; });
+  QAction* grid = menus->ActionFor(ids::ID_VIEW_GRID);
+  ASSERT_NE(grid, nullptr);
+  menus->UpdateEnableStates();
+  EXPECT_TRUE(grid->isCheckable());
+  EXPECT_FALSE(grid->isChecked());
+  on = true;
+  menus->UpdateEnableStates();
+  EXPECT_TRUE(grid->isChecked());
+  EXPECT_FALSE(menus->ActionFor(ids::ID_FILE_NEW)->isCheckable());
+  EXPECT_EQ(router->Checked(ids::ID_VIEW_GRID), std::optional<bool>(true));
+  EXPECT_EQ(router->Checked(ids::ID_FILE_NEW), std::nullopt);
 }
 
 TEST_F(CommandMenusTest, RedoAnswersBothItsKeys) {

@@ -284,7 +284,7 @@ TEST_F(MainWindow, AZoomChoiceRelaysTheCanvasAndReturnsToTheLastTool) {
   EXPECT_EQ(Settings().m_nTool, ID_TOOL_LINE);
   EXPECT_EQ(PressedButtons(), std::vector<int>{ID_TOOL_LINE});
   EXPECT_EQ(Shown(), Picture(164));
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 4×"));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 400 %"));
 }
 
 TEST_F(MainWindow, WithoutOptionsOrOutsideTheCellsAPressChangesNothing) {
@@ -323,16 +323,16 @@ TEST_F(MainWindow, TheLineAndTheShapesShareOneOutlineStyle) {
 TEST_F(MainWindow, TheStatusBarShowsThePointerInPicturePixelsSizeAndZoom) {
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusSize),
             QString::fromUtf8("192 × 240 pixels, 24-bit"));
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 1×"));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 100 %"));
   Move(30, 41);
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "30, 41");
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "30, 41  R 255 G 255 B 255");
   Move(200, 41);  // grey beyond the picture
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "");
   SetZoom(2);
   view->OnScrollBy(10, 6);
   Move(30, 41);
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "20, 23");
-  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 2×"));
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "20, 23  R 255 G 255 B 255");
+  EXPECT_EQ(frame->StatusText(CMainFrame::kStatusZoom), QString::fromUtf8("Zoom 200 %"));
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
   EXPECT_EQ(frame->StatusText(CMainFrame::kStatusPosition), "");
@@ -404,7 +404,7 @@ TEST(MainWindowLanguage, MenusFollowTheLocale) {
     CBrivoApp app;
     ASSERT_TRUE(app.InitInstance({}, false));
     const auto menus = app.MainFrame()->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     EXPECT_EQ(menus[0]->text(), QString::fromUtf8(c.file));
     EXPECT_EQ(app.MainFrame()->Menus()->ActionFor(ids::ID_FILE_OPEN)->text(),
               QString::fromUtf8(c.open));

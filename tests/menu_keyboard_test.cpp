@@ -28,7 +28,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
     CBrivoApp app;
     ASSERT_TRUE(app.InitInstance({}, false));
     const QList<QAction*> menus = app.MainFrame()->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     std::set<char> menuLetters;
     int items = 0;
     for (QAction* menu : menus) {
@@ -44,7 +44,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
         EXPECT_TRUE(itemLetters.insert(itemLetter).second) << item->text().toStdString();
       }
     }
-    EXPECT_EQ(items, 26);
+    EXPECT_EQ(items, 31);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(MenuKeyboard, AltAndALetterOpensItsMenuAndF10OpensTheMenuBar) {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     const QList<QAction*> menus = frame->MenuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     QMenu* file = menus[0]->menu();
 
     QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
@@ -82,7 +82,7 @@ TEST(MenuKeyboard, AltAndALetterOpensItsMenuAndF10OpensTheMenuBar) {
     ASSERT_FALSE(file->isVisible());
     // Another menu's letter opens that menu, not the first.
     QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(Shown([&] { return menus[3]->menu()->isVisible(); }));
+    ASSERT_TRUE(Shown([&] { return menus[4]->menu()->isVisible(); }));
     EXPECT_FALSE(file->isVisible());
     CloseMenus(frame->MenuBar());
 

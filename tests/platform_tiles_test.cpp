@@ -334,6 +334,19 @@ TEST(TiledSurfaceTest, TilesHeldFollowUseAndDropsInAnyOrder) {
     }
     ASSERT_EQ(s->TilesHeld(), count);
     ASSERT_EQ(s->HeldBounds(), bounds);
+    // A look at held pixels only makes no tile, and finds those held where
+    // a read would.
+    const int px = uniform(0, kSize.cx - 1), py = uniform(0, kSize.cy - 1);
+    const int want = uniform(1, 300);
+    int run = 0;
+    const std::uint32_t* at = s->HeldRun(px, py, std::min(want, kSize.cx - px), &run);
+    EXPECT_EQ(run, std::min({want, kSize.cx - px, kTile - px % kTile}));
+    ASSERT_EQ(at != nullptr, held[tileOf(px, py)]);
+    ASSERT_EQ(s->TilesHeld(), count);
+    if (at) {
+      int readRun = 0;
+      EXPECT_EQ(at, s->ReadRun(px, py, 1, &readRun));
+    }
   }
   s->DropAll();
   EXPECT_EQ(s->TilesHeld(), 0);

@@ -4,6 +4,7 @@
 #include <QTabletEvent>
 #include <QTest>
 #include <climits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -64,6 +65,7 @@ class Program : public BrivoFixture {
   using BrivoFixture::Press;
   using BrivoFixture::Release;
   using BrivoFixture::SetZoom;
+  using BrivoFixture::SetZoomLevel;
   using BrivoFixture::WindowAgainstPicture;
   using BrivoFixture::WorkAgainstPicture;
   using BrivoFixture::Zoomed;
@@ -505,11 +507,7 @@ class StepMaker {
       s.a = kToolMix[Uniform(0, static_cast<int>(std::size(kToolMix)) - 1)];
       return s;
     }
-    if (r < 96) {
-      Step s{Step::kZoom, Point()};
-      s.a = 1 << Uniform(0, 2);
-      return s;
-    }
+    if (r < 96) return ZoomStep();
     if (r < 98) {
       Step s{Step::kColor, Point()};
       s.a = static_cast<int>(Uniform(0, 1) ? kRed : kBlue);
@@ -553,8 +551,7 @@ class StepMaker {
       s.a = Uniform(0, 5);
       s.b = Uniform(0, 8);
     } else if (r < 95) {
-      s.kind = Step::kZoom;
-      s.a = 1 << Uniform(0, 2);
+      s = ZoomStep();
     } else {
       s.kind = Step::kScroll;
       s.a = Uniform(-80, 80);
@@ -563,6 +560,14 @@ class StepMaker {
     return s;
   }
 
+  // 100, 200 and 400 % most often, and a level of each other kind: reduced
+  // by a whole number and by two thirds, and a block of 8.
+  Step ZoomStep() {
+    static const ZoomLevel kLevels[] = {{1, 1}, {2, 1}, {4, 1}, {1, 1}, {2, 1},
+                                        {4, 1}, {1, 2}, {2, 3}, {1, 3}, {8, 1}};
+    const ZoomLevel z = kLevels[Uniform(0, static_cast<int>(std::size(kLevels)) - 1)];
+    return {Step::kZoom, Point(), z.num, z.den};
+  }
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   Point NearPoint() { return {Uniform(-20, client_.cx + 20), Uniform(-20, client_.cy + 20)}; }
   Point AnyPoint() {
@@ -635,7 +640,7 @@ void Apply(Program& program, const Step& s) {
       }
       break;
     case Step::kZoom:
-      program.SetZoom(static_cast<unsigned>(s.a));
+      program.SetZoomLevel({s.a, s.b});
       break;
     case Step::kScroll:
       view->OnScrollBy(s.a, s.b);
@@ -790,7 +795,7 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
   std::size_t deepest = 0;
   int moves = 0;
   int strokes = 0;
-  int compared[5] = {};
+  std::map<int, int> compared;  // by the zoom in tenths of a percent
   // The selection's steps spend more on Undo and Redo: more of them.
   const int count = c.selection ? 2000 : 1500;
   for (int i = 0; i < count; ++i) {
@@ -844,11 +849,13 @@ TEST_P(RandomSteps, KeepBothProgramsAlike) {
       const auto work = WorkAgainstPicture();
       ASSERT_FALSE(work) << "after step " << i << ", " << s.Describe() << ": WorkSurface at "
                          << work->x << "," << work->y;
-      ++compared[S().m_nZoom];
+      ++compared[view->Scale().PerMille()];
     }
   }
   EXPECT_GT(strokes, 40) << "the steps end strokes";
-  EXPECT_GT(compared[c.zoom], 10) << "the picture was compared at the starting zoom";
+  EXPECT_GT(compared[static_cast<int>(c.zoom) * 1000], 10)
+      << "the picture was compared at the starting zoom";
+  EXPECT_GT(compared[500] + compared[667] + compared[333], 0) << "and below 100 %";
   EXPECT_GT(undos, 20) << "the steps undo";
   EXPECT_GT(redos, 3) << "the steps redo";
   EXPECT_GT(deepest, 3u) << "the history grows deep";
@@ -863,7 +870,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{4, true, 2}, RandomCase{5, false, 4}, RandomCase{6, true, 4},
                       RandomCase{7, false, 2}, RandomCase{8, false, 4},
                       RandomCase{9, false, 1, true}, RandomCase{10, true, 1, true},
-                      RandomCase{11, false, 2, true}, RandomCase{12, true, 4, true},
+                      RandomCase{11, false, 2, true}, RandomCase{17, true, 4, true},
                       RandomCase{13, false, 1, false, true}, RandomCase{14, false, 4, false, true},
                       RandomCase{15, false, 1, true, true}, RandomCase{16, false, 2, true, true}));
 

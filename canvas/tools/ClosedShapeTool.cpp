@@ -40,8 +40,10 @@ void ClosedShapeTool::DrawPreview(CBrivoView& view, DrawContext& window) const {
   const Point scroll = view.m_ptScroll;
   const Rect& shape = view.m_rcShape;
   SelectTools(view, window);
-  const Point a = grid.BlockCorner({shape.left + scroll.x, shape.top + scroll.y}) - scroll;
-  const Point b = grid.BlockCorner({shape.right + scroll.x, shape.bottom + scroll.y}) - scroll;
+  const Point a =
+      view.WorkInWindow(grid.BlockCorner({shape.left + scroll.x, shape.top + scroll.y}));
+  const Point b =
+      view.WorkInWindow(grid.BlockCorner({shape.right + scroll.x, shape.bottom + scroll.y}));
   DrawFigure(window, {a.x, a.y, b.x, b.y}, kPreviewCorner);
 }
 

@@ -25,8 +25,8 @@ void LineTool::DrawPreview(CBrivoView& view, DrawContext& window) const {
   const PictureGrid grid(view.Zoom());
   const Point scroll = view.m_ptScroll;
   window.SelectPen(pen);
-  window.MoveTo(grid.PenPoint(view.m_ptStart + scroll, pen.width) - scroll);
-  window.LineTo(grid.PenPoint(view.m_ptPrev + scroll, pen.width) - scroll);
+  window.MoveTo(view.WorkInWindow(grid.PenPoint(view.m_ptStart + scroll, pen.width)));
+  window.LineTo(view.WorkInWindow(grid.PenPoint(view.m_ptPrev + scroll, pen.width)));
 }
 
 bool LineTool::Release(CBrivoView& view, Point) const {

@@ -10,6 +10,7 @@ void MagnifierTool::Press(CBrivoView& view, Point) const {
   view.m_bButtonDown = false;
   DrawingSettings& s = view.Settings();
   s.m_nZoom = 1;
+  s.m_nZoomDiv = 1;
   // After the zoom, so that widths derived from it use zoom 1.
   view.Host()->SelectTool(s.m_nLastTool);
   view.RelayoutCanvas();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/DibStore.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+#include "platform/TiledSurface.h"
+#include "settings/ZoomLevel.h"
+
+namespace brivo {
+
+// The picture's size on the screen at a zoom: a last pixel that covers the
+// picture only in part is shown too.
+Size ShownSize(Size picture, ZoomLevel z);
+
+// Below 100 %: the window's `target` (window coordinates, inside the shown
+// picture) from the view scrolled to `scroll`, each screen pixel the area
+// average of the picture pixels it covers, weighted by how much of each it
+// covers. The pixels come from the WorkSurface (the picture's own size, a
+// stroke in progress on it) where it holds a tile, and from the picture
+// elsewhere, so that nothing reduced and nothing of the whole picture is
+// kept.
+void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
+                    const TiledSurface& work, const DibStore& picture);
+
+}  // namespace brivo

@@ -157,6 +157,10 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   ZoomLevel Scale() const { return layoutScale_; }
   // The picture pixel under a window point (it may lie off the picture).
   Point PictureAt(Point window) const;
+  // The WorkSurface's size: the picture's at the zoom's block size. Work
+  // points beyond it are off the picture.
+  Size WorkSize() const { return {m_sizePicture.cx * layoutZoom_, m_sizePicture.cy * layoutZoom_}; }
+  Rect WorkBounds() const { return {0, 0, WorkSize().cx, WorkSize().cy}; }
   // The point a tool takes for a window point: p + m_ptScroll is its work
   // point. Below 100 % it is the picture pixel under the pointer.
   Point ToolPoint(Point window) const;
@@ -337,8 +341,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
     std::unique_ptr<Surface> selection;
   };
   static std::optional<Surfaces> MakeSurfaces(int w, int h, int block);
-  // The WorkSurface's size and the part of it the window shows.
-  Size WorkSize() const { return {m_sizePicture.cx * layoutZoom_, m_sizePicture.cy * layoutZoom_}; }
+  // The part of the WorkSurface the window shows.
   Rect SeenWork() const;
   Size ShownSize(ZoomLevel z) const;
   // Pans by a pointer's move of (dx, dy) window pixels.

@@ -60,7 +60,7 @@ void CBrivoView::LiftSelection() {
   selection_.lifted = {filled.Width(), filled.Height()};
   // Outside the zoomed picture the WorkSurface holds no picture: the block
   // is white there. What does not fit is not lifted.
-  const Rect inside = block.Intersected({0, 0, m_sizeZoomed.cx, m_sizeZoomed.cy});
+  const Rect inside = block.Intersected({0, 0, WorkSize().cx, WorkSize().cy});
   if (!inside.IsEmpty()) {
     CopyBlock(lifted, {inside.left - block.left, inside.top - block.top},
               {inside.Width(), inside.Height()}, *m_bmpWork, {inside.left, inside.top});

@@ -136,7 +136,7 @@ TEST(Resources, StringTableAndDocumentString) {
 
 TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   const auto menus = Resources::LoadMenu(ids::IDR_MAINFRAME);
-  ASSERT_EQ(menus.size(), 5u);
+  ASSERT_EQ(menus.size(), 6u);
   EXPECT_EQ(menus[0].caption, QString::fromUtf8("文件(&F)"));
   EXPECT_EQ(menus[1].caption, QString::fromUtf8("编辑(&E)"));
   EXPECT_EQ(menus[2].caption, QString::fromUtf8("图像(&I)"));

@@ -100,6 +100,30 @@ TEST_F(ZoomView, AStrokeAtAQuarterLandsUnderThePointer) {
   EXPECT_NE(Window().PixelAt(30, 20), kWhite);
 }
 
+// Below 100 % the picker and the fill reach every picture pixel, also those
+// beyond the picture's shown size.
+TEST_F(ZoomView, ThePickerAndTheFillReachFarPixelsAtAQuarter) {
+  const ColorRef mark = Rgb(10, 200, 30);
+  ImportPicture(2000, 1500, [&](int x, int y) { return x >= 1400 && y >= 1000 ? mark : kWhite; });
+  Zoom({1, 4});
+  view->OnScrollBy(100000, 100000);
+  const Point s = view->m_ptScroll;
+  // Beyond the shown size (500 by 375) in picture pixels.
+  ASSERT_EQ(view->PictureAt({100, 100}), (Point{4 * (100 + s.x), 4 * (100 + s.y)}));
+  ASSERT_GT(4 * (100 + s.x), 1400);
+  ASSERT_GT(4 * (100 + s.y), 1000);
+  frame->SelectTool(ID_TOOL_PICKER);
+  Press(100, 100);
+  Release(100, 100);
+  EXPECT_EQ(Settings().m_crColor, mark);
+  frame->SelectTool(ID_TOOL_FILL);
+  Settings().m_crColor = kBlack;
+  Press(100, 100);
+  Release(100, 100);
+  EXPECT_EQ(PictureInk(kWhite), (Rect{1400, 1000, 2000, 1500}));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(1999, 1499), kBlack);
+}
+
 TEST_F(ZoomView, CtrlWheelKeepsThePicturePixelUnderThePointer) {
   FillPicture(kWhite, 2000, 1500);
   view->OnScrollBy(800, 600);

@@ -10,7 +10,7 @@ void FillTool::Press(CBrivoView& view, Point p) const {
   const Point q = p + view.m_ptScroll;
   // The grey beyond the picture holds nothing to fill.
   bool changed = false;
-  if (Rect{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy}.Contains(q)) {
+  if (view.WorkBounds().Contains(q)) {
     const PictureGrid grid(view.Zoom());
     const Rect area =
         FloodFill(*view.Image(), {grid.Cell(q.x), grid.Cell(q.y)}, view.Settings().m_crColor,

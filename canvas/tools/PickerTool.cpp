@@ -10,7 +10,7 @@ bool PickerTool::Release(CBrivoView& view, Point p) const {
   const Point q = p + view.m_ptScroll;
   // Beyond the zoomed picture (the grey around it, or outside the window)
   // there is no picture colour to take: colour and palette stay.
-  if (Rect{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy}.Contains(q)) {
+  if (view.WorkBounds().Contains(q)) {
     const ColorRef c = view.WorkContext().GetPixel(q);
     if (c != kInvalidColor) {
       s.m_crColor = c;

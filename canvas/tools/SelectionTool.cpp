@@ -125,7 +125,7 @@ void SelectionTool::EndMove(CBrivoView& view, Point p) {
     return;
   }
   TiledSurface& work = view.Work();
-  const Rect zoomed{0, 0, view.m_sizeZoomed.cx, view.m_sizeZoomed.cy};
+  const Rect zoomed = view.WorkBounds();
   const Rect from = view.m_rcShape;
   const Rect to = tracker->m_rect;
   // The place the block left becomes white: exactly the block's own pixels.

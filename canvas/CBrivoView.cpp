@@ -201,10 +201,14 @@ void CBrivoView::AdoptSurfaces(Surfaces surfaces) {
 }
 
 void CBrivoView::MakeSurfaceSources() {
-  m_bmpWork->SetSource([this](const Rect& area, std::uint32_t* pixels, int stride) {
+  m_bmpWork->SetSource(WorkSource());
+}
+
+TiledSurface::Source CBrivoView::WorkSource() const {
+  return [this](const Rect& area, std::uint32_t* pixels, int stride) {
     Image()->RenderZoomed(area, layoutZoom_, pixels, stride);
     if (paste_) ComposeFloating(area, pixels, stride);
-  });
+  };
 }
 
 void CBrivoView::RenderWorkFromImage() {
@@ -491,7 +495,7 @@ void CBrivoView::ComposeWindow(const Rect& region) {
     background(r);
   } else {
     if (layoutScale_.Reduced()) {
-      ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, *Image());
+      ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, WorkSource());
     } else {
       const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
       const Size size{block.Width(), block.Height()};

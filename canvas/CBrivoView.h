@@ -369,6 +369,8 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void DropUnseenTiles();
   // The WorkSurface's source: the picture at the layout's zoom.
   void MakeSurfaceSources();
+  // What a WorkSurface tile holds when no tool has drawn on it.
+  TiledSurface::Source WorkSource() const;
   // The current tool's behaviour, or nullptr.
   const CanvasTool* CurrentTool() const;
   // The selection tool is current: the tracker shows and Undo restores it.

@@ -32,14 +32,14 @@ Cover CoverOf(int shown, int side, ZoomLevel z) {
 }
 
 // Picture row y from column x, n pixels, as the view holds them.
-void FetchRow(const TiledSurface& work, const DibStore& picture, int x, int y, int n,
+void FetchRow(const TiledSurface& work, const TiledSurface::Source& source, int x, int y, int n,
               std::uint32_t* out) {
   while (n > 0) {
     int run = 0;
     if (const std::uint32_t* held = work.HeldRun(x, y, n, &run)) {
       std::copy_n(held, run, out);
     } else {
-      picture.RenderZoomed({x, y, x + run, y + 1}, 1, out, run);
+      source({x, y, x + run, y + 1}, out, run);
     }
     x += run;
     out += run;
@@ -81,10 +81,10 @@ Size ShownSize(Size picture, ZoomLevel z) {
 }
 
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                    const TiledSurface& work, const DibStore& picture) {
+                    const TiledSurface& work, const TiledSurface::Source& source) {
   if (target.IsEmpty()) return;
-  const int w = picture.Width();
-  const int h = picture.Height();
+  const int w = work.Width();
+  const int h = work.Height();
   std::vector<Cover> columns(static_cast<std::size_t>(target.Width()));
   for (int x = target.left; x < target.right; ++x)
     columns[static_cast<std::size_t>(x - target.left)] = CoverOf(x + scroll.x, w, z);
@@ -100,7 +100,7 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, h, z);
       for (int i = 0; i < down.count; ++i)
-        FetchRow(work, picture, firstColumn, down.first + i, span,
+        FetchRow(work, source, firstColumn, down.first + i, span,
                  rows.data() + static_cast<std::ptrdiff_t>(i) * span);
       std::uint32_t* out = window.Row(y) + target.left;
       for (const Cover& across : columns)

@@ -16,10 +16,10 @@ Size ShownSize(Size picture, ZoomLevel z);
 // picture) from the view scrolled to `scroll`, each screen pixel the area
 // average of the picture pixels it covers, weighted by how much of each it
 // covers. The pixels come from the WorkSurface (the picture's own size, a
-// stroke in progress on it) where it holds a tile, and from the picture
-// elsewhere, so that nothing reduced and nothing of the whole picture is
-// kept.
+// stroke in progress on it) where it holds a tile, and from `source` (what
+// its missing tiles would read) elsewhere, so that nothing reduced and
+// nothing of the whole picture is kept. `source` may run on several threads.
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                    const TiledSurface& work, const DibStore& picture);
+                    const TiledSurface& work, const TiledSurface::Source& source);
 
 }  // namespace brivo

@@ -36,6 +36,9 @@ struct DrawingSettings {
   int m_nEllipseFill = kFillOutline;
   int m_nRoundRectFill = kFillOutline;
   TextStyle m_text;
+
+  // Member by member: the padding between fields is not the settings.
+  bool operator==(const DrawingSettings&) const = default;
 };
 
 // Work-pixel widths derived from a choice at a zoom; nothing for a choice

@@ -293,7 +293,7 @@ TEST_F(MainWindow, WithoutOptionsOrOutsideTheCellsAPressChangesNothing) {
     const DrawingSettings before = Settings();
     PressOptions(20, 30);
     PressOptions(5, 5);
-    EXPECT_EQ(std::memcmp(&before, &Settings(), sizeof before), 0) << tool;
+    EXPECT_TRUE(before == Settings()) << tool;
     EXPECT_EQ(Shown(), Picture(141));
   }
   frame->SelectTool(ID_TOOL_BRUSH);
@@ -301,7 +301,7 @@ TEST_F(MainWindow, WithoutOptionsOrOutsideTheCellsAPressChangesNothing) {
   PressOptions(20, 62);  // the picture's last row lies below every cell
   QTest::mousePress(frame->ToolBar(), Qt::LeftButton, {},
                     frame->ToolBar()->OptionsPictureArea().bottomRight() + QPoint(0, 4));
-  EXPECT_EQ(std::memcmp(&before, &Settings(), sizeof before), 0);
+  EXPECT_TRUE(before == Settings());
   EXPECT_EQ(Shown(), Picture(155));
 }
 

@@ -160,7 +160,7 @@ TEST(OptionCells, ToolsWithoutOptionsAndPointsOutsideChangeNothing) {
     s.m_nOutlineStyle = 5;
     const DrawingSettings before = s;
     EXPECT_EQ(ChooseOption(s, {20, 30}), nullptr);
-    EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0) << tool;
+    EXPECT_TRUE(s == before) << tool;
   }
   DrawingSettings s = WithTool(ID_TOOL_BRUSH);
   s.m_hOptionsBitmap = 155;

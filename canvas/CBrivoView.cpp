@@ -495,7 +495,8 @@ void CBrivoView::ComposeWindow(const Rect& region) {
     background(r);
   } else {
     if (layoutScale_.Reduced()) {
-      ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, WorkSource());
+      ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, WorkSource(),
+                     Image()->HasAlpha());
     } else {
       const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
       const Size size{block.Width(), block.Height()};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Checkerboard.h"
 #include "platform/RowBands.h"
 
 namespace brivo {
@@ -48,27 +49,37 @@ void FetchRow(const TiledSurface& work, const TiledSurface::Source& source, int 
 }
 
 // The weighted mean of the picture pixels one screen pixel covers, from the
-// rows fetched for it (`span` pixels each, from column `firstColumn`).
+// rows fetched for it (`span` pixels each, from column `firstColumn`). With
+// `alpha` the colours are weighted by their alpha too, so a transparent
+// pixel's colour does not tint its neighbours, and the mean alpha is kept in
+// the top byte; else the result is opaque.
 std::uint32_t Mean(const std::uint32_t* rows, int span, const Cover& down, const Cover& across,
-                   int firstColumn) {
-  std::uint64_t r = 0, g = 0, b = 0;
+                   int firstColumn, bool alpha) {
+  std::uint64_t r = 0, g = 0, b = 0, a = 0;
   for (int i = 0; i < down.count; ++i) {
     const std::uint32_t* row =
         rows + static_cast<std::ptrdiff_t>(i) * span + (across.first - firstColumn);
     for (int j = 0; j < across.count; ++j) {
-      const std::uint64_t weight =
+      std::uint64_t weight =
           static_cast<std::uint64_t>(down.weight[i]) * static_cast<std::uint64_t>(across.weight[j]);
+      if (alpha) {
+        const std::uint64_t opacity = row[j] >> 24;
+        a += weight * opacity;
+        weight *= opacity;
+      }
       r += weight * ((row[j] >> 16) & 0xffu);
       g += weight * ((row[j] >> 8) & 0xffu);
       b += weight * (row[j] & 0xffu);
     }
   }
-  const std::uint64_t total =
+  const std::uint64_t area =
       static_cast<std::uint64_t>(down.total) * static_cast<std::uint64_t>(across.total);
-  const auto mean = [total](std::uint64_t sum) {
-    return static_cast<std::uint32_t>(total ? (sum + total / 2) / total : 0);
+  const std::uint64_t total = alpha ? a : area;
+  const auto mean = [](std::uint64_t sum, std::uint64_t of) {
+    return static_cast<std::uint32_t>(of ? (sum + of / 2) / of : 0);
   };
-  return 0xff000000u | (mean(r) << 16) | (mean(g) << 8) | mean(b);
+  const std::uint32_t top = alpha ? mean(a, area) << 24 : 0xff000000u;
+  return top | (mean(r, total) << 16) | (mean(g, total) << 8) | mean(b, total);
 }
 
 }  // namespace
@@ -81,7 +92,7 @@ Size ShownSize(Size picture, ZoomLevel z) {
 }
 
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                    const TiledSurface& work, const TiledSurface::Source& source) {
+                    const TiledSurface& work, const TiledSurface::Source& source, bool overBoard) {
   if (target.IsEmpty()) return;
   const int w = work.Width();
   const int h = work.Height();
@@ -104,7 +115,10 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
                  rows.data() + static_cast<std::ptrdiff_t>(i) * span);
       std::uint32_t* out = window.Row(y) + target.left;
       for (const Cover& across : columns)
-        *out++ = Mean(rows.data(), span, down, across, firstColumn);
+        *out++ = Mean(rows.data(), span, down, across, firstColumn, overBoard);
+      if (overBoard)
+        BlendOverCheckerboard(window.Row(y) + target.left, target.Width(), target.left + scroll.x,
+                              y + scroll.y);
     }
   });
 }

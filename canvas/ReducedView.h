@@ -19,7 +19,10 @@ Size ShownSize(Size picture, ZoomLevel z);
 // stroke in progress on it) where it holds a tile, and from `source` (what
 // its missing tiles would read) elsewhere, so that nothing reduced and
 // nothing of the whole picture is kept. `source` may run on several threads.
+// With `overBoard` the picture's alpha is averaged too and the result shown
+// over the checkerboard.
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                    const TiledSurface& work, const TiledSurface::Source& source);
+                    const TiledSurface& work, const TiledSurface::Source& source,
+                    bool overBoard = false);
 
 }  // namespace brivo

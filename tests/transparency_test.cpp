@@ -82,6 +82,26 @@ TEST_F(Transparency, ShowsOverACheckerboardOfEightScreenPixelsAtEveryZoom) {
       }
     }
   }
+  // Below 100 % each screen pixel averages picture pixels of one alpha band
+  // (16 columns wide), so it shows that band's blend over the board.
+  for (int den : {2, 4, 8}) {
+    SCOPED_TRACE(den);
+    SetZoomLevel({1, den});
+    const Surface& w = Window();
+    const Point s = view->m_ptScroll;
+    const Rect shown =
+        Rect{0, 0, kWidth / den, kHeight / den}.Offset(-s.x, -s.y).Intersected(w.Bounds());
+    ASSERT_FALSE(shown.IsEmpty());
+    for (int y = shown.top; y < shown.bottom; ++y) {
+      for (int x = shown.left; x < shown.right; ++x) {
+        const int column = (x + s.x) * den;
+        const int alpha = column < 16 ? 0 : column < 32 ? 128 : 255;
+        ASSERT_EQ(w.Row(y)[x], Blend(kInk, Board(x + s.x, y + s.y), alpha))
+            << x << ", " << y << " alpha " << alpha;
+      }
+    }
+  }
+  SetZoom(4);
   // The grey around the picture is not part of it.
   const Surface& w = Window();
   EXPECT_EQ(w.PixelAt(kWidth * 4 + 2, 2), kGrey);

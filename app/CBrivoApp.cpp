@@ -6,6 +6,7 @@
 #include "app/CBrivoDoc.h"
 #include "app/CHotStatic.h"
 #include "app/CMainFrame.h"
+#include "app/RecoveryKeeper.h"
 #include "canvas/CBrivoView.h"
 #include "res/ResourceIds.h"
 
@@ -20,6 +21,7 @@ CBrivoApp::CBrivoApp() {
 }
 
 CBrivoApp::~CBrivoApp() {
+  recovery_.reset();
   frame_.reset();
   doc_.reset();
 }
@@ -32,10 +34,15 @@ bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
   frame_ = std::make_unique<CMainFrame>(doc_.get(), this);
   if (frame_->CreationResult() != 0) return false;
   if (!doc_->OnNewDocument()) return false;
+  recovery_ = std::make_unique<RecoveryKeeper>(*frame_, *doc_);
+  recovery_->Start();
   if (show) {
     frame_->show();
     frame_->ActiveView()->viewport()->repaint();
   }
+  // A picture recovered is unsaved: a file named too would take its place
+  // unasked. Tests ask themselves, with their answers ready.
+  if (show && recovery_->OfferRecovery()) return true;
   if (!arguments.isEmpty()) frame_->Document()->Files().OpenPath(arguments.first());
   return true;
 }

@@ -12,6 +12,7 @@ namespace brivo {
 class CAboutDlg;
 class CBrivoDoc;
 class CMainFrame;
+class RecoveryKeeper;
 
 // The application: starts the document, the main window and its view, and
 // answers New and Exit.
@@ -33,11 +34,14 @@ class CBrivoApp : public CommandTarget {
   std::function<void(CAboutDlg&)> onAboutShown;
   CMainFrame* MainFrame() const { return frame_.get(); }
   CBrivoDoc* Document() const { return doc_.get(); }
+  // Null until InitInstance has made the window.
+  RecoveryKeeper* Recovery() const { return recovery_.get(); }
 
  private:
   UiLanguage language_;
   std::unique_ptr<CBrivoDoc> doc_;
   std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<RecoveryKeeper> recovery_;
 };
 
 }  // namespace brivo

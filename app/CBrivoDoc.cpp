@@ -42,8 +42,10 @@ void CBrivoDoc::SetModifiedFlag(bool modified) {
 }
 
 void CBrivoDoc::NotifyStateChanged() {
+  const bool cleared = shownModified_ && !IsModified();
   shownModified_ = IsModified();
   if (onStateChanged) onStateChanged();
+  if (cleared && onModifiedCleared) onModifiedCleared();
 }
 
 }  // namespace brivo

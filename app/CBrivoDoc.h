@@ -40,6 +40,8 @@ class CBrivoDoc : public CommandTarget {
 
   // Called whenever the title or the modified flag changes.
   std::function<void()> onStateChanged;
+  // Called when the picture becomes the one saved (a save, New, Open).
+  std::function<void()> onModifiedCleared;
 
  private:
   void NotifyStateChanged();

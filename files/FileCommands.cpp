@@ -269,6 +269,23 @@ void FileCommands::OnFileSaveAs() {
 
 FileCommands::FileCommands(CBrivoView& view) : view_(view) {}
 
+QString FileCommands::FormatName() const {
+  if (view_.m_strPathName.isEmpty()) return QString();
+  return QString::fromLatin1(PictureFormatName(view_.GetPicture().fileFormat.format));
+}
+
+void FileCommands::AdoptUnsaved(const QString& path, const FileFormat& format) {
+  view_.m_strPathName = path;
+  view_.GetPicture().fileFormat = format;
+  view_.m_bClearPending = false;
+  if (!path.isEmpty()) lastFolder_ = QFileInfo(path).absolutePath();
+  view_.Host()->SetDocumentTitle(path.isEmpty()
+                                     ? QCoreApplication::translate("brivo::Document", "Untitled")
+                                     : QFileInfo(path).completeBaseName());
+  view_.Host()->SetModified(true);
+  view_.RequestFullRefresh();
+}
+
 void FileCommands::ReportError(const QString& text) {
   view_.Host()->Prompts().ShowError(view_.window(), text);
 }

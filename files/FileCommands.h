@@ -39,6 +39,12 @@ class FileCommands {
   // Opens the recent file at `index` as Open does; one that is gone is said
   // to be and leaves the list.
   void OnFileOpenRecent(int index);
+  // The name of the format Save writes the picture's file in ("PNG"),
+  // empty while untitled.
+  QString FormatName() const;
+  // The picture the view holds now belongs to `path` in `format`, unsaved:
+  // a recovered picture.
+  void AdoptUnsaved(const QString& path, const FileFormat& format);
   // Open, Save, Save As, the recent files and Attributes answered through
   // `commands`.
   void AddTo(CommandMap& commands);

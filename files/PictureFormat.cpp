@@ -1,6 +1,7 @@
 #include "files/PictureFormat.h"
 
 #include <cstring>
+#include <utility>
 
 namespace brivo {
 namespace {
@@ -23,6 +24,26 @@ PictureFormat DetectPictureFormat(const std::uint8_t* data, std::size_t size) {
   if (is(0, "RIFF", 4) && is(8, "WEBP", 4)) return PictureFormat::kWebp;
   if (is(0, "II*\0", 4) || is(0, "MM\0*", 4)) return PictureFormat::kTiff;
   if (is(0, "BM", 2)) return PictureFormat::kBmp;
+  return PictureFormat::kUnknown;
+}
+
+namespace {
+
+constexpr std::pair<PictureFormat, const char*> kNames[] = {
+    {PictureFormat::kBmp, "BMP"}, {PictureFormat::kPng, "PNG"},   {PictureFormat::kJpeg, "JPEG"},
+    {PictureFormat::kGif, "GIF"}, {PictureFormat::kWebp, "WebP"}, {PictureFormat::kTiff, "TIFF"}};
+
+}  // namespace
+
+const char* PictureFormatName(PictureFormat format) {
+  for (const auto& [f, name] : kNames)
+    if (f == format) return name;
+  return "";
+}
+
+PictureFormat PictureFormatNamed(std::string_view name) {
+  for (const auto& [f, n] : kNames)
+    if (name == n) return f;
   return PictureFormat::kUnknown;
 }
 

@@ -13,6 +13,7 @@ Picture::~Picture() = default;
 void Picture::Reset(std::unique_ptr<DibStore> store) {
   store_ = std::move(store);
   fileFormat = {};
+  changed_.MarkWhole();
   Restart();
 }
 
@@ -48,6 +49,8 @@ void Picture::WillChange(const Rect& picture) {
     } catch (const std::bad_alloc&) {
       // Without the old bytes the change cannot be undone: the history
       // before it no longer leads back to the saved picture either.
+      for (const Kept& k : kept_) changed_.Mark(k.tile);
+      changed_.Mark(tile);
       DropChange();
       history_.Clear();
       history_.ForgetSaved();
@@ -71,8 +74,10 @@ Rect Picture::EndChange(const QString& name, const ViewAtEdit& before, const Vie
     tiles.XorWith(*store_, kept.tile, kept.bytes.data());
     if (std::all_of(kept.bytes.begin(), kept.bytes.end(), [](std::uint8_t b) { return b == 0; }))
       continue;
+    changed_.Mark(kept.tile);
     Edit::TileChange change{kept.tile, {}};
     if (!codec_.Pack(kept.bytes.data(), kept.bytes.size(), &change.packed)) {
+      changed_.MarkWhole();
       DropChange();
       history_.Clear();
       history_.ForgetSaved();
@@ -97,6 +102,7 @@ void Picture::Replace(std::unique_ptr<DibStore> store, const QString& name,
   edit->area = {0, 0, store->Width(), store->Height()};
   edit->otherStore = std::move(store_);
   store_ = std::move(store);
+  changed_.MarkWhole();
   history_.Record(std::move(edit));
 }
 
@@ -104,6 +110,7 @@ void Picture::Apply(Edit& edit) {
   if (edit.ReplacesStore()) {
     std::swap(store_, edit.otherStore);
     edit.area = {0, 0, store_->Width(), store_->Height()};
+    changed_.MarkWhole();
     return;
   }
   const PictureTiles tiles(*store_);
@@ -114,6 +121,7 @@ void Picture::Apply(Edit& edit) {
     // scratch above could stop it, and that throws before any byte moved.
     if (codec_.Unpack(change.packed, scratch_.data(), size))
       tiles.XorInto(*store_, change.tile, scratch_.data());
+    changed_.Mark(change.tile);
   }
 }
 

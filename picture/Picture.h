@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/ChangedTiles.h"
 #include "picture/DeltaCodec.h"
 #include "picture/FileFormat.h"
 #include "picture/History.h"
@@ -59,6 +60,11 @@ class Picture {
   void MarkSaved() { history_.MarkSaved(); }
   void ForgetSaved() { history_.ForgetSaved(); }
 
+  // The tiles changed since a copy of the picture last took them: every
+  // edit, undo and redo marks its tiles, a new or replaced store the whole.
+  ChangedTiles& Changed() { return changed_; }
+  const ChangedTiles& Changed() const { return changed_; }
+
   // The file the picture belongs to, empty when untitled, and the length of
   // the file last read. New and Open set them; the history leaves them.
   QString path;
@@ -81,6 +87,7 @@ class Picture {
   std::vector<Kept> kept_;
   std::vector<bool> isKept_;
   std::vector<std::uint8_t> scratch_;
+  ChangedTiles changed_;
 };
 
 }  // namespace brivo

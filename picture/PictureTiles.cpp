@@ -66,6 +66,13 @@ void PictureTiles::CopyOut(const DibStore& store, int index, std::uint8_t* to) c
   });
 }
 
+void PictureTiles::CopyIn(DibStore& store, int index, const std::uint8_t* from) const {
+  ForEachRow(*this, store, index, [&from](std::uint8_t* row, std::size_t n) {
+    std::memcpy(row, from, n);
+    from += n;
+  });
+}
+
 void PictureTiles::XorWith(const DibStore& store, int index, std::uint8_t* bytes) const {
   ForEachRow(*this, store, index, [&bytes](const std::uint8_t* row, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] ^= row[i];

@@ -28,6 +28,8 @@ class PictureTiles {
 
   // The tile's bytes, row after row, into `to` (TileBytes long).
   void CopyOut(const DibStore& store, int index, std::uint8_t* to) const;
+  // The tile's bytes become `from` (as CopyOut gives them).
+  void CopyIn(DibStore& store, int index, const std::uint8_t* from) const;
   // `bytes` (as CopyOut gives them) becomes their XOR with the tile's.
   void XorWith(const DibStore& store, int index, std::uint8_t* bytes) const;
   // The tile's bytes become their XOR with `bytes`.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace brivo {
 
@@ -69,6 +70,20 @@ int UserPrompts::AskJpegQuality(QWidget* parent, int initial) {
                                   "Quality (1 to 100; higher keeps more detail in a larger file):"),
       initial, 1, 100, 1, &ok);
   return ok ? quality : 0;
+}
+
+bool UserPrompts::AskRecover(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Brivo"), question, QMessageBox::NoButton,
+                  parent);
+  QPushButton* recover = box.addButton(QCoreApplication::translate("brivo::Prompts", "Recover"),
+                                       QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QCoreApplication::translate("brivo::Prompts", "Discard"),
+                                       QMessageBox::DestructiveRole);
+  box.setDefaultButton(recover);
+  // Closing the box is no answer to throw the picture away.
+  box.setEscapeButton(recover);
+  box.exec();
+  return box.clickedButton() != discard;
 }
 
 bool UserPrompts::AskReplaceFile(QWidget* parent, const QString& path) {

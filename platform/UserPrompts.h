@@ -27,6 +27,9 @@ class UserPrompts {
   virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                   const QString& initialName, const QStringList& filters,
                                   QString* chosenFilter = nullptr);
+  // The question about a picture left unsaved by a process that ended:
+  // true for Recover (the default), false for Discard.
+  virtual bool AskRecover(QWidget* parent, const QString& question);
   // Whether the existing file at `path` may be replaced.
   virtual bool AskReplaceFile(QWidget* parent, const QString& path);
   // A question before something is lost; true for yes.

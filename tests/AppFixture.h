@@ -94,6 +94,15 @@ class ScriptedPrompts : public UserPrompts {
     qualityAnswers.pop_front();
     return q;
   }
+  std::deque<bool> recoverAnswers;  // none left: Discard
+  std::vector<QString> recoverQuestions;
+  bool AskRecover(QWidget*, const QString& question) override {
+    recoverQuestions.push_back(question);
+    if (recoverAnswers.empty()) return false;
+    const bool yes = recoverAnswers.front();
+    recoverAnswers.pop_front();
+    return yes;
+  }
   bool AskReplaceFile(QWidget*, const QString& path) override {
     replaceQuestions.push_back(path);
     if (replaceAnswers.empty()) return false;

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
   // Settings go to a folder of this run, never the user's own.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  // Recovery files of the pictures tests draw go to a folder of their own,
+  // never among the user's.
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
   QApplication app(argc, argv);
   // The interface follows the locale: tests see it in English unless they
   // choose another language themselves.

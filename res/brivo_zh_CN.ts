@@ -646,6 +646,14 @@
 <context>
     <name>brivo::Prompts</name>
     <message>
+        <source>Recover</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
+    </message>
+    <message>
         <source>Save changes to %1?</source>
         <translation>是否保存对 %1 的更改？</translation>
     </message>
@@ -676,6 +684,53 @@ Do you want to replace it?</source>
 Enlarge the picture to hold it?</source>
         <translation>要粘贴的图像（%1 × %2 像素）比图画大。
 要放大图画以容纳它吗？</translation>
+    </message>
+</context>
+<context>
+    <name>brivo::Recovery</name>
+    <message>
+        <source>it is not a recovery file</source>
+        <translation>它不是恢复文件</translation>
+    </message>
+    <message>
+        <source>it was written by another version of Brivo</source>
+        <translation>它是由另一版本的 Brivo 写入的</translation>
+    </message>
+    <message>
+        <source>it is damaged (a checksum is wrong)</source>
+        <translation>它已损坏（校验和不符）</translation>
+    </message>
+    <message>
+        <source>it is cut short</source>
+        <translation>它不完整</translation>
+    </message>
+    <message>
+        <source>its records are out of order</source>
+        <translation>它的记录顺序有误</translation>
+    </message>
+    <message>
+        <source>its picture header is damaged</source>
+        <translation>它的图片头已损坏</translation>
+    </message>
+    <message>
+        <source>its pixels are damaged</source>
+        <translation>它的像素已损坏</translation>
+    </message>
+    <message>
+        <source>its file name is damaged</source>
+        <translation>它的文件名已损坏</translation>
+    </message>
+    <message>
+        <source>Cannot recover the picture in %1: %2. The file is kept as %3.</source>
+        <translation>无法恢复 %1 中的图片：%2。该文件已保留为 %3。</translation>
+    </message>
+    <message>
+        <source>Brivo was closed without saving %1 (%2). Recover it?</source>
+        <translation>Brivo 关闭时未保存 %1（%2）。要恢复它吗？</translation>
+    </message>
+    <message>
+        <source>Cannot recover %1: %2.</source>
+        <translation>无法恢复 %1：%2。</translation>
     </message>
 </context>
 <context>

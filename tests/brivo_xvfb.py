@@ -52,7 +52,9 @@ class Session:
             number = f.readline().strip()
         if not number:
             raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=f":{number}", ASAN_OPTIONS="detect_leaks=0")
+        # Recovery files go to the session's folder, never the user's.
+        self.env = dict(os.environ, DISPLAY=f":{number}", ASAN_OPTIONS="detect_leaks=0",
+                        XDG_STATE_HOME=os.path.join(self.tmp, "state"))
         self.env.pop("QT_QPA_PLATFORM", None)
         # The program's settings (its recent files) stay in the session.
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")

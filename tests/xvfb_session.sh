@@ -44,7 +44,7 @@ done
 # Brivo on the real display with the given arguments. The file dialogs keep
 # their state in the home folder, the program its settings: the scratch one.
 start_brivo() {
-  env -u QT_QPA_PLATFORM HOME="$work" XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$@" >"$work/brivo.log" 2>&1 &
+  env -u QT_QPA_PLATFORM -u XDG_STATE_HOME HOME="$work" XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 "$BRIVO" "$@" >"$work/brivo.log" 2>&1 &
   brivo_pid=$!
 }
 

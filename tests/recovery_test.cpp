@@ -121,6 +121,30 @@ TEST(RecoveryFile, GivesBackTheLastCommittedStateAndRefusesDamage) {
   EXPECT_EQ(Decode(Bytes(head.begin(), head.begin() + 12)).why, QStringLiteral("it is cut short"));
 }
 
+// The fuzzing seeds are written by a script of their own, not by this
+// writer: the reader takes the format as it is specified, tiles included.
+TEST(RecoveryFile, ReadsFilesWrittenElsewhere) {
+  ByteBuffer bytes;
+  ASSERT_TRUE(
+      ReadFileBytes(QStringLiteral(BRIVO_SOURCE_DIR "/tests/fuzz/recovery-seeds/tiles24.recovery"),
+                    &bytes, nullptr));
+  const RecoveredPicture r = DecodeRecovery(bytes.data(), bytes.size());
+  ASSERT_TRUE(r.store) << r.why.toStdString();
+  EXPECT_EQ(r.store->Width(), 200);
+  EXPECT_EQ(r.store->Height(), 140);
+  EXPECT_EQ(r.store->BitCount(), 24);
+  EXPECT_EQ(r.path, QStringLiteral("/tmp/a.png"));
+  EXPECT_EQ(r.format, QStringLiteral("PNG"));
+  EXPECT_EQ(r.takenAt, 1'700'000'000'001);
+  const PictureTiles tiles(*r.store);
+  Bytes tile(tiles.TileBytes(0));
+  tiles.CopyOut(*r.store, 0, tile.data());
+  EXPECT_EQ(tile, Bytes(tile.size(), 9));
+  // Outside the tile, the base's pattern: byte i of the store is i * 7.
+  const std::size_t last = r.store->BitsSize() - 1;
+  EXPECT_EQ(r.store->Bits()[last], static_cast<std::uint8_t>(last * 7));
+}
+
 TEST(RecoveryWriter, ReplacesWholeAppendsTilesAndRemoves) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("1.recovery"));

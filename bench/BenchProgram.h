@@ -52,6 +52,7 @@ class BenchProgram {
   void Show();
 
   CBrivoView* View() const { return view_; }
+  CBrivoDoc* Document() const { return app_.Document(); }
   DrawingSettings& Settings() const;
   // Width and height of the picture shown.
   Size Picture() const { return view_->m_sizePicture; }

@@ -76,6 +76,10 @@ std::string Large() {
   return Picture(kLargeWidth, kLargeHeight);
 }
 
+constexpr double kRecoveryMoveTarget = 1.1;
+// The frame of a write: record heads and checksums, the file name and time.
+constexpr double kRecoveryHeaderBytes = 4096;
+
 class Tables {
  public:
   Tables(const ResultsReporter& results, std::ostream& out) : results_(results), out_(out) {}
@@ -260,6 +264,26 @@ class Tables {
                     row.target ? Met(ratio, kGestureTarget) : "(no target)"));
       }
     }
+  void Recovery() {
+    Line(
+        Format("Recovery writes on the large picture; targets: a brush move while the writer "
+               "rewrites the whole file at most %.1f times one without,",
+               kRecoveryMoveTarget));
+    Line("the write after one stroke at most the stroke's tiles and a small header");
+    const std::string large = "/" + Large();
+    const auto without = Seconds("BM_MoveWhileRecoveryWrites" + large + "/recovery:0");
+    const auto with = Seconds("BM_MoveWhileRecoveryWrites" + large + "/recovery:1");
+    const auto ratio = Ratio(with, without);
+    Line(Format("  %-38s %10s %10s %7s  %s", "brush move, writing / not", Time(with).c_str(),
+                Time(without).c_str(), Number(ratio).c_str(), Met(ratio, kRecoveryMoveTarget)));
+    const auto written = Counter("BM_RecoveryWriteAfterStroke" + large, "written_bytes");
+    const auto tiles = Counter("BM_RecoveryWriteAfterStroke" + large, "stroke_tile_bytes");
+    std::optional<double> over;
+    if (written && tiles) over = *written - *tiles;
+    Line(Format("  %-38s %10s bytes, the stroke's tiles %s bytes, %s over (at most %.0f)  %s",
+                "write after one stroke", Number(written, "%.0f").c_str(),
+                Number(tiles, "%.0f").c_str(), Number(over, "%.0f").c_str(), kRecoveryHeaderBytes,
+                Met(over, kRecoveryHeaderBytes)));
     Line("");
   }
 
@@ -483,6 +507,7 @@ bool PrintRatioTables(const ResultsReporter& results, std::ostream& out) {
   tables.History();
   tables.Turns();
   tables.Clipboard();
+  tables.Recovery();
   tables.Memory();
   tables.Photograph();
   tables.Levels();

@@ -51,7 +51,8 @@ CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
   // release went elsewhere.
   viewport()->setMouseTracking(true);
   gestureClock_ = new QTimer(this);
-  connect(gestureClock_, &QTimer::timeout, this, [this] { OnGestureTick(); });
+  connect(gestureClock_, &QTimer::timeout, this,
+          [this] { RefusingWhenOutOfMemory([this] { OnGestureTick(); }); });
   AddZoomCommands();
   Commands().On(ids::ID_EDIT_UNDO, [this] { OnEditUndo(); });
   Commands().OnUpdate(ids::ID_EDIT_UNDO, [this] { return CanUndo(); });
@@ -638,7 +639,14 @@ bool CBrivoView::event(QEvent* event) {
 void CBrivoView::paintEvent(QPaintEvent* event) {
   if (windowStale_ || m_bClearPending || !m_window || m_window->Width() != viewport()->width() ||
       m_window->Height() != viewport()->height()) {
-    OnDraw();
+    try {
+      OnDraw();
+    } catch (const std::bad_alloc&) {
+      // The tiles to show could not be made: what they held goes, to be
+      // made again at the next paint; the window shows what it did.
+      if (m_bmpWork && !m_bButtonDown) m_bmpWork->DropAll();
+      windowStale_ = true;
+    }
   }
   if (!m_window) return;
   QPainter painter(viewport());

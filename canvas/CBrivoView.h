@@ -100,6 +100,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // hides it).
   void DetachHost();
   bool HostDetached() const { return hostDetached_; }
+  // Runs a step of a gesture or a command that may need memory. When memory
+  // runs out the step is refused: the gesture dropped, the picture and its
+  // history as before it began, and the user told "Not enough memory to
+  // draw; the picture is unchanged". False then.
+  bool RefusingWhenOutOfMemory(const std::function<void()>& step);
   // The tool whose press began the pending gesture, or the last one: what
   // a commit names its change after. nullptr before the first press.
   const CanvasTool* GestureTool() const { return gesture_; }

@@ -74,8 +74,10 @@ void CBrivoView::OnLButtonUp(Point p) {
 }
 
 void CBrivoView::EndPendingGesture() {
-  EndPointerGesture();
-  PutDownText();
+  RefusingWhenOutOfMemory([this] {
+    EndPointerGesture();
+    PutDownText();
+  });
 }
 
 void CBrivoView::EndPointerGesture() {
@@ -147,7 +149,7 @@ void CBrivoView::mousePressEvent(QMouseEvent* event) {
   // A press while a gesture is pending means its release went elsewhere,
   // unless another button joins the one still held: that press does nothing.
   if (m_bButtonDown && (left || !(event->buttons() & Qt::LeftButton))) EndPendingGesture();
-  if (left) OnLButtonDown(EventPoint(event));
+  if (left) RefusingWhenOutOfMemory([&] { OnLButtonDown(EventPoint(event)); });
 }
 
 // The second press of a quick double tap arrives as a double click; it
@@ -163,7 +165,7 @@ void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
     EndPendingGesture();
     return;
   }
-  OnMouseMove(EventPoint(event));
+  RefusingWhenOutOfMemory([&] { OnMouseMove(EventPoint(event)); });
 }
 
 void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
@@ -180,7 +182,7 @@ void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
     CancelPendingGesture();
     return;
   }
-  OnLButtonUp(p);
+  RefusingWhenOutOfMemory([&] { OnLButtonUp(p); });
 }
 
 }  // namespace brivo

@@ -1,15 +1,22 @@
 #include "picture/ChangedTiles.h"
 
+#include <new>
+
 namespace brivo {
 
 void ChangedTiles::Mark(int tile) {
   ++count_;
   if (whole_ || tile < 0) return;
   const auto at = static_cast<std::size_t>(tile);
-  if (at >= marked_.size()) marked_.resize(at + 1, false);
-  if (marked_[at]) return;
-  marked_[at] = true;
-  tiles_.push_back(tile);
+  try {
+    if (at >= marked_.size()) marked_.resize(at + 1, false);
+    if (marked_[at]) return;
+    tiles_.push_back(tile);
+    marked_[at] = true;
+  } catch (const std::bad_alloc&) {
+    // Without room for the mark, the whole picture counts as changed.
+    MarkWhole();
+  }
 }
 
 void ChangedTiles::MarkWhole() {

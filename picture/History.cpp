@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
+
+#include "platform/AllocationGuard.h"
 
 namespace brivo {
 
@@ -17,12 +20,27 @@ std::size_t History::DefaultBudget() {
 }
 
 void History::Record(std::unique_ptr<Edit> edit) {
-  if (!edit) return;
-  DropRedo();
-  bytes_ += edit->Bytes();
-  edits_.push_back(std::move(edit));
+  if (!TryRecord(edit)) throw std::bad_alloc();
+}
+
+bool History::TryRecord(std::unique_ptr<Edit>& edit) {
+  if (!edit) return true;
+  // Added first, since only adding can fail; the edits it makes impossible
+  // to redo go after.
+  try {
+    AllocationGuard::Check();
+    edits_.push_back(std::move(edit));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t i = current_; i + 1 < edits_.size(); ++i) bytes_ -= edits_[i]->Bytes();
+  edits_.erase(edits_.begin() + static_cast<std::ptrdiff_t>(current_), edits_.end() - 1);
+  // A saved state among those dropped can no longer be reached.
+  if (saved_ > Absolute()) saved_ = kNever;
+  bytes_ += edits_.back()->Bytes();
   ++current_;
   KeepWithinBudget();
+  return true;
 }
 
 void History::Clear() {
@@ -53,6 +71,20 @@ const Edit* History::Applied(Edit& edit, const Apply& apply) {
 void History::SetBudget(std::size_t budget) {
   budget_ = budget;
   KeepWithinBudget();
+}
+
+bool History::GiveUpOldest() {
+  const std::size_t target = bytes_ / 2;
+  bool any = false;
+  while (current_ > 0 && (!any || bytes_ > target)) {
+    bytes_ -= edits_.front()->Bytes();
+    edits_.pop_front();
+    --current_;
+    ++dropped_;
+    any = true;
+  }
+  if (saved_ != kNever && saved_ < dropped_) saved_ = kNever;
+  return any;
 }
 
 void History::DropRedo() {

@@ -23,6 +23,9 @@ class History {
 
   // After the current state: what could be redone is dropped.
   void Record(std::unique_ptr<Edit> edit);
+  // The same, or false with `edit` still the caller's and the history as it
+  // was when there is no memory to hold it.
+  bool TryRecord(std::unique_ptr<Edit>& edit);
   // No edits; the state now is the saved one.
   void Clear();
 
@@ -42,6 +45,10 @@ class History {
   void MarkSaved() { saved_ = Absolute(); }
   void ForgetSaved() { saved_ = kNever; }
   bool AtSaved() const { return saved_ == Absolute(); }
+
+  // Gives up the oldest edits that can be undone, down to half the memory
+  // held, to make room when memory runs out; false when there was none.
+  bool GiveUpOldest();
 
   void SetBudget(std::size_t budget);
   std::size_t Budget() const { return budget_; }

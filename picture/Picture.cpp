@@ -4,6 +4,7 @@
 #include <new>
 
 #include "picture/PictureTiles.h"
+#include "platform/AllocationGuard.h"
 
 namespace brivo {
 
@@ -35,29 +36,45 @@ void Picture::BeginChange() {
   isKept_.assign(static_cast<std::size_t>(PictureTiles(*store_).Count()), false);
 }
 
+template <typename Make>
+bool Picture::WithRoom(Make make) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      make();
+      return true;
+    } catch (const std::bad_alloc&) {
+      if (attempt == 0 && !history_.GiveUpOldest()) return false;
+    }
+  }
+  return false;
+}
+
 void Picture::WillChange(const Rect& picture) {
   if (!store_) return;
   if (!changing_) BeginChange();
   const PictureTiles tiles(*store_);
   for (const int tile : tiles.Meeting(picture)) {
     if (isKept_[static_cast<std::size_t>(tile)]) continue;
-    Kept kept{tile, {}};
-    try {
-      kept.bytes.resize(tiles.TileBytes(tile));
-      tiles.CopyOut(*store_, tile, kept.bytes.data());
-      kept_.push_back(std::move(kept));
-    } catch (const std::bad_alloc&) {
-      // Without the old bytes the change cannot be undone: the history
-      // before it no longer leads back to the saved picture either.
-      for (const Kept& k : kept_) changed_.Mark(k.tile);
-      changed_.Mark(tile);
-      DropChange();
-      history_.Clear();
-      history_.ForgetSaved();
-      return;
-    }
+    const bool kept = WithRoom([&] {
+      AllocationGuard::Check();
+      Kept old{tile, std::vector<std::uint8_t>(tiles.TileBytes(tile))};
+      tiles.CopyOut(*store_, tile, old.bytes.data());
+      kept_.push_back(std::move(old));
+    });
+    if (!kept) throw std::bad_alloc();
     isKept_[static_cast<std::size_t>(tile)] = true;
   }
+}
+
+void Picture::AbandonChange() {
+  if (store_) {
+    const PictureTiles tiles(*store_);
+    for (const Kept& kept : kept_) {
+      tiles.CopyIn(*store_, kept.tile, kept.bytes.data());
+      changed_.Mark(kept.tile);
+    }
+  }
+  DropChange();
 }
 
 Rect Picture::EndChange(const QString& name, const ViewAtEdit& before, const ViewAtEdit& after) {
@@ -66,29 +83,48 @@ Rect Picture::EndChange(const QString& name, const ViewAtEdit& before, const Vie
     return {};
   }
   const PictureTiles tiles(*store_);
-  auto edit = std::make_unique<Edit>();
-  edit->name = name;
-  edit->before = before;
-  edit->after = after;
-  for (Kept& kept : kept_) {
-    tiles.XorWith(*store_, kept.tile, kept.bytes.data());
-    if (std::all_of(kept.bytes.begin(), kept.bytes.end(), [](std::uint8_t b) { return b == 0; }))
-      continue;
-    changed_.Mark(kept.tile);
+  std::unique_ptr<Edit> edit;
+  // The XOR of a tile's old and new bytes; each kept tile's bytes stay the
+  // old ones until every pack is made, so that a refusal can put them back.
+  std::vector<std::uint8_t> delta;
+  const bool made = WithRoom([&] {
+    AllocationGuard::Check();
+    edit = std::make_unique<Edit>();
+    edit->name = name;
+    edit->before = before;
+    edit->after = after;
+    edit->tiles.reserve(kept_.size());
+    std::size_t most = 0;
+    for (const Kept& kept : kept_) most = std::max(most, kept.bytes.size());
+    delta.reserve(most);
+  });
+  for (std::size_t i = 0; made && i < kept_.size(); ++i) {
+    const Kept& kept = kept_[i];
+    delta.assign(kept.bytes.begin(), kept.bytes.end());
+    tiles.XorWith(*store_, kept.tile, delta.data());
+    if (std::all_of(delta.begin(), delta.end(), [](std::uint8_t b) { return b == 0; })) continue;
     Edit::TileChange change{kept.tile, {}};
-    if (!codec_.Pack(kept.bytes.data(), kept.bytes.size(), &change.packed)) {
-      changed_.MarkWhole();
-      DropChange();
-      history_.Clear();
-      history_.ForgetSaved();
-      return tiles.TileRect(kept.tile);
+    const bool packed = WithRoom([&] {
+      AllocationGuard::Check();
+      if (!codec_.Pack(delta.data(), delta.size(), &change.packed)) throw std::bad_alloc();
+    });
+    if (!packed) {
+      edit.reset();
+      break;
     }
     edit->area = edit->area.United(tiles.TileRect(kept.tile));
     edit->tiles.push_back(std::move(change));
+    changed_.Mark(kept.tile);
+  }
+  const Rect area = edit ? edit->area : Rect{};
+  const bool recorded = edit && (edit->tiles.empty() || WithRoom([&] {
+                                   if (!history_.TryRecord(edit)) throw std::bad_alloc();
+                                 }));
+  if (!recorded) {
+    AbandonChange();
+    throw std::bad_alloc();
   }
   DropChange();
-  const Rect area = edit->area;
-  if (!edit->tiles.empty()) history_.Record(std::move(edit));
   return area;
 }
 

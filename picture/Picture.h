@@ -37,11 +37,17 @@ class Picture {
   // Recording a change. WillChange begins one if none is under way.
   void BeginChange();
   bool Changing() const { return changing_; }
+  // Throws std::bad_alloc, with nothing under `picture` changed, when the
+  // old bytes cannot be kept even after the history gave up its oldest
+  // edits; the caller then abandons the change.
   void WillChange(const Rect& picture);
+  // The store's bytes back as they were at BeginChange; nothing recorded.
+  void AbandonChange();
   // The edit of what changed since BeginChange, recorded under `name`; the
   // picture pixels it changed, empty when no byte did (then nothing is
-  // recorded). When memory runs out the change stays in the picture and
-  // the history before it is given up.
+  // recorded). Throws std::bad_alloc, the change
+  // abandoned, when the edit cannot be kept even after the history gave up
+  // its oldest edits.
   Rect EndChange(const QString& name, const ViewAtEdit& before, const ViewAtEdit& after);
   // An edit of the whole picture: `store` takes the place of the current
   // one, which the edit keeps for Undo.
@@ -78,6 +84,10 @@ class Picture {
     std::vector<std::uint8_t> bytes;
   };
   void Apply(Edit& edit);
+  // Runs `make`; when memory runs out, once more after the history gave up
+  // its oldest edits. False when it failed both times.
+  template <typename Make>
+  bool WithRoom(Make make);
   void DropChange();
 
   std::unique_ptr<DibStore> store_;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/AllocationGuard.h"
+
 namespace brivo {
 
 void ByteBuffer::Free::operator()(std::uint8_t* p) const {
@@ -22,7 +24,8 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
 bool ByteBuffer::Allocate(std::size_t size) {
   Clear();
   if (size == 0) return true;
-  auto* memory = static_cast<std::uint8_t*>(std::malloc(size));
+  auto* memory =
+      static_cast<std::uint8_t*>(AllocationGuard::Allowed() ? std::malloc(size) : nullptr);
   if (!memory) return false;
   memory_.reset(memory);
   data_ = memory;
@@ -33,7 +36,8 @@ bool ByteBuffer::Allocate(std::size_t size) {
 bool ByteBuffer::AllocateZeroed(std::size_t size) {
   Clear();
   if (size == 0) return true;
-  auto* memory = static_cast<std::uint8_t*>(std::calloc(size, 1));
+  auto* memory =
+      static_cast<std::uint8_t*>(AllocationGuard::Allowed() ? std::calloc(size, 1) : nullptr);
   if (!memory) return false;
   memory_.reset(memory);
   data_ = memory;

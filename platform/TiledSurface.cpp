@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/AllocationGuard.h"
 #include "platform/RowBands.h"
 
 namespace brivo {
@@ -82,6 +83,7 @@ void TiledSurface::Drop(int index) {
 
 std::unique_ptr<std::uint32_t[]> TiledSurface::Render(int index) const {
   // Every pixel is about to be written by the source: no zero-fill first.
+  AllocationGuard::Check();
   std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[kTilePixels]);
   const Rect area = TileRect(index);
   if (source_) {

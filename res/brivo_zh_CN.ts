@@ -66,6 +66,10 @@
 <context>
     <name>brivo::Canvas</name>
     <message>
+        <source>Not enough memory to draw; the picture is unchanged</source>
+        <translation>内存不足，无法绘制；图片未被更改</translation>
+    </message>
+    <message>
         <source>there is no picture header</source>
         <translation>缺少图画的信息头</translation>
     </message>

@@ -112,4 +112,16 @@ void ReleasePrograms() {
   Programs().clear();
 }
 
+void MovesBackAndForth(BenchProgram& program, benchmark::State& state, Point from, Point to) {
+  program.Press(from);
+  program.Move(to);
+  bool forth = false;
+  for (auto _ : state) {
+    forth = !forth;
+    program.Move(forth ? from : to);
+  }
+  program.EndGesture();
+  program.Show();
+}
+
 }  // namespace brivo::bench

@@ -45,6 +45,11 @@ int Height(const benchmark::State& state);
 // The zoom of a case whose arguments are w, h, zoom.
 unsigned Zoom(const benchmark::State& state);
 
+// The case's iterations as moves back and forth between `from` and `to`
+// with the button held, so every move draws the same segment (and a shape
+// preview erases the last one and draws the next); the gesture ends after.
+void MovesBackAndForth(BenchProgram& program, benchmark::State& state, Point from, Point to);
+
 // Wall-clock time of one timed step, for cases that time by hand.
 class Stopwatch {
  public:

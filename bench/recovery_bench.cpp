@@ -53,15 +53,7 @@ void BM_MoveWhileRecoveryWrites(benchmark::State& state) {
       }
     });
   }
-  program->Press(kFrom);
-  program->Move(kTo);
-  bool forth = false;
-  for (auto _ : state) {
-    forth = !forth;
-    program->Move(forth ? kFrom : kTo);
-  }
-  program->EndGesture();
-  program->Show();
+  MovesBackAndForth(*program, state, kFrom, kTo);
   stop = true;
   if (feeder.joinable()) feeder.join();
 }

@@ -21,20 +21,9 @@ BenchProgram* Ready(benchmark::State& state, int tool) {
   return program;
 }
 
-// Back and forth between two points, so every move draws the same segment
-// (and a shape preview erases the last one and draws the next).
 void ToolMove(benchmark::State& state, int tool) {
   BenchProgram* program = Ready(state, tool);
-  if (!program) return;
-  program->Press(kFrom);
-  program->Move(kTo);
-  bool forth = false;
-  for (auto _ : state) {
-    forth = !forth;
-    program->Move(forth ? kFrom : kTo);
-  }
-  program->EndGesture();
-  program->Show();
+  if (program) MovesBackAndForth(*program, state, kFrom, kTo);
 }
 
 void BM_PencilMove(benchmark::State& state) {

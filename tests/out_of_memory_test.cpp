@@ -95,6 +95,45 @@ TEST_F(OutOfMemory, AStrokeAtZoom4IsRefusedOrDrawnWholeWhicheverAllocationFails)
   EXPECT_GT(refused, 0);
 }
 
+// A large block lifted and moved: refused, the picture as it was, or moved
+// whole as one edit.
+TEST_F(OutOfMemory, MovingALargeSelectionIsRefusedOrDoneWhole) {
+  StartBrivo();
+  ImportPicture(230, 250, PatternColor);
+  frame->SelectTool(ID_TOOL_SELECT);
+  const auto move = [&] {
+    Press(5, 5);
+    Move(200, 200);
+    Release(200, 200);
+    Press(50, 50);
+    Move(70, 60);
+    Release(70, 60);
+  };
+  const std::int64_t checks = ChecksOf(move);
+  frame->Router().Dispatch(ids::ID_EDIT_UNDO);
+  frame->SelectTool(ID_TOOL_BRUSH);
+  frame->SelectTool(ID_TOOL_SELECT);
+  const Bytes before = PictureBytes();
+  int refused = 0;
+  for (std::int64_t n = 1; n <= checks; ++n) {
+    SCOPED_TRACE(n);
+    prompts->errors.clear();
+    AllocationGuard::FailAt(n, 2);
+    move();
+    AllocationGuard::FailAt(0);
+    // A tool change ends whatever is left of the selection.
+    frame->SelectTool(ID_TOOL_BRUSH);
+    // Each step the failures reach is refused on its own.
+    refused += !prompts->errors.empty();
+    for (const QString& error : prompts->errors) EXPECT_EQ(error, kDrawRefused);
+    while (PictureBytes() != before && Doc().GetPicture().Edits().CanUndo())
+      frame->Router().Dispatch(ids::ID_EDIT_UNDO);
+    EXPECT_EQ(PictureBytes(), before);
+    frame->SelectTool(ID_TOOL_SELECT);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(OutOfMemory, OpeningIsRefusedWithThePictureAsItWas) {
   StartBrivo();
   ImportPicture(120, 90, PatternColor);

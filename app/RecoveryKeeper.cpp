@@ -11,7 +11,6 @@
 #include "app/CMainFrame.h"
 #include "canvas/CBrivoView.h"
 #include "files/FileBytes.h"
-#include "files/PictureFormat.h"
 #include "files/RecoverySnapshot.h"
 
 namespace brivo {
@@ -67,7 +66,7 @@ void RecoveryKeeper::Write() {
   try {
     RecoveryState state = TakeRecoveryState(doc_.GetPicture(), writer_->NeedsWhole());
     state.path = view->m_strPathName.toStdString();
-    state.format = doc_.Files().FormatName().toStdString();
+    state.format = doc_.GetPicture().fileFormat;
     state.takenAt = QDateTime::currentMSecsSinceEpoch();
     writer_->Write(std::move(state));
     written_ = true;
@@ -131,9 +130,7 @@ bool RecoveryKeeper::OfferRecovery() {
           QCoreApplication::translate("brivo::Recovery", "Cannot recover %1: %2.").arg(name, why));
       return false;
     }
-    FileFormat format;
-    format.format = PictureFormatNamed(found.format.toStdString());
-    doc_.Files().AdoptUnsaved(found.path, format);
+    doc_.Files().AdoptUnsaved(found.path, found.format);
     // The picture is in this process's own file before the old one goes.
     if (writer_) {
       Flush();

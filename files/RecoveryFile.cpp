@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "files/PictureFormat.h"
 #include "picture/DeltaCodec.h"
 #include "picture/PictureTiles.h"
 
@@ -67,7 +68,9 @@ void AppendDocument(Writer& w, const RecoveryState& state) {
   w.Record(kDocument, [&] {
     w.Value(state.takenAt);
     w.Text(state.path);
-    w.Text(state.format);
+    w.Text(PictureFormatName(state.format.format));
+    w.Value(static_cast<std::uint8_t>(state.format.grey));
+    w.Value(static_cast<std::int32_t>(state.format.jpegQuality));
   });
   w.Record(kCommit, [] {});
 }
@@ -206,7 +209,8 @@ RecoveredPicture DecodeRecovery(const std::uint8_t* data, std::size_t size) {
   bool havePixels = false;
   bool committed = false;
   std::string path;
-  std::string format;
+  std::string formatName;
+  FileFormat format;
   std::int64_t takenAt = 0;
   Record record;
   for (;;) {
@@ -263,17 +267,25 @@ RecoveredPicture DecodeRecovery(const std::uint8_t* data, std::size_t size) {
         pending.push_back(std::move(tile));
         break;
       }
-      case kDocument:
-        if (!havePixels || !r.Value(&takenAt) || !r.Text(&path) || !r.Text(&format) || !r.AtEnd())
+      case kDocument: {
+        std::uint8_t grey = 0;
+        std::int32_t quality = 0;
+        if (!havePixels || !r.Value(&takenAt) || !r.Text(&path) || !r.Text(&formatName) ||
+            !r.Value(&grey) || !r.Value(&quality) || !r.AtEnd() || quality < 0 || quality > 100)
+          return refuse(QT_TRANSLATE_NOOP("brivo::Recovery", "its file name is damaged"));
+        format = {PictureFormatNamed(formatName), grey != 0, quality};
+        // A picture belongs to a file in a format Brivo writes, or to none.
+        if (!path.empty() && format.format == PictureFormat::kUnknown)
           return refuse(QT_TRANSLATE_NOOP("brivo::Recovery", "its file name is damaged"));
         break;
+      }
       case kCommit:
         if (!havePixels || takenAt == 0)
           return refuse(QT_TRANSLATE_NOOP("brivo::Recovery", "its records are out of order"));
         for (const Pending& tile : pending) tiles->CopyIn(*store, tile.tile, tile.bytes.data());
         pending.clear();
         result.path = QString::fromStdString(path);
-        result.format = QString::fromStdString(format);
+        result.format = format;
         result.takenAt = takenAt;
         takenAt = 0;
         committed = true;

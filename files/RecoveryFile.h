@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/FileFormat.h"
 #include "platform/BitmapInfo.h"
 #include "platform/DibStore.h"
 
@@ -29,15 +30,18 @@ struct RecoveryState {
   BitmapLayout layout;
   std::vector<std::uint8_t> pixels;  // whole: the store's bytes
   std::vector<Tile> tiles;           // partial
-  // The file and format the picture belongs to (empty when untitled), and
-  // when the state was taken, in milliseconds since the epoch.
+  // The file the picture belongs to (empty when untitled), the format Save
+  // writes it in, and when the state was taken, in milliseconds since the
+  // epoch.
   std::string path;
-  std::string format;
+  FileFormat format;
   std::int64_t takenAt = 0;
 };
 
 // The file: an 8-byte mark and a version, then records of a kind, a length,
-// the bytes and their CRC-32. A whole state is the picture, its pixels, the
+// the bytes and their CRC-32. The document record holds the time, the file
+// name, the format's name ("PNG") and what else its saving keeps (grey, the
+// JPEG quality). A whole state is the picture, its pixels, the
 // document and a commit; each later write appends its tiles, the document
 // and a commit. Only what a commit closes counts, so an append cut short by
 // a crash leaves the state before it.
@@ -50,7 +54,7 @@ struct RecoveredPicture {
   std::unique_ptr<DibStore> store;
   int colorCount = 0;
   QString path;
-  QString format;
+  FileFormat format;
   std::int64_t takenAt = 0;
   QString why;
 };

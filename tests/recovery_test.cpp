@@ -39,7 +39,7 @@ RecoveryState PatternState() {
   for (std::size_t i = 0; i < state.pixels.size(); ++i)
     state.pixels[i] = static_cast<std::uint8_t>(i * 31 / 7);
   state.path = "/pictures/photo.png";
-  state.format = "PNG";
+  state.format = {PictureFormat::kPng, false, 0};
   state.takenAt = 1'700'000'000'000;
   return state;
 }
@@ -49,7 +49,7 @@ RecoveryState TileState(const DibStore& store, int tile, std::uint8_t value, std
   RecoveryState state;
   state.tiles.push_back({tile, Bytes(PictureTiles(store).TileBytes(tile), value)});
   state.path = "/pictures/photo.png";
-  state.format = "PNG";
+  state.format = {PictureFormat::kPng, true, 0};
   state.takenAt = at;
   return state;
 }
@@ -78,12 +78,16 @@ TEST(RecoveryFile, GivesBackTheLastCommittedStateAndRefusesDamage) {
   EXPECT_EQ(first.store->BitCount(), 8);
   EXPECT_EQ(std::memcmp(first.store->Info().bmiColors, base.info.bmiColors, 1024), 0);
   EXPECT_EQ(first.path, QStringLiteral("/pictures/photo.png"));
-  EXPECT_EQ(first.format, QStringLiteral("PNG"));
+  EXPECT_EQ(first.format.format, PictureFormat::kPng);
+  EXPECT_FALSE(first.format.grey);
   EXPECT_EQ(first.takenAt, base.takenAt);
 
   // Two appends: tile 4, then tile 1 and the time.
   const Bytes one = EncodeRecoveryAppend(TileState(*first.store, 4, 0xAB, base.takenAt + 1), codec);
-  const Bytes two = EncodeRecoveryAppend(TileState(*first.store, 1, 0xCD, base.takenAt + 2), codec);
+  RecoveryState second = TileState(*first.store, 1, 0xCD, base.takenAt + 2);
+  // Saved as a grey JPEG of a chosen quality, by then.
+  second.format = {PictureFormat::kJpeg, true, 85};
+  const Bytes two = EncodeRecoveryAppend(second, codec);
   const Bytes file = Concat(Concat(head, one), two);
   const RecoveredPicture last = Decode(file);
   ASSERT_TRUE(last.store) << last.why.toStdString();
@@ -98,6 +102,9 @@ TEST(RecoveryFile, GivesBackTheLastCommittedStateAndRefusesDamage) {
   }
   EXPECT_EQ(StoreBytes(*last.store), expected);
   EXPECT_EQ(last.takenAt, base.takenAt + 2);
+  EXPECT_EQ(last.format.format, PictureFormat::kJpeg);
+  EXPECT_TRUE(last.format.grey);
+  EXPECT_EQ(last.format.jpegQuality, 85);
 
   // An append cut short leaves the state before it; a base cut short, a
   // changed byte anywhere or a file of another kind is refused with a reason.
@@ -134,7 +141,8 @@ TEST(RecoveryFile, ReadsFilesWrittenElsewhere) {
   EXPECT_EQ(r.store->Height(), 140);
   EXPECT_EQ(r.store->BitCount(), 24);
   EXPECT_EQ(r.path, QStringLiteral("/tmp/a.png"));
-  EXPECT_EQ(r.format, QStringLiteral("PNG"));
+  EXPECT_EQ(r.format.format, PictureFormat::kPng);
+  EXPECT_EQ(r.format.jpegQuality, 0);
   EXPECT_EQ(r.takenAt, 1'700'000'000'001);
   const PictureTiles tiles(*r.store);
   Bytes tile(tiles.TileBytes(0));
@@ -275,7 +283,7 @@ TEST_F(RecoveryApp, KeepsTheUnsavedPictureAndRemovesItOnceSaved) {
   ASSERT_TRUE(kept.store) << kept.why.toStdString();
   EXPECT_EQ(StoreBytes(*kept.store), StoreBytes(*view->ImageSurface()));
   EXPECT_EQ(kept.path, path);
-  EXPECT_EQ(kept.format, QStringLiteral("BMP"));
+  EXPECT_EQ(kept.format.format, PictureFormat::kBmp);
 
   // A second stroke appends its tiles only.
   Stroke(100);
@@ -340,8 +348,8 @@ TEST_F(RecoveryApp, OffersWhatAnEndedProcessLeft) {
   EXPECT_EQ(prompts->recoverQuestions.size(), 1u);
   EXPECT_EQ(QDir(Folder()).entryList({QStringLiteral("999992.recovery.*.damaged")}).size(), 1);
 
-  // Recover: the picture back with its file and format, unsaved; Save asks
-  // for a BMP name rather than writing BMP bytes into the PNG.
+  // Recover: the picture back with its file and format, unsaved; Save
+  // writes a PNG where it belongs.
   place(QStringLiteral("999993.recovery"), file);
   prompts->recoverAnswers = {true};
   EXPECT_TRUE(keeper->OfferRecovery());
@@ -354,7 +362,11 @@ TEST_F(RecoveryApp, OffersWhatAnEndedProcessLeft) {
   // Its own file holds it before the old one went.
   EXPECT_EQ(StoreBytes(*ReadOwn().store), left.pixels);
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
-  EXPECT_EQ(prompts->lastSaveInitialName, QDir(files.path()).filePath(QStringLiteral("photo.bmp")));
+  EXPECT_TRUE(prompts->errors.size() == 1 && prompts->saveNames.empty());
+  EXPECT_FALSE(Doc().IsModified());
+  QFile saved(QString::fromStdString(left.path));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.read(8).startsWith("\x89PNG"));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ bool CBrivoView::RefusingWhenOutOfMemory(const std::function<void()>& step) {
   if (m_bmpWork) m_bmpWork->DropAll();
   damage_.SurfacesRebuilt();
   RequestFullRefresh();
+  // A closing frame is told nothing.
+  if (HostDetached()) return false;
   host_->Prompts().ShowError(
       window(), QCoreApplication::translate("brivo::Canvas",
                                             "Not enough memory to draw; the picture is unchanged"));

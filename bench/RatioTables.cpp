@@ -264,6 +264,9 @@ class Tables {
                     row.target ? Met(ratio, kGestureTarget) : "(no target)"));
       }
     }
+    Line("");
+  }
+
   void Recovery() {
     Line(
         Format("Recovery writes on the large picture; targets: a brush move while the writer "

@@ -333,15 +333,26 @@ void CMainFrame::SetDocumentTitle(const QString& title) {
   doc_->SetTitle(title);
 }
 
+void CMainFrame::SetSaving(bool saving) {
+  if (saving == saving_) return;
+  saving_ = saving;
+  UpdateWindowTitle();
+}
+
 void CMainFrame::UpdateWindowTitle() {
+  const QString title =
+      saving_ ? QCoreApplication::translate("brivo::MainFrame", "%1 (Saving…)").arg(doc_->Title())
+              : doc_->Title();
   setWindowTitle(QStringLiteral("%1[*] - %2")
-                     .arg(doc_->Title(), Resources::DocumentStringField(ids::IDR_MAINFRAME, 0)));
+                     .arg(title, Resources::DocumentStringField(ids::IDR_MAINFRAME, 0)));
   setWindowModified(doc_->IsModified());
 }
 
 bool CMainFrame::SaveModified() {
   // A stroke in progress is one of the changes.
   if (view_) view_->EndPendingGesture();
+  // A save under way decides whether anything is left unsaved.
+  if (doc_->View()) doc_->Files().WaitForSaves();
   if (!doc_->IsModified()) return true;
   switch (prompts_->AskSaveChanges(this, doc_->Title())) {
     case SaveChoice::Save:

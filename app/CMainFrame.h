@@ -94,6 +94,7 @@ class CMainFrame : public QMainWindow,
   void SetModified(bool modified) override;
   bool IsModified() const override;
   void SetDocumentTitle(const QString& title) override;
+  void SetSaving(bool saving) override;
   UserPrompts& Prompts() override { return *prompts_; }
   void RelayoutActiveView() override;
 
@@ -114,6 +115,7 @@ class CMainFrame : public QMainWindow,
   void UpdateWindowTitle();
   // The File menu's recent files as the list stands.
   void ShowRecentFiles();
+  bool saving_ = false;
 
   DrawingSettings settings_;
   QWidget* m_wndCommandBar = nullptr;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "bench/BenchCases.h"
 #include "bench/SamplePictures.h"
+#include "canvas/CBrivoView.h"
 #include "files/FileCommands.h"
 
 namespace brivo::bench {
@@ -126,6 +128,38 @@ void BM_Save(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 BENCHMARK(BM_Save)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The Save command as the user has it: the snapshot on the interface
+// thread, the file written and synced behind it. stall_ms is the longest
+// the interface thread is held, by the command or by the event that tells
+// the outcome; the time is the whole save's, to the outcome told.
+void BM_BackgroundSave(benchmark::State& state) {
+  BenchProgram program;
+  if (!ShownAndOpenedOrSkip(program, SamplePath(state), state)) return;
+  CBrivoView& view = *program.View();
+  view.m_strPathName = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "background")));
+  FileCommands files(view);
+  double longest = 0;
+  for (auto _ : state) {
+    const Stopwatch whole;
+    files.OnFileSave();
+    longest = std::max(longest, whole.Seconds());
+    while (files.Saving()) {
+      const Stopwatch event;
+      QCoreApplication::processEvents();
+      longest = std::max(longest, event.Seconds());
+    }
+    state.SetIterationTime(whole.Seconds());
+  }
+  const qint64 size = QFile(view.m_strPathName).size();
+  if (size <= 0) state.SkipWithError("the picture could not be saved");
+  state.counters["stall_ms"] = longest * 1e3;
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_BackgroundSave)
+    ->Apply(PicturesAtDepths)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The file's bytes, already in memory, written to a temporary file that is
 // synced and then renamed over the target.

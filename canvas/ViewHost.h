@@ -21,6 +21,8 @@ class ViewHost {
   virtual void SetModified(bool modified) = 0;
   virtual bool IsModified() const = 0;
   virtual void SetDocumentTitle(const QString& title) = 0;
+  // A save is being written in the background.
+  virtual void SetSaving(bool saving) = 0;
   virtual UserPrompts& Prompts() = 0;
   // Offers to save unsaved changes; false when the user cancels or the save
   // fails.

@@ -44,6 +44,37 @@ QString Shown(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
+QString NoPicture() {
+  return QCoreApplication::translate("brivo::Files", "there is no picture to save");
+}
+
+// The store as a file in `format` at `path`, replacing it whole or not at
+// all; touches nothing but the store, so a snapshot may be written on any
+// thread.
+bool WriteStoreFile(const QString& path, const DibStore& store, int colorCount,
+                    const FileFormat& format, QString* why) {
+  if (format.format != PictureFormat::kBmp) {
+    std::vector<std::uint8_t> bytes;
+    return EncodePicture(store, format, &bytes, why) && WriteFileAtomically(path, bytes, why);
+  }
+  const BitmapInfo& info = store.Info();
+  const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, store.BitsSize());
+  // The pixels go to the file from the store itself.
+  const BmpFileParts file =
+      SerializeBmpParts(info, colorCount, store.Bits(), bytes, store.Layout());
+  const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
+  return WriteFileAtomically(path, pieces, why);
+}
+
+// A copy of the store for a save to write while drawing goes on; null when
+// memory runs out.
+std::shared_ptr<const DibStore> Snapshot(const DibStore& store) {
+  ByteBuffer bits;
+  if (!bits.Assign(store.Bits(), store.BitsSize())) return nullptr;
+  UserText error;
+  return DibStore::Adopt(store.Info(), store.ColorCount(), std::move(bits), &error, store.Layout());
+}
+
 constexpr int kDefaultJpegQuality = 90;
 const char kJpegQualityKey[] = "files/jpegQuality";
 
@@ -86,33 +117,16 @@ bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damag
 }
 
 bool FileCommands::WriteBmpFile(const QString& path, QString* why) {
-  const DibStore* image = view_.Image();
-  if (path.isEmpty() || !image) {
-    if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
-    return false;
-  }
-  const BitmapInfo& info = image->Info();
-  const std::size_t bytes = std::min<std::size_t>(info.bmiHeader.biSizeImage, image->BitsSize());
-  // The pixels go to the file from the store itself.
-  const BmpFileParts file =
-      SerializeBmpParts(info, view_.m_nColorCount, image->Bits(), bytes, image->Layout());
-  const std::span<const std::uint8_t> pieces[] = {file.head, file.pixels, file.tail};
-  if (!WriteFileAtomically(path, pieces, why)) return false;
-  view_.Host()->SetModified(false);
-  RememberRecent(path);
-  return true;
+  return WritePictureFile(path, FileFormat{}, why);
 }
 
 bool FileCommands::WritePictureFile(const QString& path, const FileFormat& format, QString* why) {
-  if (format.format == PictureFormat::kBmp) return WriteBmpFile(path, why);
   const DibStore* image = view_.Image();
   if (path.isEmpty() || !image) {
-    if (why) *why = QCoreApplication::translate("brivo::Files", "there is no picture to save");
+    if (why) *why = NoPicture();
     return false;
   }
-  std::vector<std::uint8_t> bytes;
-  if (!EncodePicture(*image, format, &bytes, why)) return false;
-  if (!WriteFileAtomically(path, bytes, why)) return false;
+  if (!WriteStoreFile(path, *image, view_.m_nColorCount, format, why)) return false;
   view_.Host()->SetModified(false);
   RememberRecent(path);
   return true;
@@ -136,11 +150,43 @@ bool FileCommands::ReadyToSave(FileFormat* format) {
 }
 
 bool FileCommands::SaveTo(const QString& path, const FileFormat& format) {
-  QString why;
-  if (WritePictureFile(path, format, &why)) return true;
-  ReportError(
-      QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.").arg(Shown(path), why));
-  return false;
+  const DibStore* image = view_.Image();
+  std::shared_ptr<const DibStore> snapshot = image ? Snapshot(*image) : nullptr;
+  if (!snapshot) {
+    const QString why =
+        image ? QCoreApplication::translate("brivo::Files", "there is not enough memory to save it")
+              : NoPicture();
+    SaveFinished({path, false, why, view_.GetPicture().Generation()});
+    return false;
+  }
+  const int colorCount = view_.m_nColorCount;
+  saves_.Start(path, view_.GetPicture().Generation(),
+               [path, format, colorCount, snapshot = std::move(snapshot)](QString* why) {
+                 return WriteStoreFile(path, *snapshot, colorCount, format, why);
+               });
+  view_.Host()->SetSaving(true);
+  return true;
+}
+
+// Every save ends here, on the interface thread, in the order they began.
+void FileCommands::SaveFinished(const SaveQueue::Outcome& outcome) {
+  view_.Host()->SetSaving(saves_.Busy());
+  if (!outcome.ok) {
+    lastSaveOk_ = false;
+    ReportError(QCoreApplication::translate("brivo::Files", "Cannot save %1: %2.")
+                    .arg(Shown(outcome.path), outcome.why));
+    return;
+  }
+  lastSaveOk_ = true;
+  RememberRecent(outcome.path);
+  // A change made after the snapshot is not in the file.
+  if (outcome.generation == view_.GetPicture().Generation()) view_.Host()->SetModified(false);
+}
+
+bool FileCommands::WaitForSaves() {
+  lastSaveOk_ = true;
+  saves_.Wait();
+  return lastSaveOk_;
 }
 
 bool FileCommands::OpenPath(const QString& path) {
@@ -201,24 +247,28 @@ void FileCommands::OnFileOpenRecent(int index) {
 }
 
 bool FileCommands::SaveDocument() {
-  if (view_.m_strPathName.isEmpty()) {
-    OnFileSaveAs();
-    return !view_.m_strPathName.isEmpty() && !view_.Host()->IsModified();
-  }
+  // Whatever was queued before counts for the answer only through the
+  // picture's state.
+  WaitForSaves();
+  if (!StartSave()) return false;
+  return WaitForSaves() && !view_.Host()->IsModified();
+}
+
+bool FileCommands::StartSave() {
+  if (view_.m_strPathName.isEmpty()) return OnFileSaveAs();
   // In the format the picture came in or was last saved as.
   FileFormat format = view_.GetPicture().fileFormat;
   if (!ReadyToSave(&format)) return false;
-  WaitCursor wait;
   if (!SaveTo(view_.m_strPathName, format)) return false;
   view_.GetPicture().fileFormat = format;
   return true;
 }
 
 void FileCommands::OnFileSave() {
-  SaveDocument();
+  StartSave();
 }
 
-void FileCommands::OnFileSaveAs() {
+bool FileCommands::OnFileSaveAs() {
   FileFormat format = view_.GetPicture().fileFormat;
   QString initial = view_.m_strPathName;
   QString path;
@@ -227,7 +277,7 @@ void FileCommands::OnFileSaveAs() {
     path = view_.Host()->Prompts().AskSaveFileName(
         view_.window(), QCoreApplication::translate("brivo::Files", "File to save as"),
         DialogFolder(initial), initial, SaveFilters(format.format), &filter);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     lastFolder_ = QFileInfo(path).absolutePath();
     // The extension typed decides; a bare name takes the filter's, and a
     // name of no known kind the filter's added to it.
@@ -245,7 +295,7 @@ void FileCommands::OnFileSaveAs() {
                       "Cannot save %1: its extension names no format Brivo saves; end the name "
                       "in .bmp, .png, .jpg, .gif, .webp or .tif, or choose a format.")
                       .arg(Shown(path)));
-      return;
+      return false;
     }
     // Another file of that name is replaced only when the user says so; a
     // "no" goes back to the dialog.
@@ -257,17 +307,18 @@ void FileCommands::OnFileSaveAs() {
       break;
     initial = path;
   }
-  if (!ReadyToSave(&format)) return;
-  WaitCursor wait;
+  if (!ReadyToSave(&format)) return false;
   view_.RelayoutCanvas();
   view_.m_strPathName = path;
   // The name is the picture's now, saved or not, and so is its format.
   view_.GetPicture().fileFormat = format;
-  SaveTo(path, format);
+  const bool started = SaveTo(path, format);
   view_.Host()->SetDocumentTitle(QFileInfo(view_.m_strPathName).completeBaseName());
+  return started;
 }
 
-FileCommands::FileCommands(CBrivoView& view) : view_(view) {}
+FileCommands::FileCommands(CBrivoView& view)
+    : view_(view), saves_([this](const SaveQueue::Outcome& outcome) { SaveFinished(outcome); }) {}
 
 QString FileCommands::FormatName() const {
   if (view_.m_strPathName.isEmpty()) return QString();

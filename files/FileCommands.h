@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "files/SaveQueue.h"
 #include "picture/FileFormat.h"
 #include "platform/Commands.h"
 #include "settings/RecentFiles.h"
@@ -25,16 +26,20 @@ class FileCommands {
   // a sound file. On refusal the picture stays as it was.
   bool ReadBmpFile(const QString& path, QString* why = nullptr, QString* damage = nullptr,
                    QStringList* notices = nullptr);
+  // The picture written to `path` at once, as BMP or in `format`.
   bool WriteBmpFile(const QString& path, QString* why = nullptr);
-  // The picture written to `path` in `format`, in one step as BMP files are.
   bool WritePictureFile(const QString& path, const FileFormat& format, QString* why = nullptr);
   void OnFileOpen();
+  // Save and Save As ask their questions, take a snapshot of the picture
+  // and write it in the background; drawing goes on meanwhile. Save As is
+  // false when nothing was queued.
   void OnFileSave();
-  void OnFileSaveAs();
+  bool OnFileSaveAs();
   // Opens a file as Open does, reporting a refusal; used for the command
   // line and drops.
   bool OpenPath(const QString& path);
-  // Saves to the current path, or asks for one; false when not saved.
+  // Saves to the current path, or asks for one, and waits for the file;
+  // false when not saved.
   bool SaveDocument();
   // Opens the recent file at `index` as Open does; one that is gone is said
   // to be and leaves the list.
@@ -45,6 +50,10 @@ class FileCommands {
   // The picture the view holds now belongs to `path` in `format`, unsaved:
   // a recovered picture.
   void AdoptUnsaved(const QString& path, const FileFormat& format);
+  // Blocks until every save begun has finished and been reported; false
+  // when one of them failed.
+  bool WaitForSaves();
+  bool Saving() const { return saves_.Busy(); }
   // Open, Save, Save As, the recent files and Attributes answered through
   // `commands`.
   void AddTo(CommandMap& commands);
@@ -58,8 +67,10 @@ class FileCommands {
   // Asks what a save in `format` needs first: whether to lose what it cannot
   // hold, and a JPEG's quality. False when the user says no.
   bool ReadyToSave(FileFormat* format);
-  // Writes and reports a failure; true when saved.
+  // Queues a save of a snapshot; false, reported, when none could be made.
   bool SaveTo(const QString& path, const FileFormat& format);
+  bool StartSave();
+  void SaveFinished(const SaveQueue::Outcome& outcome);
   void ReportError(const QString& text);
   void RememberRecent(const QString& path);
 
@@ -67,6 +78,8 @@ class FileCommands {
   // The folder of the last file chosen in a file dialog or opened this run.
   QString lastFolder_;
   RecentFiles recent_;
+  SaveQueue saves_;
+  bool lastSaveOk_ = true;  // since WaitForSaves began
 };
 
 }  // namespace brivo

@@ -19,6 +19,7 @@ void Picture::Reset(std::unique_ptr<DibStore> store) {
 }
 
 void Picture::Restart() {
+  ++generation_;
   DropChange();
   history_.Clear();
 }
@@ -51,6 +52,7 @@ bool Picture::WithRoom(Make make) {
 
 void Picture::WillChange(const Rect& picture) {
   if (!store_) return;
+  ++generation_;
   if (!changing_) BeginChange();
   const PictureTiles tiles(*store_);
   for (const int tile : tiles.Meeting(picture)) {
@@ -130,6 +132,7 @@ Rect Picture::EndChange(const QString& name, const ViewAtEdit& before, const Vie
 
 void Picture::Replace(std::unique_ptr<DibStore> store, const QString& name,
                       const ViewAtEdit& before, const ViewAtEdit& after) {
+  ++generation_;
   DropChange();
   auto edit = std::make_unique<Edit>();
   edit->name = name;
@@ -162,11 +165,13 @@ void Picture::Apply(Edit& edit) {
 }
 
 const Edit* Picture::Undo() {
+  ++generation_;
   DropChange();
   return history_.StepBack([this](Edit& edit) { Apply(edit); });
 }
 
 const Edit* Picture::Redo() {
+  ++generation_;
   DropChange();
   return history_.StepForward([this](Edit& edit) { Apply(edit); });
 }

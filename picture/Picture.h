@@ -64,7 +64,14 @@ class Picture {
   // way has touched the picture.
   bool IsModified() const { return !history_.AtSaved() || (changing_ && !kept_.empty()); }
   void MarkSaved() { history_.MarkSaved(); }
-  void ForgetSaved() { history_.ForgetSaved(); }
+  void ForgetSaved() {
+    history_.ForgetSaved();
+    ++generation_;
+  }
+  // Grows with every change to the pixels, the store or the history's
+  // place, so that a save finishing later can tell whether the picture is
+  // still the one it wrote.
+  std::uint64_t Generation() const { return generation_; }
 
   // The tiles changed since a copy of the picture last took them: every
   // edit, undo and redo marks its tiles, a new or replaced store the whole.
@@ -98,6 +105,7 @@ class Picture {
   std::vector<bool> isKept_;
   std::vector<std::uint8_t> scratch_;
   ChangedTiles changed_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace brivo

@@ -336,10 +336,21 @@
     </message>
 </context>
 <context>
+    <name>brivo::MainFrame</name>
+    <message>
+        <source>%1 (Saving…)</source>
+        <translation>%1（正在保存…）</translation>
+    </message>
+</context>
+<context>
     <name>brivo::Files</name>
     <message>
         <source>%1 no longer exists.</source>
         <translation>%1 已不存在。</translation>
+    </message>
+    <message>
+        <source>there is not enough memory to save it</source>
+        <translation>内存不足，无法保存</translation>
     </message>
     <message>
         <source>it is a folder</source>

@@ -237,6 +237,7 @@ TEST_F(Attributes, SavingAfterAResizeWritesTheNewSizeWithAMatchingHeader) {
   const QString path = dir.filePath("resized.bmp");
   prompts->saveNames = {path};
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_FILE_SAVE_AS));
+  frame->Document()->Files().WaitForSaves();
 
   QFile in(path);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));

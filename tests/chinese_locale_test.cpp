@@ -189,6 +189,7 @@ TEST_F(ChineseInterface, PromptsAndMessagesShowNoEnglish) {
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_FILE_NEW));
   prompts->saveNames = {PathOf(QString::fromUtf8("图画.png"))};
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_FILE_SAVE_AS));
+  frame->Document()->Files().WaitForSaves();
   view->m_nNewWidth = 20000;
   view->m_nNewHeight = 10;
   QString why;

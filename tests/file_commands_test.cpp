@@ -119,7 +119,11 @@ class FileCommands : public BrivoFixture {
     return store->PixelAt(x, y);
   }
 
-  void Dispatch(int id) { ASSERT_TRUE(frame->Router().Dispatch(id)) << id; }
+  // A save is written in the background: what follows looks at its file.
+  void Dispatch(int id) {
+    ASSERT_TRUE(frame->Router().Dispatch(id)) << id;
+    frame->Document()->Files().WaitForSaves();
+  }
 
   // A 40 × 8 PNG of one colour, (30, 60, 90), written by Qt and opened.
   void OpenPlainPng(const QString& path) {

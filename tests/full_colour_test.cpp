@@ -99,6 +99,7 @@ TEST_F(FullColour, ThenExactColoursDrawAndSaveWritesFullColour) {
   view->OnLButtonUp({30, 5});
   EXPECT_EQ(view->ImageSurface()->PixelAt(10, 5), odd);
   ASSERT_TRUE(frame->Router().Dispatch(ids::ID_FILE_SAVE));
+  frame->Document()->Files().WaitForSaves();
   EXPECT_FALSE(frame->IsModified());
   const QImage saved(path, "PNG");
   ASSERT_FALSE(saved.isNull());

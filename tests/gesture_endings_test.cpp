@@ -181,6 +181,7 @@ TEST_F(GestureEndings, FileCommandsInTheMiddleOfADragFindTheStrokeFinished) {
   const QString path = dir.filePath(QStringLiteral("drag.bmp"));
   prompts->saveNames = {path};
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
+  frame->Document()->Files().WaitForSaves();
   EXPECT_FALSE(view->m_bButtonDown);
   EXPECT_FALSE(frame->IsModified());
   const Rect ink = PictureInk(kBase);

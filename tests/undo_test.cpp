@@ -429,6 +429,7 @@ TEST_F(Undo, TheModifiedMarkFollowsTheHistoryAroundASave) {
   // Saved in the middle: that state is now the unmodified one.
   Stroke(ID_TOOL_BRUSH, {20, 40}, {80, 40});
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
+  frame->Document()->Files().WaitForSaves();
   EXPECT_FALSE(star());
   Stroke(ID_TOOL_BRUSH, {20, 60}, {80, 60});
   EXPECT_TRUE(star());

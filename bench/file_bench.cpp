@@ -139,21 +139,24 @@ void BM_BackgroundSave(benchmark::State& state) {
   CBrivoView& view = *program.View();
   view.m_strPathName = QFile::decodeName(QByteArray::fromStdString(CaseFile(state, "background")));
   FileCommands files(view);
-  double longest = 0;
+  double command = 0;
+  double event = 0;
   for (auto _ : state) {
     const Stopwatch whole;
     files.OnFileSave();
-    longest = std::max(longest, whole.Seconds());
+    command = std::max(command, whole.Seconds());
     while (files.Saving()) {
-      const Stopwatch event;
+      const Stopwatch one;
       QCoreApplication::processEvents();
-      longest = std::max(longest, event.Seconds());
+      event = std::max(event, one.Seconds());
     }
     state.SetIterationTime(whole.Seconds());
   }
   const qint64 size = QFile(view.m_strPathName).size();
   if (size <= 0) state.SkipWithError("the picture could not be saved");
-  state.counters["stall_ms"] = longest * 1e3;
+  state.counters["stall_ms"] = std::max(command, event) * 1e3;
+  state.counters["command_ms"] = command * 1e3;
+  state.counters["event_ms"] = event * 1e3;
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_BackgroundSave)

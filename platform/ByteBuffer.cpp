@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/AllocationGuard.h"
+#include "platform/LargePages.h"
 
 namespace brivo {
 
@@ -47,6 +48,9 @@ bool ByteBuffer::AllocateZeroed(std::size_t size) {
 
 bool ByteBuffer::Assign(const std::uint8_t* data, std::size_t size) {
   if (!Allocate(size)) return false;
+  // A copy of a whole large picture (a save's snapshot) should cost little
+  // more than the copy itself.
+  PreferLargePages(data_, size);
   if (size > 0) std::memcpy(data_, data, size);
   return true;
 }

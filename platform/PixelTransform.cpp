@@ -1,6 +1,5 @@
 #include "platform/PixelTransform.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -9,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/LargePages.h"
 #include "platform/PixelValue.h"
 #include "platform/RowBands.h"
 #include "platform/Surface.h"
@@ -214,21 +214,6 @@ void MoveValues(const DibStore& src, const Rect& block, const SourceWalk& walk, 
   }
 }
 
-// A new large picture about to be written whole: large pages, where the
-// system offers them, take its memory in a few faults instead of one per
-// page. Smaller ones mostly come from memory the allocator already holds,
-// touched before, where the advice only costs.
-void PreferLargePages(DibStore& store) {
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  if (store.BitsSize() < (std::size_t{16} << 20)) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(store.Bits());
-  const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t last = (begin + store.BitsSize()) & ~(kLarge - 1);
-  if (last > first) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-}
-
 }  // namespace
 
 Size TurnedSize(Size block, Turn turn) {
@@ -246,7 +231,7 @@ void TurnBlock(const DibStore& src, const Rect& from, Turn turn, DibStore& dst, 
 std::unique_ptr<DibStore> TurnedPicture(const DibStore& src, Turn turn, UserText* error) {
   const Size size = TurnedSize({src.Width(), src.Height()}, turn);
   auto turned = DibStore::CreateSized(src, size.cx, size.cy, error);
-  if (turned) PreferLargePages(*turned);
+  if (turned) PreferLargePages(turned->Bits(), turned->BitsSize());
   if (turned) TurnBlock(src, {0, 0, src.Width(), src.Height()}, turn, *turned, {0, 0});
   return turned;
 }

@@ -103,6 +103,7 @@ TEST_F(RecentFilesMenu, FilesOpenedOrSavedInOneRunAreListedInTheNext) {
     f->SetPrompts(std::move(scripted));
     ASSERT_TRUE(f->Router().Dispatch(ids::ID_FILE_OPEN));
     ASSERT_TRUE(f->Router().Dispatch(ids::ID_FILE_SAVE_AS));
+    f->Document()->Files().WaitForSaves();
     ASSERT_TRUE(QFileInfo::exists(saved));
     // Opening a listed file again moves it up, once.
     f->Document()->Files().OpenPath(a);

@@ -302,6 +302,7 @@ TEST_F(RecoveryApp, KeepsTheUnsavedPictureAndRemovesItOnceSaved) {
   ByteBuffer user;
   ASSERT_TRUE(ReadFileBytes(path, &user, nullptr));
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
+  Doc().Files().WaitForSaves();
   ASSERT_FALSE(Doc().IsModified());
   keeper->Writer()->WaitUntilIdle();
   EXPECT_FALSE(QFileInfo::exists(keeper->Folder().OwnFile()));
@@ -362,6 +363,7 @@ TEST_F(RecoveryApp, OffersWhatAnEndedProcessLeft) {
   // Its own file holds it before the old one went.
   EXPECT_EQ(StoreBytes(*ReadOwn().store), left.pixels);
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
+  Doc().Files().WaitForSaves();
   EXPECT_TRUE(prompts->errors.size() == 1 && prompts->saveNames.empty());
   EXPECT_FALSE(Doc().IsModified());
   QFile saved(QString::fromStdString(left.path));

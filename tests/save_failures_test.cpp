@@ -61,11 +61,14 @@ TEST_F(SaveFailures, AFullDiskKeepsTheOldFileAndThePictureUnsaved) {
   {
     const FileSizeLimit limit(static_cast<rlim_t>(old.size() / 2));
     frame->Router().Dispatch(ids::ID_FILE_SAVE);
+    // The limit holds until the save's thread has written.
+    app.Document()->Files().WaitForSaves();
   }
   ExpectNothingLost(path);
   // Room again: the same Save writes it.
   prompts->errors.clear();
   frame->Router().Dispatch(ids::ID_FILE_SAVE);
+  app.Document()->Files().WaitForSaves();
   EXPECT_TRUE(prompts->errors.empty());
   EXPECT_FALSE(app.Document()->IsModified());
   EXPECT_NE(Content(path), old);
@@ -75,6 +78,7 @@ TEST_F(SaveFailures, AFolderThatIsGoneKeepsThePictureUnsaved) {
   const QString gone = files.filePath(QStringLiteral("gone/picture.bmp"));
   prompts->saveNames = {gone};
   frame->Router().Dispatch(ids::ID_FILE_SAVE_AS);
+  app.Document()->Files().WaitForSaves();
   ExpectNothingLost(gone);
 }
 

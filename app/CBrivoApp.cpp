@@ -27,7 +27,7 @@ CBrivoApp::~CBrivoApp() {
 }
 
 bool CBrivoApp::InitInstance(const QStringList& arguments, bool show) {
-  // The settings key is set for the platform; the program keeps no settings.
+  // The settings key: the program keeps Pen Pressure between runs.
   QCoreApplication::setOrganizationName(QStringLiteral("Quorvel Brivo"));
   language_.Install(QLocale());
   doc_ = std::make_unique<CBrivoDoc>();

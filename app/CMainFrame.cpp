@@ -21,6 +21,7 @@
 #include "platform/UiLanguage.h"
 #include "platform/WindowFit.h"
 #include "res/ResourceIds.h"
+#include "settings/KeptSettings.h"
 #include "settings/ToolRegistry.h"
 
 namespace brivo {
@@ -66,6 +67,7 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
   Commands().On(ids::ID_EDIT_COLORS, [this] {
     if (m_wndPaletteBar) m_wndPaletteBar->EditColors();
   });
+  Commands().On(ids::ID_PEN_PRESSURE, [this] { TogglePenPressure(); });
   // No command runs in the middle of a stroke: it is finished first, so
   // that New, Open, Save, Undo or a tool change find it whole.
   router_.SetBeforeDispatch([this] {
@@ -125,6 +127,11 @@ int CMainFrame::OnCreate() {
                         tools);
   doc_->Files().onRecentChanged = [this] { ShowRecentFiles(); };
   ShowRecentFiles();
+  LoadKeptSettings(settings_);
+  if (QAction* pressure = menus_->ActionFor(ids::ID_PEN_PRESSURE)) {
+    pressure->setCheckable(true);
+    pressure->setChecked(settings_.m_bPenPressure);
+  }
   const QImage commandStrip = Resources::LoadBitmap(ids::IDR_MAINFRAME);
   for (int i = 0; i < 4; ++i) {
     const QImage image =
@@ -217,6 +224,19 @@ void CMainFrame::RelayoutActiveView() {
 
 void CMainFrame::SelectPaletteSlot(int commandId) {
   if (m_wndPaletteBar) m_wndPaletteBar->SelectSlot(commandId);
+}
+
+void CMainFrame::TogglePenPressure() {
+  settings_.m_bPenPressure = !settings_.m_bPenPressure;
+  KeepPenPressure(settings_.m_bPenPressure);
+  // A menu click has turned the check already, the key has not.
+  if (QAction* pressure = menus_->ActionFor(ids::ID_PEN_PRESSURE)) {
+    pressure->setChecked(settings_.m_bPenPressure);
+  }
+}
+
+void CMainFrame::SelectSecondColor(ColorRef color) {
+  if (m_wndPaletteBar) m_wndPaletteBar->SelectSecondColor(color);
 }
 
 void CMainFrame::RecalcLayout() {

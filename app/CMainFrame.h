@@ -89,6 +89,9 @@ class CMainFrame : public QMainWindow,
   DrawingSettings& Settings() override { return settings_; }
   void SelectTool(int toolId) override;
   void SelectPaletteSlot(int commandId) override;
+  void SelectSecondColor(ColorRef color) override;
+  // Pen Pressure on or off, kept for the next run.
+  void TogglePenPressure();
   void RecalcLayout() override;
   void SelectionChanged() override;
   void SetModified(bool modified) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <QTouchEvent>
@@ -22,6 +23,8 @@
 #include "platform/Surface.h"
 #include "platform/TiledSurface.h"
 #include "settings/ZoomLevel.h"
+
+class QTabletEvent;
 
 namespace brivo {
 
@@ -77,8 +80,12 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // The paint steps: first surfaces, clearing, the window composed whole.
   void OnDraw();
 
-  // Pointer protocol (window coordinates).
-  void OnLButtonDown(Point p);
+  // Pointer protocol (window coordinates). A press of either button begins
+  // a gesture; the left one draws with the drawing colour, the right one
+  // with the second colour.
+  void OnLButtonDown(Point p) { OnButtonDown(p, Qt::LeftButton); }
+  // `pressure`, from 0 to 1, for a pen whose pressure sets the size.
+  void OnButtonDown(Point p, Qt::MouseButton button, std::optional<double> pressure = {});
   void OnMouseMove(Point p);
   void OnLButtonUp(Point p);
   // Ends the pending gesture, if any, as its release at the last pointer
@@ -108,6 +115,18 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // The tool whose press began the pending gesture, or the last one: what
   // a commit names its change after. nullptr before the first press.
   const CanvasTool* GestureTool() const { return gesture_; }
+  // The button of the pending (or last) gesture, and the colour it draws
+  // with.
+  Qt::MouseButton GestureButton() const { return gestureButton_; }
+  ColorRef GestureColor() const;
+  // An event's point as the protocol takes it: whole pixels, pulled in
+  // from far beyond any surface.
+  static Point PointerPoint(QPointF p);
+  // The pending gesture's size follows the pen's pressure.
+  bool FollowsPressure() const { return pressure_.has_value(); }
+  // A size of `full` as the pen presses now: from 1 with no pressure to
+  // `full` with the greatest; `full` itself when the size follows none.
+  int PressureSize(int full) const;
   // The frame made another tool current.
   void OnToolSelected();
 
@@ -319,6 +338,13 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   bool viewportEvent(QEvent* event) override;
 
  private:
+  // A pen's event; false when Qt is to make mouse events of it instead.
+  bool OnTabletEvent(const QTabletEvent& event);
+  bool OnTabletViewportEvent(QTabletEvent* tablet);
+  // The pen's eraser end takes the eraser while it is turned to the canvas,
+  // and gives the tool it found back when the pen is turned again.
+  void BorrowEraser();
+  void GiveToolBack();
   friend class CanvasTestAccess;
   bool BuildBlankPicture();
   void RenderWorkFromImage();
@@ -419,6 +445,13 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   SelectionGesture selection_;
   // The pressing tool; it owns the gesture while m_bButtonDown is set.
   const CanvasTool* gesture_ = nullptr;
+  Qt::MouseButton gestureButton_ = Qt::LeftButton;
+  std::optional<double> pressure_;
+  // A gesture the pen began: its events are the pen's, not the mouse's.
+  bool tabletStroke_ = false;
+  // The tools the eraser end found current, while it holds the eraser.
+  int toolBeforeEraser_ = 0;
+  int lastToolBeforeEraser_ = 0;
   QTimer* gestureClock_ = nullptr;
   std::mt19937 random_{std::random_device{}()};
   std::optional<ViewStep> viewStep_;

@@ -5,6 +5,8 @@
 
 namespace brivo {
 
+class CBrivoView;
+
 // The pens and fills the tools draw with, made afresh from the settings for
 // each pointer event so that every event draws with the settings in force.
 struct ToolPens {
@@ -14,8 +16,10 @@ struct ToolPens {
   Pen brush;
   Fill color;
 
-  static ToolPens From(const DrawingSettings& s) {
-    const ColorRef c = s.m_crColor;
+  // In the colour of the pending gesture's button.
+  static ToolPens For(const CBrivoView& view);
+
+  static ToolPens From(const DrawingSettings& s, ColorRef c) {
     const PenStyle outlineStyle =
         s.m_nOutlineStyle == static_cast<int>(PenStyle::Null) ? PenStyle::Null : PenStyle::Solid;
     return {{PenStyle::Solid, s.m_nPencilWidth, c},

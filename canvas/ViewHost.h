@@ -15,6 +15,8 @@ class ViewHost {
   virtual void SelectTool(int toolId) = 0;
   // The palette bar's colour command 1000 + slot (the colour picker's way in).
   virtual void SelectPaletteSlot(int commandId) = 0;
+  // The colour picker's right click: `color` becomes the second colour.
+  virtual void SelectSecondColor(ColorRef color) = 0;
   virtual void RecalcLayout() = 0;
   // The selection changed: its size, and what the commands on it may do.
   virtual void SelectionChanged() = 0;

@@ -25,20 +25,26 @@ Point Reachable(Point p) {
 }
 
 Point EventPoint(const QMouseEvent* event) {
-  const QPointF p = event->position();
-  return {Reachable(p.x()), Reachable(p.y())};
+  return CBrivoView::PointerPoint(event->position());
 }
 
 }  // namespace
 
-void CBrivoView::OnLButtonDown(Point p) {
+Point CBrivoView::PointerPoint(QPointF p) {
+  return {Reachable(p.x()), Reachable(p.y())};
+}
+
+void CBrivoView::OnButtonDown(Point p, Qt::MouseButton button, std::optional<double> pressure) {
   if (!m_bmpWork) return;
+  const CanvasTool* tool = CurrentTool();
+  if (button != Qt::LeftButton && (!tool || !tool->TakesRightButton())) return;
   p = Reachable(p);
   // A new press means the button was lifted since the last one.
   if (SelectionGestureActive()) EndSelectionGesture();
   m_bButtonDown = true;
+  gestureButton_ = button;
+  pressure_ = pressure;
   m_ptLast = p;
-  const CanvasTool* tool = CurrentTool();
   // Only the selection tool's press on a floating image drags it; any other
   // press puts it down first.
   if (paste_ && !(tool && tool->OwnsSelection() && m_pTracker &&
@@ -71,6 +77,10 @@ void CBrivoView::OnLButtonUp(Point p) {
   if (!gesture_ || gesture_->Release(*this, p)) Commit();
   // The common ending: the edit of the gesture is recorded.
   CloseEdit();
+}
+
+ColorRef CBrivoView::GestureColor() const {
+  return gestureButton_ == Qt::RightButton ? Settings().m_crSecondColor : Settings().m_crColor;
 }
 
 void CBrivoView::EndPendingGesture() {
@@ -145,11 +155,15 @@ void CBrivoView::InvertIntoWindow(const std::function<void(DrawContext&)>& draw)
 
 void CBrivoView::mousePressEvent(QMouseEvent* event) {
   if (PanPress(event->button(), EventPoint(event))) return;
-  const bool left = event->button() == Qt::LeftButton;
+  const Qt::MouseButton button = event->button();
   // A press while a gesture is pending means its release went elsewhere,
   // unless another button joins the one still held: that press does nothing.
-  if (m_bButtonDown && (left || !(event->buttons() & Qt::LeftButton))) EndPendingGesture();
-  if (left) RefusingWhenOutOfMemory([&] { OnLButtonDown(EventPoint(event)); });
+  if (m_bButtonDown && (button == gestureButton_ || !(event->buttons() & gestureButton_))) {
+    EndPendingGesture();
+  }
+  if (!m_bButtonDown && (button == Qt::LeftButton || button == Qt::RightButton)) {
+    RefusingWhenOutOfMemory([&] { OnButtonDown(EventPoint(event), button); });
+  }
 }
 
 // The second press of a quick double tap arrives as a double click; it
@@ -161,7 +175,7 @@ void CBrivoView::mouseDoubleClickEvent(QMouseEvent* event) {
 void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
   if (PanMove(EventPoint(event))) return;
   // A move without the button: its release never came.
-  if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) {
+  if (m_bButtonDown && !(event->buttons() & gestureButton_)) {
     EndPendingGesture();
     return;
   }
@@ -170,8 +184,8 @@ void CBrivoView::mouseMoveEvent(QMouseEvent* event) {
 
 void CBrivoView::mouseReleaseEvent(QMouseEvent* event) {
   if (PanRelease(event->buttons())) return;
-  if (event->button() != Qt::LeftButton) {
-    if (m_bButtonDown && !(event->buttons() & Qt::LeftButton)) EndPendingGesture();
+  if (!m_bButtonDown || event->button() != gestureButton_) {
+    if (m_bButtonDown && !(event->buttons() & gestureButton_)) EndPendingGesture();
     return;
   }
   const Point p = EventPoint(event);

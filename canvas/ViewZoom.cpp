@@ -2,6 +2,7 @@
 // around a point, and panning with the middle button or Space held.
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTabletEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
@@ -144,6 +145,10 @@ bool CBrivoView::viewportEvent(QEvent* event) {
     case QEvent::TouchCancel:
       OnTouch(static_cast<QTouchEvent*>(event));
       return true;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+      return OnTabletViewportEvent(static_cast<QTabletEvent*>(event));
     default:
       return QAbstractScrollArea::viewportEvent(event);
   }

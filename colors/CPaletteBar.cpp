@@ -60,16 +60,16 @@ bool CPaletteBar::Create(int templateId) {
         SelectSlot(id);
         EditColors();
       };
+      b->onRightClicked = [this](int id) { SelectSecondColor(PaletteColors[id - ID_COLOR_FIRST]); };
     } else if (c.id == IDC_CURRENT_COLOR) {
       name = QCoreApplication::translate("brivo::Colors", "Current Color");
+    } else if (c.id == IDC_BACK_SWATCH) {
+      name = QCoreApplication::translate("brivo::Colors", "Second colour");
+      // It only shows the colour; the keyboard passes it by.
+      b->setFocusPolicy(Qt::NoFocus);
     }
-    // The grey square offers nothing, so it names nothing either, and the
-    // keyboard passes it by.
-    if (c.id == IDC_BACK_SWATCH) b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(name);
-    b->setAccessibleName(c.id == IDC_BACK_SWATCH
-                             ? QCoreApplication::translate("brivo::Colors", "Grey square")
-                             : name);
+    b->setAccessibleName(name);
     buttons_[c.id] = b;
     return b;
   });
@@ -98,7 +98,7 @@ void CPaletteBar::OnDrawItem(int id, DrawContext& dc, const Rect& item) {
   if (id == IDC_CURRENT_COLOR) {
     fill = Fill::SolidColor(PaletteColors[m_nSelectedSlot]);
   } else if (id == IDC_BACK_SWATCH) {
-    fill = Fill::StockLightGrey();
+    fill = Fill::SolidColor(settings_->m_crSecondColor);
   } else if (id >= ID_COLOR_FIRST && id <= ID_COLOR_CUSTOM) {
     fill = Fill::SolidColor(PaletteColors[id - ID_COLOR_FIRST]);
   } else {
@@ -117,6 +117,15 @@ void CPaletteBar::SelectSlot(int commandId) {
   }
   m_nSelectedSlot = slot;
   settings_->m_crColor = PaletteColors[slot];
+}
+
+void CPaletteBar::SelectSecondColor(ColorRef color) {
+  settings_->m_crSecondColor = color;
+  if (OwnerDrawButton* swatch = Button(IDC_BACK_SWATCH)) {
+    swatch->DrawNow([color](DrawContext& dc, const Rect& client) {
+      FillItem(dc, client, Fill::SolidColor(color));
+    });
+  }
 }
 
 void CPaletteBar::OnLButtonDown(Point) {

@@ -14,7 +14,8 @@ namespace brivo {
 class OwnerDrawButton;
 
 // The palette bar: twenty colour buttons in two rows of ten and, at the
-// left, the indicator of the selected colour with the grey square behind it.
+// left, the indicator of the selected colour with the square of the second
+// colour behind it (a right click on a colour chooses that one).
 // It answers the colour commands 1000 to 1021 itself and hands any other
 // command of its controls to the frame's router. More Color opens on a press
 // on the bar itself, on the indicator's command (a click, Space or Enter), and
@@ -35,6 +36,8 @@ class CPaletteBar : public QWidget, public CommandTarget {
   // Command 1000 + slot: the indicator shows the slot's colour at once and
   // it becomes the drawing colour.
   void SelectSlot(int commandId);
+  // The second colour becomes `color`, shown at once behind the indicator.
+  void SelectSecondColor(ColorRef color);
   // Paints one button: its whole item rectangle in its colour.
   void OnDrawItem(int id, DrawContext& dc, const Rect& item);
   // A press on the bar's own surface: EditColors.

@@ -16,13 +16,23 @@ void OwnerDrawButton::OnPaint(DrawContext& dc, const Rect& client) {
 }
 
 void OwnerDrawButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && onRightClicked) {
+    rightPressed_ = true;
+    return;
+  }
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   pressed_ = true;
 }
 
 void OwnerDrawButton::mouseReleaseEvent(QMouseEvent* event) {
+  const bool over = rect().contains(event->position().toPoint());
+  if (event->button() == Qt::RightButton && rightPressed_) {
+    rightPressed_ = false;
+    if (over && onRightClicked) onRightClicked(id_);
+    return;
+  }
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  const bool click = pressed_ && rect().contains(event->position().toPoint());
+  const bool click = pressed_ && over;
   pressed_ = false;
   if (click && onClicked) onClicked(id_);
 }

@@ -9,7 +9,8 @@ namespace brivo {
 // A push button whose owner paints it: every redraw asks `onDrawItem` to
 // paint the client rectangle, a click (press and release over the button,
 // or Space or Enter while it has focus) reports its control id to
-// `onClicked`, and a double-click to `onDoubleClicked`.
+// `onClicked`, a double-click to `onDoubleClicked`, and a click of the right
+// button to `onRightClicked`.
 class OwnerDrawButton : public SurfaceWidget {
  public:
   OwnerDrawButton(int id, QWidget* parent = nullptr);
@@ -18,6 +19,7 @@ class OwnerDrawButton : public SurfaceWidget {
   std::function<void(int id, DrawContext& dc, const Rect& item)> onDrawItem;
   std::function<void(int id)> onClicked;
   std::function<void(int id)> onDoubleClicked;
+  std::function<void(int id)> onRightClicked;
 
  protected:
   void OnPaint(DrawContext& dc, const Rect& client) override;
@@ -29,6 +31,7 @@ class OwnerDrawButton : public SurfaceWidget {
  private:
   int id_;
   bool pressed_ = false;
+  bool rightPressed_ = false;
 };
 
 }  // namespace brivo

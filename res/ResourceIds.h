@@ -21,6 +21,7 @@ constexpr int ID_EDIT_SELECT_ALL = 57642;
 constexpr int ID_EDIT_CROP = 32808;  // Crop to Selection
 constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_EDIT_COLORS = 32786;  // More Color from the menu
+constexpr int ID_PEN_PRESSURE = 32787;
 constexpr int ID_APP_ABOUT = 57664;
 // The Image menu.
 constexpr int ID_IMAGE_FLIP_HORIZONTAL = 32800;

@@ -124,6 +124,10 @@
         <translation>Edit &amp;Colors...&#x9;Ctrl+E</translation>
     </message>
     <message>
+        <source>笔压(&amp;P)&#x9;Ctrl+Shift+P</source>
+        <translation>&amp;Pen Pressure&#x9;Ctrl+Shift+P</translation>
+    </message>
+    <message>
         <source>帮助(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>

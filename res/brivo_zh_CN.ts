@@ -137,8 +137,8 @@
         <translation>当前颜色</translation>
     </message>
     <message>
-        <source>Grey square</source>
-        <translation>灰色方块</translation>
+        <source>Second colour</source>
+        <translation>第二颜色</translation>
     </message>
     <message>
         <source>Black</source>

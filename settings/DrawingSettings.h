@@ -17,6 +17,10 @@ constexpr int kAirbrushSizes[3] = {9, 16, 24};
 // main frame and read afresh by every canvas event.
 struct DrawingSettings {
   ColorRef m_crColor = kBlack;
+  // What the right button draws with.
+  ColorRef m_crSecondColor = kWhite;
+  // A pen's pressure sets the brush's and the airbrush's size.
+  bool m_bPenPressure = false;
   int m_hOptionsBitmap = 0;  // resource id of the options picture shown; 0 for none
   int m_nTool = 0;
   int m_nLastTool = 0;

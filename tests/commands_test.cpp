@@ -200,11 +200,13 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[3].items[3].id, ids::ID_VIEW_ZOOM_ACTUAL);
   EXPECT_TRUE(menus[3].items[4].separator);
   EXPECT_EQ(menus[3].items[5].id, ids::ID_VIEW_GRID);
-  ASSERT_EQ(menus[4].items.size(), 2u);
+  ASSERT_EQ(menus[4].items.size(), 3u);
   EXPECT_EQ(menus[4].items[0].caption, QString::fromUtf8("属性(&A)..."));
   EXPECT_EQ(menus[4].items[0].id, 32785);
   EXPECT_EQ(menus[4].items[1].caption, QString::fromUtf8("编辑颜色(&C)...\tCtrl+E"));
   EXPECT_EQ(menus[4].items[1].id, ids::ID_EDIT_COLORS);
+  EXPECT_EQ(menus[4].items[2].caption, QString::fromUtf8("笔压(&P)\tCtrl+Shift+P"));
+  EXPECT_EQ(menus[4].items[2].id, ids::ID_PEN_PRESSURE);
   EXPECT_EQ(menus[5].items[0].caption, QString::fromUtf8("&Brivo..."));
   EXPECT_EQ(menus[5].items[0].id, 57664);
 
@@ -246,7 +248,9 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"Num+-", false, ids::ID_VIEW_ZOOM_OUT},
                   {"0", false, ids::ID_VIEW_ZOOM_FIT},
                   {"1", false, ids::ID_VIEW_ZOOM_ACTUAL},
-                  {"G", false, ids::ID_VIEW_GRID}};
+                  {"G", false, ids::ID_VIEW_GRID},
+
+                  {"P", true, ids::ID_PEN_PRESSURE}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_EQ(accel[i].control, expected[i].control) << i;

@@ -76,8 +76,8 @@ const Ending kEndings[] = {
      }},
     {"press_of_another_button",
      [](GestureEndings& t) {
-       static_cast<EachEnding&>(t).Send(QEvent::MouseButtonPress, {90, 90}, Qt::RightButton,
-                                        Qt::RightButton);
+       static_cast<EachEnding&>(t).Send(QEvent::MouseButtonPress, {90, 90}, Qt::MiddleButton,
+                                        Qt::MiddleButton);
      }},
     {"a_modal_dialog",
      [](GestureEndings& t) {
@@ -123,11 +123,12 @@ TEST_P(EachEnding, CommitsTheStrokeAndNothingContinuesIt) {
   EXPECT_FALSE(ink.IsEmpty()) << "the stroke is in the picture";
   EXPECT_FALSE(WindowAgainstPicture()) << "and the window shows the picture, no preview left";
 
-  // A drag with another button, then a left-button move: neither draws.
+  // A drag with a button that draws nothing, then a left-button move:
+  // neither draws.
   const auto picture = Copy(*view->WorkSurface());
-  Send(QEvent::MouseButtonPress, {100, 20}, Qt::RightButton, Qt::RightButton);
-  Send(QEvent::MouseMove, {130, 120}, Qt::NoButton, Qt::RightButton);
-  Send(QEvent::MouseButtonRelease, {130, 120}, Qt::RightButton, Qt::NoButton);
+  Send(QEvent::MouseButtonPress, {100, 20}, Qt::MiddleButton, Qt::MiddleButton);
+  Send(QEvent::MouseMove, {130, 120}, Qt::NoButton, Qt::MiddleButton);
+  Send(QEvent::MouseButtonRelease, {130, 120}, Qt::MiddleButton, Qt::NoButton);
   Send(QEvent::MouseMove, {140, 130}, Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(PictureInk(kBase), ink);
   EXPECT_FALSE(FirstDifference(*view->WorkSurface(), *picture, Zoomed()));

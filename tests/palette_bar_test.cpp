@@ -122,9 +122,10 @@ TEST_F(PaletteBar, EveryPixelOfEachSquareIsItsColourOnTheScreen) {
   }
   OwnerDrawButton& indicator = Button(IDC_CURRENT_COLOR);
   EXPECT_TRUE(allOf(&indicator, indicator.ClientRect(), PaletteColors[8], QRect()));
-  // The grey square lies behind the indicator.
+  // The square of the second colour, white at first, lies behind the
+  // indicator.
   OwnerDrawButton& grey = Button(IDC_BACK_SWATCH);
-  EXPECT_TRUE(allOf(&grey, grey.ClientRect(), kLightGrey, indicator.geometry()));
+  EXPECT_TRUE(allOf(&grey, grey.ClientRect(), kWhite, indicator.geometry()));
   EXPECT_TRUE(indicator.geometry().intersects(grey.geometry()));
 }
 

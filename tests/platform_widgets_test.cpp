@@ -159,6 +159,18 @@ TEST(OwnerDrawButton, ItsOwnerPaintsTheItemAndAClickEndsOverTheButton) {
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(clicks, (std::vector<int>{1012}));
   EXPECT_EQ(doubleClicks, (std::vector<int>{1012}));
+
+  // The right button clicks on its own, as the left one does, once asked.
+  std::vector<int> rightClicks;
+  b.onRightClicked = [&](int id) { rightClicks.push_back(id); };
+  clicks.clear();
+  QTest::mouseClick(&b, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mousePress(&b, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(&b, Qt::RightButton, {}, QPoint(30, 5));
+  QTest::mouseRelease(&b, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(&b, Qt::MiddleButton, {}, QPoint(5, 5));
+  EXPECT_EQ(rightClicks, (std::vector<int>{1012}));
+  EXPECT_TRUE(clicks.empty());
 }
 
 TEST(WindowFit, TheWantedSizeWhereItFitsElseTheRoomWithTheFrameKeptInside) {

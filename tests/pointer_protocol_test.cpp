@@ -130,9 +130,10 @@ TEST_F(PointerProtocol, TheSecondTapOfADoubleTapDrawsToo) {
   EXPECT_EQ(view->ImageSurface()->PixelAt(12, 10), kBlack);
 }
 
-TEST_F(PointerProtocol, OnlyTheLeftButtonDraws) {
+// The right button draws too, in the second colour (second_colour_test).
+TEST_F(PointerProtocol, ButtonsOtherThanLeftAndRightDrawNothing) {
   frame->SelectTool(ID_TOOL_PENCIL);
-  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+  for (Qt::MouseButton button : {Qt::MiddleButton, Qt::BackButton}) {
     Press(10, 10, button);
     EXPECT_FALSE(view->m_bButtonDown);
     Release(10, 10, button);

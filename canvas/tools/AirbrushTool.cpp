@@ -23,8 +23,8 @@ void AirbrushTool::Tick(CBrivoView& view) const {
 }
 
 void AirbrushTool::Spray(CBrivoView& view) const {
-  const int diameter = AirbrushDiameter(view.Settings().m_nAirbrushSize);
-  const ColorRef c = view.Settings().m_crColor;
+  const int diameter = view.PressureSize(AirbrushDiameter(view.Settings().m_nAirbrushSize));
+  const ColorRef c = view.GestureColor();
   const PictureGrid grid(view.Zoom());
   const int zoom = grid.Zoom();
   const Point centre{grid.Cell(view.m_ptStart.x), grid.Cell(view.m_ptStart.y)};

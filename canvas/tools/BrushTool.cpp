@@ -12,7 +12,7 @@ void BrushTool::Move(CBrivoView& view, Point p) const {
 
 bool BrushTool::Release(CBrivoView& view, Point) const {
   // A one-pixel diagonal step leaves a dot of the pen's width.
-  const Pen pen = ToolPens::From(view.Settings()).brush;
+  const Pen pen = ToolPens::For(view).brush;
   const PictureGrid grid(view.Zoom());
   DrawContext work = view.WorkContext();
   work.SelectPen(pen);

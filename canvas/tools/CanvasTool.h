@@ -46,6 +46,8 @@ class CanvasTool {
   // nor the frame.
   virtual void Cancel(CBrivoView& view) const;
 
+  // A press of the right button begins a gesture, in the second colour.
+  virtual bool TakesRightButton() const { return true; }
   // A press of this tool keeps the selection; any other tool's drops it.
   virtual bool OwnsSelection() const { return false; }
   // A tool without capture takes no release from outside the canvas.

@@ -28,7 +28,7 @@ void ClosedShapeTool::Scrolled(CBrivoView& view, Point d) const {
 
 void ClosedShapeTool::SelectTools(CBrivoView& view, DrawContext& dc) const {
   const DrawingSettings& s = view.Settings();
-  const ToolPens pens = ToolPens::From(s);
+  const ToolPens pens = ToolPens::For(view);
   dc.SelectPen(pens.outline);
   dc.SelectFill(FillForMode(s.*Descriptor().fillField, pens));
 }

@@ -13,7 +13,7 @@ void FillTool::Press(CBrivoView& view, Point p) const {
   if (view.WorkBounds().Contains(q)) {
     const PictureGrid grid(view.Zoom());
     const Rect area =
-        FloodFill(*view.Image(), {grid.Cell(q.x), grid.Cell(q.y)}, view.Settings().m_crColor,
+        FloodFill(*view.Image(), {grid.Cell(q.x), grid.Cell(q.y)}, view.GestureColor(),
                   [&view](const Rect& span) { view.KeepForUndo(span); });
     if (!area.IsEmpty()) {
       changed = true;

@@ -10,7 +10,7 @@ void FreehandTool::Press(CBrivoView& view, Point p) const {
 }
 
 void FreehandTool::DrawSegment(CBrivoView& view, Point p) const {
-  const Pen pen = StrokePen(ToolPens::From(view.Settings()));
+  const Pen pen = StrokePen(ToolPens::For(view));
   const PictureGrid grid(view.Zoom());
   const Point q = p + view.m_ptScroll;
   DrawContext work = view.WorkContext();

@@ -21,7 +21,7 @@ void LineTool::Scrolled(CBrivoView& view, Point d) const {
 // The preview stands where the final line will: its ends on the picture
 // grid, shifted back into window coordinates.
 void LineTool::DrawPreview(CBrivoView& view, DrawContext& window) const {
-  const Pen pen = ToolPens::From(view.Settings()).line;
+  const Pen pen = ToolPens::For(view).line;
   const PictureGrid grid(view.Zoom());
   const Point scroll = view.m_ptScroll;
   window.SelectPen(pen);
@@ -31,7 +31,7 @@ void LineTool::DrawPreview(CBrivoView& view, DrawContext& window) const {
 
 bool LineTool::Release(CBrivoView& view, Point) const {
   // The line ends where the last move left it, not at the release point.
-  const Pen pen = ToolPens::From(view.Settings()).line;
+  const Pen pen = ToolPens::For(view).line;
   const PictureGrid grid(view.Zoom());
   DrawContext work = view.WorkContext();
   work.SelectFill(Fill::Hollow());

@@ -10,6 +10,7 @@ class MagnifierTool : public CanvasTool {
  public:
   constexpr MagnifierTool() : CanvasTool(ID_TOOL_ZOOM) {}
   void Press(CBrivoView& view, Point p) const override;
+  bool TakesRightButton() const override { return false; }
 };
 
 }  // namespace brivo

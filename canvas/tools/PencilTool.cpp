@@ -21,7 +21,7 @@ bool PencilTool::Release(CBrivoView& view, Point p) const {
   const int py = grid.Cell(view.m_ptStart.y);
   if (px >= 0 && py >= 0 && px < view.m_sizePicture.cx && py < view.m_sizePicture.cy) {
     view.KeepForUndo(Rect::FromSize(px, py, 1, 1));
-    view.Image()->PaintPixelAt(px, py, view.Settings().m_crColor);
+    view.Image()->PaintPixelAt(px, py, view.GestureColor());
     view.ShowModified();
     view.RenderWorkFromImage(Rect::FromSize(px, py, 1, 1));
   }

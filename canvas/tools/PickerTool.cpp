@@ -12,7 +12,9 @@ bool PickerTool::Release(CBrivoView& view, Point p) const {
   // there is no picture colour to take: colour and palette stay.
   if (view.WorkBounds().Contains(q)) {
     const ColorRef c = view.WorkContext().GetPixel(q);
-    if (c != kInvalidColor) {
+    if (c != kInvalidColor && view.GestureButton() == Qt::RightButton) {
+      view.Host()->SelectSecondColor(c);
+    } else if (c != kInvalidColor) {
       s.m_crColor = c;
       int command = ID_COLOR_CUSTOM;
       for (int slot = 0; slot < kFixedSlotCount; ++slot) {

@@ -5,7 +5,8 @@
 namespace brivo {
 
 // The colour picker: the release takes the picture's colour under the
-// pointer into the palette and hands back the last drawing tool. It holds
+// pointer into the palette (the right button's into the second colour) and
+// hands back the last drawing tool. It holds
 // no capture, and a press whose release it never saw is dropped: a
 // command, a tool change or a release elsewhere picks nothing.
 class PickerTool : public CanvasTool {

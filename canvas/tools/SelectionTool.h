@@ -21,6 +21,8 @@ class SelectionTool : public CanvasTool {
   void End(CBrivoView& view) const override;
   void Cancel(CBrivoView& view) const override;
   bool OwnsSelection() const override { return true; }
+  // A selection has no second colour.
+  bool TakesRightButton() const override { return false; }
 
  private:
   static void EndRubberBand(CBrivoView& view, Point p);

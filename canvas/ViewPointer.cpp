@@ -37,7 +37,11 @@ Point CBrivoView::PointerPoint(QPointF p) {
 void CBrivoView::OnButtonDown(Point p, Qt::MouseButton button, std::optional<double> pressure) {
   if (!m_bmpWork) return;
   const CanvasTool* tool = CurrentTool();
-  if (button != Qt::LeftButton && (!tool || !tool->TakesRightButton())) return;
+  // Only the left and the right button draw.
+  if (button != Qt::LeftButton &&
+      (button != Qt::RightButton || !tool || !tool->TakesRightButton())) {
+    return;
+  }
   p = Reachable(p);
   // A new press means the button was lifted since the last one.
   if (SelectionGestureActive()) EndSelectionGesture();
@@ -161,9 +165,7 @@ void CBrivoView::mousePressEvent(QMouseEvent* event) {
   if (m_bButtonDown && (button == gestureButton_ || !(event->buttons() & gestureButton_))) {
     EndPendingGesture();
   }
-  if (!m_bButtonDown && (button == Qt::LeftButton || button == Qt::RightButton)) {
-    RefusingWhenOutOfMemory([&] { OnButtonDown(EventPoint(event), button); });
-  }
+  if (!m_bButtonDown) RefusingWhenOutOfMemory([&] { OnButtonDown(EventPoint(event), button); });
 }
 
 // The second press of a quick double tap arrives as a double click; it

@@ -139,6 +139,29 @@ TEST_F(Pen, APenWithoutPressureOrAMouseKeepsTheOneWidth) {
   EXPECT_EQ(InkHeight(40), Settings().m_nBrushSize);
 }
 
+// The pen's side button is the right one: the second colour; another
+// draws nothing.
+TEST_F(Pen, ThePensRightButtonDrawsTheSecondColour) {
+  frame->SelectTool(ID_TOOL_BRUSH);
+  Settings().m_bPenPressure = true;
+  Settings().m_crSecondColor = kWhite;
+  const std::size_t edits = view->GetPicture().Edits().Count();
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    EXPECT_TRUE(Send(pen.get(), QEvent::TabletPress, {20, 60}, 1, button));
+    EXPECT_TRUE(Send(pen.get(), QEvent::TabletMove, {60, 60}, 1, button));
+    EXPECT_TRUE(Send(pen.get(), QEvent::TabletRelease, {60, 60}, 0, button));
+  }
+  EXPECT_FALSE(view->m_bButtonDown);
+  const Rect ink = PictureInk(kBase);
+  EXPECT_FALSE(ink.IsEmpty());
+  for (int y = ink.top; y < ink.bottom; ++y)
+    for (int x = ink.left; x < ink.right; ++x) {
+      const ColorRef c = view->ImageSurface()->PixelAt(x, y);
+      ASSERT_TRUE(c == kBase || c == kWhite) << x << "," << y;
+    }
+  EXPECT_EQ(view->GetPicture().Edits().Count(), edits + 1) << "the side button's stroke alone";
+}
+
 TEST_F(Pen, WithPenPressureTheAirbrushSpraysFromOnePixelToItsSize) {
   frame->SelectTool(ID_TOOL_AIRBRUSH);
   Settings().m_nAirbrushSize = 24;

@@ -211,6 +211,16 @@ TEST_F(Pen, TheEraserEndErasesWithTheEraserSizeAndTheToolComesBack) {
   view->OnEditUndo();
   EXPECT_EQ(PictureBytes(), before);
 
+  // Pressed at once, without hovering first: it erases all the same.
+  frame->SelectTool(ID_TOOL_PENCIL);
+  EXPECT_TRUE(Send(eraser.get(), QEvent::TabletPress, {100, 80}, 1));
+  EXPECT_TRUE(Send(eraser.get(), QEvent::TabletMove, {101, 80}, 1));
+  EXPECT_TRUE(Send(eraser.get(), QEvent::TabletRelease, {101, 80}, 0));
+  EXPECT_EQ(PictureInk(kBase), (Rect{101, 80, 117, 96}));
+  EXPECT_EQ(view->ImageSurface()->PixelAt(101, 80), kWhite);
+  Hover(pen.get(), {30, 30});
+  EXPECT_EQ(Settings().m_nTool, ID_TOOL_PENCIL);
+
   // A tool chosen while the eraser end is down stays when the pen turns.
   Hover(eraser.get(), {30, 30});
   frame->SelectTool(ID_TOOL_LINE);

@@ -2,7 +2,8 @@
 # The palette under a real pointer: starts brivo in Xvfb, clicks a colour
 # square with xdotool and draws with it, then opens More Color by a press on
 # the palette bar beside the squares, taps the spectrum's red corner, confirms
-# with the Enter key and draws with the mixed colour.
+# with the Enter key and draws with the mixed colour; a right click on a
+# square then gives the right button its colour.
 #
 # Usage: real_palette_xvfb.sh [BRIVO_BINARY] [SCREENSHOT_DIR]
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or Python's
@@ -41,11 +42,13 @@ PY
 
 wait_for_canvas start
 
-# A stroke of the brush (current at start-up) from (ax, y) to (bx, y).
+# A stroke of the brush (current at start-up) from (ax, y) to (bx, y), with
+# the left button or the one given fourth.
 stroke() {
-  xdotool mousemove $(at "$1" "$3") mousedown 1
+  local button="${4:-1}"
+  xdotool mousemove $(at "$1" "$3") mousedown "$button"
   for x in $(seq "$1" 4 "$2"); do xdotool mousemove $(at "$x" "$3"); done
-  xdotool mouseup 1
+  xdotool mouseup "$button"
 }
 
 colour_at() {
@@ -100,4 +103,19 @@ got="$(colour_at "$work/after_more_color.png" $(at 60 60))"
 [ "$got" = "255,0,0" ] || fail "the stroke after More Color is $got"
 got="$(colour_at "$work/after_more_color.png" $(at 60 30))"
 [ "$got" = "21,170,234" ] || fail "the first stroke changed to $got"
-echo "a colour square and More Color chose the brush's colour under the real pointer"
+
+# 3. A right click on the green square makes it the second colour, which a
+# right-button stroke draws with; the left button still draws red.
+read -r yx yy _ <<<"$(find_on_screen "$work/start.png" 0,255,0)" || fail "no green square"
+xdotool mousemove "$yx" "$yy" click 3
+sleep 0.3
+stroke 20 100 90 3
+sleep 0.3
+stroke 20 100 120
+sleep 0.3
+shot after_right
+got="$(colour_at "$work/after_right.png" $(at 60 90))"
+[ "$got" = "0,255,0" ] || fail "the right-button stroke is $got"
+got="$(colour_at "$work/after_right.png" $(at 60 120))"
+[ "$got" = "255,0,0" ] || fail "the left-button stroke after the right click is $got"
+echo "a colour square, More Color and a right click chose the brush's colours under the real pointer"

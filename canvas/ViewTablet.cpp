@@ -39,6 +39,8 @@ bool CBrivoView::OnTabletViewportEvent(QTabletEvent* tablet) {
 }
 
 bool CBrivoView::OnTabletEvent(const QTabletEvent& event) {
+  // A frame going away is told nothing, not even a tool change.
+  if (hostDetached_) return false;
   const Point p = PointerPoint(event.position());
   // Something else ended the pen's gesture (a command, a tool change).
   if (tabletStroke_ && !m_bButtonDown) tabletStroke_ = false;

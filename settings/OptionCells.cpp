@@ -1,9 +1,9 @@
-#include "settings/ZoomLevel.h"
 #include "settings/OptionCells.h"
 
 #include <array>
 
 #include "settings/ToolRegistry.h"
+#include "settings/ZoomLevel.h"
 
 namespace brivo {
 namespace {

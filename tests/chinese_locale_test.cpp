@@ -34,7 +34,7 @@ namespace {
 const std::set<QString> kKeptWords = {"Brivo", "Quorvel", "BMP", "bmp",     "RGB", "JPEG", "PNG",
                                       "GiB",   "Ctrl",    "www", "example", "com", "GIF",  "WebP",
                                       "TIFF",  "png",     "jpg", "jpeg",    "gif", "webp", "tif",
-                                      "Shift", "tiff",    "JPG", "WEBP",    "TIF",     "Del"};
+                                      "Shift", "tiff",    "JPG", "WEBP",    "TIF", "Del"};
 
 // The runs of two or more Latin letters in `text` that are not kept words.
 // A mnemonic letter, "(&F)", is a run of one.

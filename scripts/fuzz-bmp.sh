@@ -27,7 +27,9 @@ binary="$out/bmp_parse_fuzz"
   "$root/files/BmpFormat.cpp" \
   "$root/files/RleDecoder.cpp" \
   "$root/platform/BitmapInfo.cpp" \
+  "$root/platform/AllocationGuard.cpp" \
   "$root/platform/ByteBuffer.cpp" \
+  "$root/platform/LargePages.cpp" \
   "$root/platform/UserText.cpp" \
   -o "$binary"
 

@@ -22,12 +22,18 @@ bool ImageOnClipboard() {
 }
 
 // `store` grown to w by h, white beyond its old pixels, which keep their
-// exact bits.
-std::unique_ptr<DibStore> Enlarged(const DibStore& store, int w, int h, UserText* error) {
-  auto grown = DibStore::CreateSized(store, w, h, error);
-  if (!grown) return nullptr;
-  FillBlock(*grown, {0, 0, w, h}, kWhite);
-  PutBlock(store, *grown, {0, 0});
+// exact bits; null, and why, when it cannot be.
+std::unique_ptr<DibStore> Enlarged(const DibStore& store, int w, int h, QString* why) {
+  UserText reason;
+  auto grown = DibStore::CreateSized(store, w, h, &reason);
+  if (!grown) {
+    *why = ShownText(reason);
+    return nullptr;
+  }
+  if (!PadWithWhite(*grown, store)) {
+    *why = CBrivoView::NoMemoryFor(w, h);
+    return nullptr;
+  }
   return grown;
 }
 
@@ -179,9 +185,8 @@ void ClipboardCommands::OnPaste() {
     const int width = std::max(image.width(), store->Width());
     const int height = std::max(image.height(), store->Height());
     if (view_.Host()->Prompts().AskEnlargePicture(view_.window(), image.width(), image.height())) {
-      UserText reason;
-      auto enlarged = Enlarged(*store, width, height, &reason);
-      QString why = enlarged ? QString() : ShownText(reason);
+      QString why;
+      auto enlarged = Enlarged(*store, width, height, &why);
       if (!enlarged ||
           !view_.ReplacePicture(std::move(enlarged),
                                 QCoreApplication::translate("brivo::Edits", "Enlarge"), &why)) {

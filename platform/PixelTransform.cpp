@@ -242,6 +242,52 @@ std::unique_ptr<DibStore> CopyOfBlock(const DibStore& src, const Rect& from, Use
   return copy;
 }
 
+namespace {
+
+// Copies the first `bits` bits of a row; the rest of the last byte touched
+// keeps what `to` held. BMP rows keep the leftmost pixel in the high bits.
+void CopyLeadingBits(std::uint8_t* to, const std::uint8_t* from, std::int64_t bits) {
+  const auto whole = static_cast<std::size_t>(bits / 8);
+  std::memcpy(to, from, whole);
+  const int rest = static_cast<int>(bits % 8);
+  if (rest == 0) return;
+  const auto keep = static_cast<std::uint8_t>(0xffu << (8 - rest));
+  to[whole] = static_cast<std::uint8_t>((from[whole] & keep) | (to[whole] & ~keep));
+}
+
+// Every pixel of `store` white, in its own depth: the nearest table entry
+// for an indexed picture.
+bool FillWhite(DibStore& store) {
+  auto white = Surface::Create(store.Width(), 1);
+  if (!white) return false;
+  std::fill_n(white->Row(0), store.Width(), ToPixel(kWhite));
+  store.TakeFrom(*white, {0, 0}, {0, 0, store.Width(), 1});
+  // Rows are whole bytes and every row encodes white alike.
+  const auto stride = static_cast<std::size_t>(store.Stride());
+  const std::uint8_t* first = store.RowBits(0);
+  for (int y = 1; y < store.Height(); ++y) std::memcpy(store.RowBits(y), first, stride);
+  return true;
+}
+
+// The old picture's top-left part into the new one, byte for byte, so that
+// every kept pixel keeps its exact bits. Both are of one depth and table.
+void CopyTopLeft(DibStore& to, const DibStore& from) {
+  const int bits = from.Header().biBitCount;
+  const int width = std::min(to.Width(), from.Width());
+  const int height = std::min(to.Height(), from.Height());
+  for (int y = 0; y < height; ++y) {
+    CopyLeadingBits(to.RowBits(y), from.RowBits(y), std::int64_t{width} * bits);
+  }
+}
+
+}  // namespace
+
+bool PadWithWhite(DibStore& to, const DibStore& from) {
+  if (!FillWhite(to)) return false;
+  CopyTopLeft(to, from);
+  return true;
+}
+
 void PutBlock(const DibStore& block, DibStore& dst, Point to) {
   MoveValues(block, {0, 0, block.Width(), block.Height()}, kUpright,
              {block.Width(), block.Height()}, dst, to);

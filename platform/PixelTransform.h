@@ -34,6 +34,11 @@ void FillBlock(DibStore& store, const Rect& area, ColorRef color);
 // top-left at `to`, clipped to `dst`.
 void PutBlock(const DibStore& block, DibStore& dst, Point to);
 
+// `to` (of `from`'s depth and table) made white, then `from`'s top-left part
+// copied into it bit for bit: `from` cropped or padded to `to`'s size. False
+// when the row of white cannot be had.
+bool PadWithWhite(DibStore& to, const DibStore& from);
+
 // Each pixel of block `area` takes the opposite colour: every channel v
 // becomes its full scale minus v (alpha and unused bits kept), so a second
 // inversion restores every byte. On an indexed picture a pixel takes the

@@ -131,8 +131,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void OnToolSelected();
 
   // The text tool's box (canvas/ViewText.cpp), open until it is put down
-  // or dropped. `picture`: where it opens; `sized`: a drag gave it its size.
-  void OpenTextBox(const Rect& picture, bool sized);
+  // or dropped. `picture`: where it opens; `sized`: a drag gave it its size;
+  // `second`: it writes in the second colour on the first (the right button).
+  void OpenTextBox(const Rect& picture, bool sized, bool second);
   CTextBox* TextBox() const { return textBox_; }
   // A box holds text not yet put down.
   bool TextPending() const;

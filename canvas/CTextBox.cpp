@@ -76,8 +76,8 @@ int StepForward(const QString& s, int pos) {
 
 }  // namespace
 
-CTextBox::CTextBox(CBrivoView& view, const Rect& box, bool sized)
-    : QWidget(view.viewport()), view_(view), box_(box), sized_(sized) {
+CTextBox::CTextBox(CBrivoView& view, const Rect& box, bool sized, bool second)
+    : QWidget(view.viewport()), view_(view), box_(box), sized_(sized), second_(second) {
   setObjectName(QStringLiteral("TextBox"));
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -110,8 +110,13 @@ QRect CTextBox::BoxInWindow() const {
           box_.Height() * z};
 }
 
+QRect CTextBox::ShownInWindow() const {
+  const QRect box = BoxInWindow();
+  return {box.topLeft(), QSize(shownWidth_ * Zoom(), box.height())};
+}
+
 QRect CTextBox::FrameRect() const {
-  const QRect inWindow = BoxInWindow();
+  const QRect inWindow = ShownInWindow();
   return {0, 0, inWindow.width() + 2 * kFrame, inWindow.height() + 2 * kFrame};
 }
 
@@ -121,7 +126,7 @@ QPoint CTextBox::ToBox(QPoint widget) const {
 }
 
 void CTextBox::Place() {
-  const QRect frame = BoxInWindow().adjusted(-kFrame, -kFrame, kFrame, kFrame);
+  const QRect frame = ShownInWindow().adjusted(-kFrame, -kFrame, kFrame, kFrame);
   const QRect want(frame.topLeft(), QSize(std::max(width(), StepUp(frame.width())),
                                           std::max(height(), StepUp(frame.height()))));
   // Shrinking only where the widget is far larger than the frame.
@@ -145,20 +150,23 @@ void CTextBox::LayOutAndShow(bool everything) {
   display.insert(cursor_, preedit_);
   font_ = TextFont(view_.Settings().m_text, Smooth());
   const QRect frameBefore = FrameRect();
-  const QSize sizeBefore(box_.Width(), box_.Height());
+  const QRect boxBefore(0, 0, box_.Width(), box_.Height());
+  const QRect shownBefore = ShownArea();
   const QRect dirty = layout_.Set(display, font_, sized_ ? box_.Width() : -1, kUnbounded);
   if (!sized_) {
     const QSize natural = layout_.NaturalSize();
     box_ = Rect::FromSize(box_.left, box_.top, natural.width(), natural.height());
   }
-  const QRect inBox(0, 0, box_.Width(), box_.Height());
-  QRegion compose(everything ? inBox : dirty);
-  // Columns and rows the box gained hold nothing composed yet.
-  if (inBox.width() > sizeBefore.width())
-    compose += QRect(sizeBefore.width(), 0, inBox.width() - sizeBefore.width(), inBox.height());
-  if (inBox.height() > sizeBefore.height())
-    compose += QRect(0, sizeBefore.height(), inBox.width(), inBox.height() - sizeBefore.height());
-  compose &= inBox;
+  FitShownWidth();
+  const QRect shownArea = ShownArea();
+  QRegion compose(everything ? shownArea : dirty);
+  // An opaque background follows the box's edges; without one, the picture
+  // an edge passes over within the frame stays as it was.
+  if (view_.Settings().m_text.opaque)
+    compose += QRegion(boxBefore).xored(QRect(0, 0, box_.Width(), box_.Height()));
+  // What the frame did not hold before has nothing composed yet.
+  compose += QRegion(shownArea) - shownBefore;
+  compose &= shownArea;
   for (const QRect& r : compose) Compose(r);
   Place();
   const int z = Zoom();
@@ -191,6 +199,39 @@ void CTextBox::LayOutAndShow(bool everything) {
   ShowCaretChange();
 }
 
+void CTextBox::FitShownWidth() {
+  const int width = box_.Width();
+  if (sized_) {
+    shownWidth_ = width;
+    return;
+  }
+  const int step = std::max(1, layout_.LineHeight());
+  const int least = (width + step - 1) / step * step;
+  if (shownWidth_ < width || shownWidth_ > least + step) shownWidth_ = least;
+}
+
+namespace {
+
+// The scroll that brings [from, to) into [0, extent): none when it is in,
+// else a quarter of the extent past the edge it crossed, so that typing on
+// does not scroll at every letter; the start of what is larger than that.
+int ScrollInto(int from, int to, int extent) {
+  if (from >= 0 && to <= extent) return 0;
+  if (to - from >= extent) return from;
+  if (to > extent) return std::min(to - extent * 3 / 4, from);
+  return std::max(from - extent / 4, to - extent);
+}
+
+}  // namespace
+
+void CTextBox::KeepCaretInSight() {
+  const QRect caret = CaretInWidget().translated(pos());
+  const QSize window = parentWidget()->size();
+  const int dx = ScrollInto(caret.left(), caret.right() + 1, window.width());
+  const int dy = ScrollInto(caret.top(), caret.bottom() + 1, window.height());
+  if (dx != 0 || dy != 0) view_.OnScrollBy(dx, dy);
+}
+
 QRect CTextBox::CaretInWidget() const {
   const int z = Zoom();
   const QRect c = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
@@ -206,18 +247,31 @@ void CTextBox::ShowCaretChange() {
   caretDrawn_ = caret;
 }
 
+ColorRef CTextBox::TextColor() const {
+  const DrawingSettings& s = view_.Settings();
+  return second_ ? s.m_crSecondColor : s.m_crColor;
+}
+
+ColorRef CTextBox::BackgroundColor() const {
+  const DrawingSettings& s = view_.Settings();
+  return second_ ? s.m_crColor : s.m_crSecondColor;
+}
+
 QImage CTextBox::InkFor(const QRect& area) const {
-  const TextStyle& style = view_.Settings().m_text;
+  const auto qt = [](ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
   QImage ink(area.size(), QImage::Format_ARGB32_Premultiplied);
-  ink.fill(style.opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+  ink.fill(Qt::transparent);
+  // Right of the box, within its frame, nothing is inked.
+  const QRect inked = area.intersected(QRect(0, 0, box_.Width(), box_.Height()));
+  if (inked.isEmpty()) return ink;
   QPainter p(&ink);
   const bool smooth = Smooth();
   p.setRenderHint(QPainter::TextAntialiasing, smooth);
   p.setRenderHint(QPainter::Antialiasing, smooth);
   p.translate(-area.topLeft());
-  p.setClipRect(area);
-  const ColorRef c = view_.Settings().m_crColor;
-  p.setPen(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+  if (view_.Settings().m_text.opaque) p.fillRect(inked, qt(BackgroundColor()));
+  p.setClipRect(inked);
+  p.setPen(qt(TextColor()));
   p.setFont(font_);
   layout_.Draw(p);
   return ink;
@@ -242,8 +296,8 @@ QRect CTextBox::InPicture(const QRect& inBox) const {
 }
 
 void CTextBox::Compose(const QRect& dirty) {
-  if (shown_.width() < box_.Width() || shown_.height() < box_.Height()) {
-    QImage grown(std::max(shown_.width() * 2, box_.Width()),
+  if (shown_.width() < shownWidth_ || shown_.height() < box_.Height()) {
+    QImage grown(std::max(shown_.width() * 2, shownWidth_),
                  std::max(shown_.height() * 2, box_.Height()), QImage::Format_RGB32);
     if (!shown_.isNull()) {
       QPainter p(&grown);
@@ -309,6 +363,7 @@ void CTextBox::Edit(const QString& text, int cursor, int anchor) {
   cursor_ = std::clamp(cursor, 0, n);
   anchor_ = std::clamp(anchor, 0, n);
   LayOutAndShow(false);
+  KeepCaretInSight();
 }
 
 QString CTextBox::SelectedText() const {
@@ -340,6 +395,7 @@ void CTextBox::MoveCaret(int pos, bool select) {
   if (hadSelection || HasSelection()) update();
   caretOn_ = true;
   ShowCaretChange();
+  KeepCaretInSight();
 }
 
 bool CTextBox::event(QEvent* event) {
@@ -450,6 +506,7 @@ void CTextBox::inputMethodEvent(QInputMethodEvent* e) {
   text_ = t;
   cursor_ = anchor_ = at;
   LayOutAndShow(false);
+  KeepCaretInSight();
   e->accept();
 }
 
@@ -492,7 +549,7 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setClipRegion(event->region());
   const int z = Zoom();
-  const QRect target(kFrame, kFrame, box_.Width() * z, box_.Height() * z);
+  const QRect target(kFrame, kFrame, shownWidth_ * z, box_.Height() * z);
   // Each picture pixel a block of the zoom, never smoothed: what the
   // picture will hold.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);

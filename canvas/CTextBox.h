@@ -23,6 +23,8 @@ class DibStore;
 // the input method, line breaks, the caret keys, Ctrl+A and the clipboard
 // work inside it; Escape drops it. A box opened by a click grows with its
 // text; one given a size (a drag, a resize) wraps its lines at its width.
+// It writes in the first colour on an opaque background of the second, or,
+// opened by the right button, the other way round.
 class CTextBox : public QWidget {
   Q_OBJECT
 
@@ -30,7 +32,7 @@ class CTextBox : public QWidget {
   // The frame round the box, window pixels on every side.
   static constexpr int kFrame = 6;
 
-  CTextBox(CBrivoView& view, const Rect& box, bool sized);
+  CTextBox(CBrivoView& view, const Rect& box, bool sized, bool second);
 
   // Picture coordinates.
   const Rect& Box() const { return box_; }
@@ -45,6 +47,9 @@ class CTextBox : public QWidget {
   void ForEachInkedPixel(const std::function<void(int x, int y, ColorRef c)>& put);
   // The box in window coordinates, without the frame.
   QRect BoxInWindow() const;
+  // What the frame holds in window coordinates: the box and, right of a
+  // box that grows with its text, the picture as it is up to the frame.
+  QRect ShownInWindow() const;
 
   void SetCaretShown(bool shown);
   // What the input method asks: the caret's place, the font, the text
@@ -79,6 +84,14 @@ class CTextBox : public QWidget {
   QString SelectedText() const;
   // Layout of the text with what the input method is composing.
   void LayOutAndShow(bool everything);
+  // A box that grows with its text widens its frame a step at a time and
+  // narrows it only a step late, so that a keystroke seldom moves the frame
+  // and repaints the box's whole height.
+  void FitShownWidth();
+  // Box coordinates the frame holds.
+  QRect ShownArea() const { return {0, 0, shownWidth_, box_.Height()}; }
+  // The view scrolls until the caret is in sight, as an editor's does.
+  void KeepCaretInSight();
   // The picture pixels of `dirty` (box coordinates) composed again.
   void Compose(const QRect& dirty);
   // The colour a pixel of `under` takes with `ink` (premultiplied) over it,
@@ -87,6 +100,8 @@ class CTextBox : public QWidget {
   // Box pixels as picture pixels, within the picture.
   QRect InPicture(const QRect& inBox) const;
   QImage InkFor(const QRect& area) const;
+  ColorRef TextColor() const;
+  ColorRef BackgroundColor() const;
   bool Smooth() const;
   int Zoom() const;
   // The frame's rectangle in the widget's coordinates.
@@ -100,14 +115,16 @@ class CTextBox : public QWidget {
   CBrivoView& view_;
   Rect box_;
   bool sized_;
+  bool second_;
+  int shownWidth_ = 0;  // picture pixels, at least the box's width
   QString text_;
   QString preedit_;
   int cursor_ = 0;
   int anchor_ = 0;
   TextLayout layout_;
   QFont font_;
-  // What the box shows, one pixel per picture pixel, at least as large as
-  // the box (it grows by doubling, so that typing does not copy it).
+  // What the frame shows, one pixel per picture pixel, at least as large
+  // as that (it grows by doubling, so that typing does not copy it).
   QImage shown_;
   QTimer blink_;
   bool blinks_ = true;

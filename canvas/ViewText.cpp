@@ -6,9 +6,9 @@
 
 namespace brivo {
 
-void CBrivoView::OpenTextBox(const Rect& picture, bool sized) {
+void CBrivoView::OpenTextBox(const Rect& picture, bool sized, bool second) {
   PutDownText();
-  textBox_ = new CTextBox(*this, picture, sized);
+  textBox_ = new CTextBox(*this, picture, sized, second);
   connect(textBox_, &CTextBox::dropRequested, this, [this] { DropText(); });
   textBox_->setFocus(Qt::OtherFocusReason);
 }

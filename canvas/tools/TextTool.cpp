@@ -62,7 +62,8 @@ bool TextTool::Release(CBrivoView& view, Point p) const {
   if (box.left >= view.m_sizePicture.cx || box.top >= view.m_sizePicture.cy || box.right <= 0 ||
       box.bottom <= 0)
     return false;
-  view.OpenTextBox(drag ? box : Rect{box.left, box.top, box.left, box.top}, drag);
+  view.OpenTextBox(drag ? box : Rect{box.left, box.top, box.left, box.top}, drag,
+                   view.GestureButton() == Qt::RightButton);
   return false;
 }
 

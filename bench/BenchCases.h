@@ -44,6 +44,8 @@ int Width(const benchmark::State& state);
 int Height(const benchmark::State& state);
 // The zoom of a case whose arguments are w, h, zoom.
 unsigned Zoom(const benchmark::State& state);
+// The zooms a keystroke in a text box is timed at, from 100 % to the largest.
+inline constexpr int kTextZooms[] = {1, 2, 4, 8, 32};
 
 // The case's iterations as moves back and forth between `from` and `to`
 // with the button held, so every move draws the same segment (and a shape

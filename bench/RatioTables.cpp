@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/BenchCases.h"
 #include "bench/SamplePictures.h"
 #include "platform/BitmapInfo.h"
 #include "settings/ZoomLevel.h"
@@ -253,7 +254,7 @@ class Tables {
     } rows[] = {{"a letter at the end, taken back", "BM_TextKeystroke", true},
                 {"before the first letter, taken back", "BM_TextKeystrokeAtStart", false}};
     for (const auto& row : rows) {
-      for (int zoom : {1, 4}) {
+      for (int zoom : kTextZooms) {
         const std::string args =
             Format("%s/%s/zoom:%d/chars:", row.function, Small().c_str(), zoom);
         const auto few = Seconds(args + "10");

@@ -1,10 +1,8 @@
 // A keystroke in an open text box: a letter typed and taken back, each
 // repainted. At the end of the text its cost should follow what the
 // keystroke changes, not how much text the box holds: compare a box of 200
-// characters with one of 10. Before the first letter it moves the whole
-// line. Its cost should follow what the keystroke changes,
-// not how much text the box already holds: compare a box of 200 characters
-// with one of 10.
+// characters with one of 10, at each zoom. Before the first letter it moves
+// the whole line.
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -79,7 +77,7 @@ void Keystrokes(benchmark::State& state, bool atStart) {
 
 void TextBoxes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "zoom", "chars"});
-  for (int zoom : {1, 4}) {
+  for (int zoom : kTextZooms) {
     for (int chars : {10, 200}) b->Args({kSmallWidth, kSmallHeight, zoom, chars});
   }
   b->UseRealTime();

@@ -137,7 +137,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   CTextBox* TextBox() const { return textBox_; }
   // A box holds text not yet put down.
   bool TextPending() const;
-  // The box's text becomes pixels in the drawing colour, one edit; an
+  // The box's text becomes pixels in the box's colours, one edit; an
   // empty box goes without one.
   void PutDownText();
   // Escape: the box goes, the picture as it was.

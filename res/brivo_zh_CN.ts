@@ -877,8 +877,8 @@ Enlarge the picture to hold it?</source>
         <translation>不透明背景</translation>
     </message>
     <message>
-        <source>Fills the text box with white</source>
-        <translation>用白色填满文本框</translation>
+        <source>Fills the text box with the other colour</source>
+        <translation>用另一种颜色填满文本框</translation>
     </message>
 </context>
 <context>

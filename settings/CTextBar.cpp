@@ -59,10 +59,11 @@ CTextBar::CTextBar(TextStyle* style, QWidget* parent) : QWidget(parent), style_(
   italic_->setChecked(style_->italic);
   underline_->setChecked(style_->underline);
 
-  // There is no second colour: an opaque background is white.
+  // The background takes the colour the text is not written in.
   opaque_ = new QCheckBox(Tr(QT_TRANSLATE_NOOP("brivo::Text", "Opaque background")), this);
   opaque_->setAccessibleName(Tr(QT_TRANSLATE_NOOP("brivo::Text", "Opaque background")));
-  opaque_->setToolTip(Tr(QT_TRANSLATE_NOOP("brivo::Text", "Fills the text box with white")));
+  opaque_->setToolTip(
+      Tr(QT_TRANSLATE_NOOP("brivo::Text", "Fills the text box with the other colour")));
   opaque_->setChecked(style_->opaque);
   row->addWidget(opaque_);
   row->addStretch(1);

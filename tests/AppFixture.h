@@ -230,6 +230,19 @@ class BrivoFixture : public ::testing::Test {
   void FillPicture(ColorRef c, int w, int h) {
     ImportPicture(w, h, [c](int, int) { return c; });
   }
+  // A fresh w by h picture of `bits` per pixel with the first `entries`
+  // colours of `table`, every pixel of colour `c`.
+  void FillIndexedPicture(ColorRef c, int w, int h, int bits, const ColorRef* table, int entries) {
+    BitmapInfo info = NewPictureHeader(w, h, bits);
+    SetColorTable(info, table, entries);
+    UserText error;
+    auto store = DibStore::Create(info, entries, &error);
+    ASSERT_TRUE(store) << error.English();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) store->SetPixelAt(x, y, c);
+    QString why;
+    ASSERT_TRUE(view->ImportImage(&store->Info(), store->Bits(), &why)) << why.toStdString();
+  }
 
   // Bounds of the pixels not of colour `base`: in the picture, on the
   // WorkSurface and in the window, these two within the zoomed picture.

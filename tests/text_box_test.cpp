@@ -170,15 +170,7 @@ TEST_F(TextBox, EachButtonWritesInItsColourOnTheOtherOneOpaqueOrNot) {
         if (bits == 24) {
           FillPicture(kPaper, 120, 80);
         } else {
-          BitmapInfo info = NewPictureHeader(120, 80, bits);
-          SetColorTable(info, table, 5);
-          UserText error;
-          auto store = DibStore::Create(info, 5, &error);
-          ASSERT_TRUE(store) << error.English();
-          for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 120; ++x) store->SetPixelAt(x, y, kPaper);
-          QString why;
-          ASSERT_TRUE(view->ImportImage(&store->Info(), store->Bits(), &why)) << why.toStdString();
+          ASSERT_NO_FATAL_FAILURE(FillIndexedPicture(kPaper, 120, 80, bits, table, 5));
         }
         frame->SelectTool(ID_TOOL_TEXT);
         Settings().m_crColor = kRed;

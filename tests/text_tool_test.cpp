@@ -395,17 +395,8 @@ TEST_F(TextTool, TheBoxShowsWhatThePictureHoldsOnceItIsPutDown) {
 TEST_F(TextTool, OnAPictureWithATableTheTextTakesOnlyItsColoursUnsmoothed) {
   for (int bits : {1, 4, 8}) {
     SCOPED_TRACE(std::to_string(bits) + " bits");
-    BitmapInfo info = NewPictureHeader(120, 80, bits);
     const ColorRef table[] = {kBlack, kWhite, Rgb(255, 0, 0), Rgb(0, 0, 255)};
-    const int entries = bits == 1 ? 2 : 4;
-    SetColorTable(info, table, entries);
-    UserText error;
-    auto store = DibStore::Create(info, entries, &error);
-    ASSERT_TRUE(store) << error.English();
-    for (int y = 0; y < 80; ++y)
-      for (int x = 0; x < 120; ++x) store->SetPixelAt(x, y, kWhite);
-    QString why;
-    ASSERT_TRUE(view->ImportImage(&store->Info(), store->Bits(), &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FillIndexedPicture(kWhite, 120, 80, bits, table, bits == 1 ? 2 : 4));
     frame->SelectTool(ID_TOOL_TEXT);
     Settings().m_crColor = kRed;
     PutDown(QStringLiteral("Hi"));

@@ -149,6 +149,9 @@ int CMainFrame::OnCreate() {
   m_wndPaletteBar->setObjectName(QStringLiteral("PaletteBar"));
   if (!m_wndPaletteBar->Create(IDD_PALETTE_BAR)) return -1;
   DockUnderCommandBar(m_wndPaletteBar)->layout()->setContentsMargins(0, 0, 0, 0);
+  m_wndPaletteBar->onSecondColorChanged = [this] {
+    if (view_) view_->OnTextStyleChanged();
+  };
   // The text bar under it, while the text tool is current.
   m_wndTextBar = new CTextBar(&settings_.m_text);
   m_wndTextBar->onChanged = [this] {

@@ -126,6 +126,7 @@ void CPaletteBar::SelectSecondColor(ColorRef color) {
       FillItem(dc, client, Fill::SolidColor(color));
     });
   }
+  if (onSecondColorChanged) onSecondColorChanged();
 }
 
 void CPaletteBar::OnLButtonDown(Point) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "colors/PaletteColors.h"
@@ -53,6 +54,9 @@ class CPaletteBar : public QWidget, public CommandTarget {
   static QString EmptySpaceTip();
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+  // After the second colour changed (an open text box shows it at once).
+  std::function<void()> onSecondColorChanged;
 
   int m_nSelectedSlot = 0;
   // Set by More Color when it opens and on each change; read on its OK.

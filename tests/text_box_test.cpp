@@ -10,6 +10,9 @@
 
 #include "AppFixture.h"
 #include "canvas/CTextBox.h"
+#include "colors/CPaletteBar.h"
+#include "platform/OwnerDrawButton.h"
+#include "res/ResourceIds.h"
 #include "settings/ToolId.h"
 
 namespace brivo::testing {
@@ -237,6 +240,32 @@ TEST_F(TextBox, ARightButtonDragOpensASizedBoxInTheSecondColour) {
     }
   EXPECT_GT(blue, 10);
   EXPECT_EQ(red, 0);
+}
+
+// The second colour chosen while a box is open: the box shows it at once,
+// and what it shows is what it puts down.
+TEST_F(TextBox, ASecondColourChosenWhileTypingShowsAtOnceAsItIsPutDown) {
+  Settings().m_crColor = kBlack;
+  Settings().m_text.opaque = true;
+  CTextBox* box = ClickAt({6, 5});
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QStringLiteral("Wy"));
+  QTest::mouseClick(frame->PaletteBar()->Button(ID_COLOR_FIRST + 4), Qt::RightButton, {},
+                    QPoint(4, 4));
+  ASSERT_EQ(view->TextBox(), box);
+  ASSERT_EQ(Settings().m_crSecondColor, PaletteColors[4]);
+  view->setFocus();
+  const QRect area = box->BoxInWindow();
+  const QImage shown =
+      box->grab(area.translated(-box->pos())).toImage().convertToFormat(QImage::Format_RGB32);
+  frame->SelectTool(ID_TOOL_BRUSH);
+  const DibStore& pic = *view->ImageSurface();
+  int differ = 0;
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      differ += shown.pixel(x, y) != ToPixel(pic.PixelAt(6 + x, 5 + y));
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(pic.PixelAt(6, 5), PaletteColors[4]);
 }
 
 }  // namespace

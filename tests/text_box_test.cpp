@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
-#include "canvas/CTextBox.h"
+#include "TextBoxFixture.h"
 #include "colors/CPaletteBar.h"
 #include "platform/OwnerDrawButton.h"
 #include "res/ResourceIds.h"
-#include "settings/ToolId.h"
 
 namespace brivo::testing {
 namespace {
@@ -51,24 +49,9 @@ class PaintLog : public QObject {
   QWidget* viewport_;
 };
 
-class TextBox : public BrivoFixture {
+class TextBox : public TextBoxFixture {
  protected:
-  void SetUp() override {
-    StartBrivo();
-    QApplication::setActiveWindow(frame);
-    FillPicture(kPaper, 300, 200);
-    frame->SelectTool(ID_TOOL_TEXT);
-  }
-
-  // A click on picture pixel p with `button`: the box opens there.
-  CTextBox* ClickAt(Point p, Qt::MouseButton button = Qt::LeftButton) {
-    const int z = view->Zoom();
-    const int x = p.x * z + z - 1 - view->m_ptScroll.x;
-    const int y = p.y * z + z - 1 - view->m_ptScroll.y;
-    Press(x, y, button);
-    Release(x, y, button);
-    return view->TextBox();
-  }
+  void SetUp() override { StartOnPaper(kPaper, 300, 200); }
 
   // The caret in the viewport's coordinates.
   static QRect Caret(CTextBox* box) {

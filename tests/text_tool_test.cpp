@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
-#include "canvas/CTextBox.h"
+#include "TextBoxFixture.h"
 #include "res/ResourceIds.h"
 #include "settings/ToolId.h"
 
@@ -27,24 +26,11 @@ std::vector<std::uint8_t> Bytes(const DibStore& s) {
   return {s.Bits(), s.Bits() + s.BitsSize()};
 }
 
-class TextTool : public BrivoFixture {
+class TextTool : public TextBoxFixture {
  protected:
   void SetUp() override {
-    StartBrivo();
-    QApplication::setActiveWindow(frame);
-    FillPicture(kWhite, 120, 80);
-    frame->SelectTool(ID_TOOL_TEXT);
+    StartOnPaper(kWhite, 120, 80);
     Settings().m_crColor = kBlack;
-  }
-
-  // A click on picture pixel p at the zoom: the box opens there.
-  CTextBox* ClickAt(Point p) {
-    const int z = static_cast<int>(Settings().m_nZoom);
-    const int x = p.x * z + z - 1 - view->m_ptScroll.x;
-    const int y = p.y * z + z - 1 - view->m_ptScroll.y;
-    Press(x, y);
-    Release(x, y);
-    return view->TextBox();
   }
 
   // The text in the box as the default font would draw it at `at`: the

@@ -389,14 +389,16 @@ bool CMainFrame::SaveModified() {
 }
 
 QString CMainFrame::HelpDocumentPath() {
-  // Installed beside the program as <prefix>/share/brivo/brivo.htm; the
-  // build tree has the same layout. A program moved away from its data
-  // still finds an installed copy in the desktop's data folders.
+  // Installed beside the program as <prefix>/share/brivo/<page>; the build
+  // tree has the same layout. A program moved away from its data still
+  // finds an installed copy in the desktop's data folders. The page is in
+  // the language of the menus.
+  const QString page = UiLanguage::HelpPage(QLocale());
   const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                         QStringLiteral("/../share/brivo/brivo.htm"));
+                                         QStringLiteral("/../share/brivo/") + page);
   if (QFileInfo::exists(beside)) return beside;
-  const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QStringLiteral("brivo/brivo.htm"));
+  const QString installed =
+      QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("brivo/") + page);
   return installed.isEmpty() ? beside : installed;
 }
 

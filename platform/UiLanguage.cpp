@@ -13,6 +13,11 @@ bool UiLanguage::ShowsResourceCaptions(const QLocale& locale) {
   return locale.language() == QLocale::Chinese;
 }
 
+QString UiLanguage::HelpPage(const QLocale& locale) {
+  return ShowsResourceCaptions(locale) ? QStringLiteral("brivo_zh_CN.htm")
+                                       : QStringLiteral("brivo.htm");
+}
+
 bool UiLanguage::Install(const QLocale& locale) {
   Remove();
   const bool chinese = ShowsResourceCaptions(locale);

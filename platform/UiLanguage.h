@@ -27,6 +27,8 @@ class UiLanguage {
   void Remove();
 
   static bool ShowsResourceCaptions(const QLocale& locale);
+  // The file name of the help page in the language `locale` gets.
+  static QString HelpPage(const QLocale& locale);
 
  private:
   QTranslator translator_;

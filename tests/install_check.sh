@@ -19,6 +19,7 @@ need() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
 
 need bin/brivo
 need share/brivo/brivo.htm
+need share/brivo/brivo_zh_CN.htm
 need share/applications/$APP_ID.desktop
 need share/icons/hicolor/scalable/apps/brivo.svg
 [ "$failed" -eq 0 ] || exit 1
@@ -38,8 +39,10 @@ grep -q '^MimeType=image/bmp;' "$entry" || fail "the entry does not offer to ope
 import os, re, sys
 import xml.etree.ElementTree as ET
 folder, icon = sys.argv[1], sys.argv[2]
-html = open(os.path.join(folder, "brivo.htm"), encoding="utf-8").read()
-pictures = re.findall(r'<img[^>]*\ssrc="([^"]+)"', html)
+pictures = []
+for page in ("brivo.htm", "brivo_zh_CN.htm"):
+    html = open(os.path.join(folder, page), encoding="utf-8").read()
+    pictures += re.findall(r'<img[^>]*\ssrc="([^"]+)"', html)
 bad = 0
 if not pictures:
     print("FAIL: the help shows no pictures"); bad = 1

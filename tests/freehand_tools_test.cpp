@@ -1,10 +1,13 @@
 // Pencil, brush and eraser, driven by simulated mouse events on the canvas.
+#include <cmath>
 #include <map>
 #include <ostream>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "AppFixture.h"
+#include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
@@ -92,7 +95,7 @@ std::vector<PencilTap> EveryPlaceInABlock() {
 
 INSTANTIATE_TEST_SUITE_P(Zooms, PencilTaps, ::testing::ValuesIn(EveryPlaceInABlock()));
 
-TEST_F(FreehandTools, AOnePixelPencilStrokeColoursTheMovePointsButNotThePressPoint) {
+TEST_F(FreehandTools, AOnePixelPencilStrokeColoursThePressAndTheMovePoints) {
   frame->SelectTool(ID_TOOL_PENCIL);
   Settings().m_crColor = kRed;
   Press(20, 20);
@@ -103,7 +106,7 @@ TEST_F(FreehandTools, AOnePixelPencilStrokeColoursTheMovePointsButNotThePressPoi
   Release(30, 30);
 
   std::map<std::pair<int, int>, ColorRef> want;
-  for (int x = 21; x <= 25; ++x) want[{x, 20}] = kRed;
+  for (int x = 20; x <= 25; ++x) want[{x, 20}] = kRed;
   for (int y = 21; y <= 23; ++y) want[{25, y}] = kRed;
   want[{25, 24}] = kBlue;
   const DibStore& pic = *view->ImageSurface();
@@ -116,7 +119,111 @@ TEST_F(FreehandTools, AOnePixelPencilStrokeColoursTheMovePointsButNotThePressPoi
       ASSERT_EQ(win.PixelAt(x, y), expected) << x << "," << y;
     }
   }
-  EXPECT_EQ(PictureInk(kWhite), (Rect{21, 20, 26, 25}));
+  EXPECT_EQ(PictureInk(kWhite), (Rect{20, 20, 26, 25}));
+}
+
+// Press at A, move to B, release at B: exactly the pixels of the closed
+// segment A-B, both ends, at every zoom, on a full-colour and an indexed
+// picture, and one Undo takes them all back.
+struct PencilSegment {
+  Point a;  // picture pixels, even, to be reachable at 1/2
+  Point b;
+};
+
+// One pixel per step along the major axis, the minor coordinate rounded to
+// the nearest; the cases keep clear of halves.
+std::set<std::pair<int, int>> ClosedSegment(Point a, Point b) {
+  std::set<std::pair<int, int>> pixels;
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  for (int t = 0; t <= n; ++t) {
+    const auto along = [&](int d) {
+      return static_cast<int>(std::lround(static_cast<double>(d) * t / std::max(n, 1)));
+    };
+    pixels.insert({a.x + along(dx), a.y + along(dy)});
+  }
+  return pixels;
+}
+
+// A 60 by 50 white picture: 24-bit, or 8-bit with black, white and red.
+void WhitePicture(CBrivoView* view, bool indexed) {
+  constexpr int kW = 60, kH = 50;
+  const int bits = indexed ? 8 : 24;
+  BitmapInfo info = NewPictureHeader(kW, kH, bits);
+  if (indexed) {
+    info.bmiHeader.biClrUsed = 3;
+    info.bmiColors[0] = {255, 255, 255, 0};
+    info.bmiColors[1] = {0, 0, 0, 0};
+    info.bmiColors[2] = {40, 30, 200, 0};
+  }
+  const int stride = RowStride(kW, bits);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * kH, indexed ? 0 : 0xff);
+  ASSERT_TRUE(view->ImportImage(&info, pixels.data()));
+}
+
+TEST_F(FreehandTools, APencilStrokePaintsTheClosedSegmentFromPressToRelease) {
+  const PencilSegment segments[] = {{{4, 6}, {30, 6}},   {{30, 8}, {4, 8}},  {{10, 4}, {10, 40}},
+                                    {{4, 4}, {30, 30}},  {{30, 4}, {4, 30}}, {{4, 10}, {32, 22}},
+                                    {{32, 40}, {4, 28}}, {{12, 4}, {24, 32}}};
+  const ZoomLevel zooms[] = {{1, 2}, {1, 1}, {2, 1}, {4, 1}};
+  for (const bool indexed : {false, true}) {
+    for (const ZoomLevel z : zooms) {
+      // Chosen at 100 %: one work pixel wide; at the zoom: one block.
+      for (const bool atZoom : {false, true}) {
+        for (const PencilSegment& s : segments) {
+          SCOPED_TRACE(::testing::Message()
+                       << (indexed ? "8" : "24") << " bits, zoom " << z.num << "/" << z.den
+                       << (atZoom ? ", chosen there" : ", chosen at 100 %") << ", " << s.a.x << ","
+                       << s.a.y << " to " << s.b.x << "," << s.b.y);
+          WhitePicture(view, indexed);
+          SetZoomLevel(atZoom ? z : ZoomLevel{1, 1});
+          frame->SelectTool(ID_TOOL_PENCIL);
+          SetZoomLevel(z);
+          Settings().m_crColor = kRed;
+          const auto window = [&](Point p) {
+            return Point{(p.x * z.num + z.num / 2) / z.den, (p.y * z.num + z.num / 2) / z.den};
+          };
+          const Point a = window(s.a), b = window(s.b);
+          ASSERT_EQ(view->PictureAt(a), s.a);
+          ASSERT_EQ(view->PictureAt(b), s.b);
+          Press(a.x, a.y);
+          Move(b.x, b.y);
+          Release(b.x, b.y);
+
+          const auto want = ClosedSegment(s.a, s.b);
+          const DibStore& pic = *view->ImageSurface();
+          EXPECT_NE(pic.PixelAt(s.a.x, s.a.y), kWhite) << "the press point";
+          EXPECT_NE(pic.PixelAt(s.b.x, s.b.y), kWhite) << "the release point";
+          // Above 100 % a sloped line, and any line of a pen wider than one
+          // work pixel, is drawn on the blocks' grid: its ends and its bounds
+          // are the segment's.
+          const bool straight = s.a.x == s.b.x || s.a.y == s.b.y ||
+                                std::abs(s.b.x - s.a.x) == std::abs(s.b.y - s.a.y);
+          if (z.num > z.den && (atZoom || !straight)) {
+            EXPECT_EQ(PictureInk(kWhite),
+                      (Rect{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y),
+                            std::max(s.a.x, s.b.x) + 1, std::max(s.a.y, s.b.y) + 1}));
+          } else {
+            int wrong = 0;
+            for (int y = 0; y < pic.Height(); ++y) {
+              for (int x = 0; x < pic.Width(); ++x) {
+                const bool inked = pic.PixelAt(x, y) != kWhite;
+                if (inked != want.contains({x, y}) && ++wrong <= 3) {
+                  ADD_FAILURE() << "picture pixel " << x << "," << y
+                                << (inked ? " painted" : " left white");
+                }
+              }
+            }
+          }
+          EXPECT_EQ(pic.PixelAt(s.a.x, s.a.y), pic.PixelAt(s.b.x, s.b.y));
+          EXPECT_FALSE(WindowAgainstPicture());
+          ASSERT_TRUE(frame->Router().Dispatch(ids::ID_EDIT_UNDO));
+          EXPECT_TRUE(PictureInk(kWhite).IsEmpty());
+          EXPECT_FALSE(view->CanUndo());
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FreehandTools, ThePencilKeepsTheWidthOfTheZoomItWasSelectedAt) {

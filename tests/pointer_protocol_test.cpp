@@ -93,7 +93,7 @@ TEST_F(PointerProtocol, AFingerDrawsThroughTheMouseEventsQtMakesOfIt) {
   QTest::touchEvent(view->viewport(), finger).move(0, QPoint(40, 30));
   QTest::touchEvent(view->viewport(), finger).release(0, QPoint(40, 30));
   EXPECT_FALSE(view->m_bButtonDown);
-  EXPECT_EQ(PictureInk(kWhite), (Rect{31, 30, 41, 31}));
+  EXPECT_EQ(PictureInk(kWhite), (Rect{30, 30, 41, 31}));
 }
 
 // Qt turns pen input into mouse events when the widget leaves the tablet
@@ -408,7 +408,7 @@ TEST_P(OutsideTheView, StrokesAreClippedWithoutHarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutsideTheView,
-                         ::testing::Values(OutsideCase{ID_TOOL_PENCIL, {0, 30, 30, 31}, false},
+                         ::testing::Values(OutsideCase{ID_TOOL_PENCIL, {0, 30, 31, 31}, false},
                                            OutsideCase{ID_TOOL_BRUSH, {0, 27, 33, 33}, false},
                                            OutsideCase{ID_TOOL_ERASER, {}, false},
                                            OutsideCase{ID_TOOL_LINE, {0, 30, 31, 31}, false},

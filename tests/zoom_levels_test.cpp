@@ -92,9 +92,9 @@ TEST_F(ZoomView, AStrokeAtAQuarterLandsUnderThePointer) {
   Press(10, 20);
   Move(50, 20);
   Release(50, 20);
-  // Along the row from picture (4 * 30, 4 * 32) to (4 * 70, 4 * 32); as at
-  // 100 %, the pencil's press point is left for its release.
-  EXPECT_EQ(PictureInk(kWhite), (Rect{121, 128, 281, 129}));
+  // Along the row from picture (4 * 30, 4 * 32) to (4 * 70, 4 * 32), both
+  // ends included.
+  EXPECT_EQ(PictureInk(kWhite), (Rect{120, 128, 281, 129}));
   // The window shows the reduced line where the pointer went.
   EXPECT_FALSE(WindowAgainstPicture());
   EXPECT_NE(Window().PixelAt(30, 20), kWhite);
@@ -263,7 +263,7 @@ TEST_F(ZoomView, TwoFingersPinchAboutTheirCentreAndOneDraws) {
   QTest::touchEvent(vp, screen).press(0, {10, 10});
   QTest::touchEvent(vp, screen).move(0, {30, 10});
   QTest::touchEvent(vp, screen).release(0, {30, 10});
-  EXPECT_EQ(PictureInk(kWhite), (Rect{11, 10, 31, 11}));
+  EXPECT_EQ(PictureInk(kWhite), (Rect{10, 10, 31, 11}));
 }
 
 TEST_F(ZoomView, AMiddleDragAndSpaceWithALeftDragPan) {

@@ -9,7 +9,7 @@ void FreehandTool::Press(CBrivoView& view, Point p) const {
   view.m_ptStart = view.m_ptPrev = p + view.m_ptScroll;
 }
 
-void FreehandTool::DrawSegment(CBrivoView& view, Point p) const {
+void FreehandTool::DrawSegment(CBrivoView& view, Point p, bool closed) const {
   const Pen pen = StrokePen(ToolPens::For(view));
   const PictureGrid grid(view.Zoom());
   const Point q = p + view.m_ptScroll;
@@ -18,6 +18,7 @@ void FreehandTool::DrawSegment(CBrivoView& view, Point p) const {
   work.SelectPen(pen);
   work.MoveTo(grid.PenPoint(q, pen.width));
   work.LineTo(grid.PenPoint(view.m_ptPrev, pen.width));
+  if (closed) work.SetPixel(grid.PenPoint(view.m_ptPrev, pen.width), pen.color);
   view.m_ptPrev = q;
   view.NoteWorkChange(work);
 }

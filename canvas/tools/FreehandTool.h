@@ -14,7 +14,9 @@ class FreehandTool : public CanvasTool {
 
  protected:
   virtual Pen StrokePen(const ToolPens& pens) const = 0;
-  void DrawSegment(CBrivoView& view, Point p) const;
+  // `closed`: the segment's far end, the previous point, is painted too,
+  // which a one-pixel pen leaves out.
+  void DrawSegment(CBrivoView& view, Point p, bool closed = false) const;
 };
 
 }  // namespace brivo

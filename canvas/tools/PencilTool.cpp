@@ -6,7 +6,9 @@
 namespace brivo {
 
 void PencilTool::Move(CBrivoView& view, Point p) const {
-  DrawSegment(view, p);
+  // Closed: the first segment ends at the press point, which nothing else
+  // paints; every later one ends where one already painted.
+  DrawSegment(view, p, true);
   // The commit shows it.
   view.Commit();
 }

@@ -21,6 +21,7 @@
 #include "files/BmpFormat.h"
 #include "files/CAttributesDlg.h"
 #include "files/PictureResize.h"
+#include "platform/AllocationGuard.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
 #include "settings/ToolRegistry.h"
@@ -232,6 +233,57 @@ TEST_F(ChineseInterface, TheDesktopDialogsShowNoEnglish) {
   });
   files.removeIf([&](const QString& t) { return t.contains(dir.path()); });
   EXPECT_TRUE(files.contains(QString::fromUtf8("另存为"))) << files.join('|').toStdString();
+  EXPECT_EQ(NotChinese(files), std::vector<std::string>{});
+}
+
+// What the checks above do not reach: the text bar while the text tool is
+// current, the title while a save runs, the refusal when memory runs out,
+// and Qt's remaining dialogs the program opens (recovery, the paste that
+// needs a larger picture, the JPEG quality, a question before a loss, the
+// open dialog), buttons and all.
+TEST_F(ChineseInterface, TheTextBarTheSavingTitleAndTheRemainingDialogsShowNoEnglish) {
+  frame->SelectTool(ID_TOOL_TEXT);
+  QStringList texts = ShownTexts(frame);
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("粗体"))) << texts.join('|').toStdString();
+  frame->SetSaving(true);
+  texts << frame->windowTitle();
+  EXPECT_TRUE(frame->windowTitle().contains(QString::fromUtf8("（正在保存…）")))
+      << frame->windowTitle().toStdString();
+  frame->SetSaving(false);
+
+  frame->SelectTool(ID_TOOL_BRUSH);
+  SetZoom(4);
+  AllocationGuard::FailAt(1, 1000);
+  Press(20, 20);
+  Move(120, 60);
+  Release(120, 60);
+  AllocationGuard::FailAt(0);
+  ASSERT_FALSE(prompts->errors.empty());
+  texts << Messages();
+
+  UserPrompts desktop;
+  texts << ModalTexts([&] {
+    desktop.AskRecover(
+        frame, QCoreApplication::translate("brivo::Recovery",
+                                           "Brivo was closed without saving %1 (%2). Recover it?")
+                   .arg(QString::fromUtf8("图画.bmp"), QLocale().toString(1.5)));
+  });
+  texts << ModalTexts([&] { desktop.AskEnlargePicture(frame, 500, 400); });
+  texts << ModalTexts([&] { desktop.AskJpegQuality(frame, 90); });
+  texts << ModalTexts([&] {
+    desktop.AskToGoOn(frame, QCoreApplication::translate("brivo::Files", "%1 Save all the same?")
+                                 .arg(QString::fromUtf8("图画")));
+  });
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("恢复"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("JPEG 质量")));
+  EXPECT_EQ(NotChinese(texts), std::vector<std::string>{});
+
+  QStringList files = ModalTexts([&] {
+    desktop.AskOpenFileName(frame, dir.path(), {},
+                            {QCoreApplication::translate("brivo::Files", "All files (*.*)")});
+  });
+  files.removeIf([&](const QString& t) { return t.contains(dir.path()); });
+  EXPECT_FALSE(files.isEmpty());
   EXPECT_EQ(NotChinese(files), std::vector<std::string>{});
 }
 

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-LAYERS = ["platform", "settings", "colors", "canvas", "files", "app"]
+LAYERS = ["platform", "settings", "colors", "picture", "canvas", "files", "app"]
 # The string resources the command bar shows as tips (65003 is unused).
 TIP_IDS = [65000, 65001, 65002, 65004, 65005, 65006, 65007]
 

@@ -52,9 +52,9 @@ CommandLine::CommandLine() {
       QCoreApplication::translate("brivo::CommandLine", "Displays help on the command line.")));
   parser_.addVersionOption();
   parser_.addPositionalArgument(
-      QStringLiteral("file"),
+      QCoreApplication::translate("brivo::CommandLine", "file"),
       QCoreApplication::translate("brivo::CommandLine", "A picture to open."),
-      QStringLiteral("[file]"));
+      QCoreApplication::translate("brivo::CommandLine", "[file]"));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(QString::fromLatin1(qt.name));
     if (qt.takesValue) option.setValueName(QStringLiteral("value"));

@@ -989,6 +989,14 @@ Enlarge the picture to hold it?</source>
         <translation>显示命令行帮助。</translation>
     </message>
     <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>[file]</source>
+        <translation>[文件]</translation>
+    </message>
+    <message>
         <source>A picture to open.</source>
         <translation>要打开的图片。</translation>
     </message>

@@ -15,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/CommandLine.h"
 #include "canvas/CScaleDlg.h"
 #include "colors/CMoreColorDlg.h"
 #include "colors/CPaletteBar.h"
@@ -285,6 +286,23 @@ TEST_F(ChineseInterface, TheTextBarTheSavingTitleAndTheRemainingDialogsShowNoEng
   files.removeIf([&](const QString& t) { return t.contains(dir.path()); });
   EXPECT_FALSE(files.isEmpty());
   EXPECT_EQ(NotChinese(files), std::vector<std::string>{});
+}
+
+// The command line's help and its mistakes, Qt's parts of them too; the
+// options' own names stay as they are typed.
+TEST_F(ChineseInterface, TheCommandLineShowsNoEnglish) {
+  CommandLine commandLine;
+  QStringList texts;
+  // An unknown option, named in Chinese as a user's own word.
+  for (const char* given : {"--help", "--未知"}) {
+    commandLine.Parse({QStringLiteral("brivo"), QString::fromUtf8(given)});
+    QString text = commandLine.Text();
+    // The usage line names the program by the path it was started from.
+    text.remove(QRegularExpression(QStringLiteral("\\S*/\\S*|--?[a-z]+")));
+    texts << text;
+  }
+  EXPECT_TRUE(texts[0].contains(QString::fromUtf8("[文件]"))) << texts[0].toStdString();
+  EXPECT_EQ(NotChinese(texts), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ need() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
 need bin/brivo
 need share/brivo/brivo.htm
 need share/brivo/brivo_zh_CN.htm
+need share/brivo/brivo.css
 need share/applications/$APP_ID.desktop
 need share/icons/hicolor/scalable/apps/brivo.svg
 [ "$failed" -eq 0 ] || exit 1

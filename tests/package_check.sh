@@ -59,6 +59,7 @@ expected="$(
     echo "usr/share/metainfo/$APP_ID.metainfo.xml"
     echo usr/share/brivo/brivo.htm
     echo usr/share/brivo/brivo_zh_CN.htm
+    echo usr/share/brivo/brivo.css
     for picture in "$SOURCE"/res/help/*.svg; do echo "usr/share/brivo/$(basename "$picture")"; done
     echo usr/share/doc/brivo/changelog.gz
     echo usr/share/doc/brivo/copyright

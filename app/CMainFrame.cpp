@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -68,6 +67,7 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
     if (m_wndPaletteBar) m_wndPaletteBar->EditColors();
   });
   Commands().On(ids::ID_PEN_PRESSURE, [this] { TogglePenPressure(); });
+  Commands().On(ids::ID_HELP_TOPICS, [this] { OnHelp(); });
   // No command runs in the middle of a stroke: it is finished first, so
   // that New, Open, Save, Undo or a tool change find it whole.
   router_.SetBeforeDispatch([this] {
@@ -98,8 +98,6 @@ int CMainFrame::OnCreate() {
   setAcceptDrops(true);
   doc_->SetView(view_);
   doc_->onStateChanged = [this] { UpdateWindowTitle(); };
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 
   // The command bar's tooltip texts.
   for (int i = 0; i < 7; ++i) m_pszToolTips[i] = LoadToolTipString(kToolTipIds[i]);

@@ -23,6 +23,7 @@ constexpr int ID_ATTRIBUTES = 32785;
 constexpr int ID_EDIT_COLORS = 32786;  // More Color from the menu
 constexpr int ID_PEN_PRESSURE = 32787;
 constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_HELP_TOPICS = 57670;
 // The Image menu.
 constexpr int ID_IMAGE_FLIP_HORIZONTAL = 32800;
 constexpr int ID_IMAGE_FLIP_VERTICAL = 32801;

@@ -132,6 +132,10 @@
         <translation>&amp;Help</translation>
     </message>
     <message>
+        <source>帮助主题(&amp;H)&#x9;F1</source>
+        <translation>&amp;Help Topics&#x9;F1</translation>
+    </message>
+    <message>
         <source>&amp;Brivo...</source>
         <translation>&amp;About Brivo...</translation>
     </message>

@@ -207,8 +207,12 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
   EXPECT_EQ(menus[4].items[1].id, ids::ID_EDIT_COLORS);
   EXPECT_EQ(menus[4].items[2].caption, QString::fromUtf8("笔压(&P)\tCtrl+Shift+P"));
   EXPECT_EQ(menus[4].items[2].id, ids::ID_PEN_PRESSURE);
-  EXPECT_EQ(menus[5].items[0].caption, QString::fromUtf8("&Brivo..."));
-  EXPECT_EQ(menus[5].items[0].id, 57664);
+  ASSERT_EQ(menus[5].items.size(), 3u);
+  EXPECT_EQ(menus[5].items[0].caption, QString::fromUtf8("帮助主题(&H)\tF1"));
+  EXPECT_EQ(menus[5].items[0].id, ids::ID_HELP_TOPICS);
+  EXPECT_TRUE(menus[5].items[1].separator);
+  EXPECT_EQ(menus[5].items[2].caption, QString::fromUtf8("&Brivo..."));
+  EXPECT_EQ(menus[5].items[2].id, 57664);
 
   const auto accel = Resources::LoadAccelerators(ids::IDR_MAINFRAME);
   const struct {
@@ -250,7 +254,8 @@ TEST(Resources, MenuAndAcceleratorTablesHoldTheProgramsCommands) {
                   {"1", false, ids::ID_VIEW_ZOOM_ACTUAL},
                   {"G", false, ids::ID_VIEW_GRID},
 
-                  {"P", true, ids::ID_PEN_PRESSURE}};
+                  {"P", true, ids::ID_PEN_PRESSURE},
+                  {"F1", false, ids::ID_HELP_TOPICS, false}};
   ASSERT_EQ(accel.size(), std::size(expected));
   for (std::size_t i = 0; i < accel.size(); ++i) {
     EXPECT_EQ(accel[i].control, expected[i].control) << i;

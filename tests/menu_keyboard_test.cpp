@@ -44,7 +44,7 @@ TEST(MenuKeyboard, EveryMenuAndItemHasALatinMnemonicOfItsOwn) {
         EXPECT_TRUE(itemLetters.insert(itemLetter).second) << item->text().toStdString();
       }
     }
-    EXPECT_EQ(items, 32);
+    EXPECT_EQ(items, 33);
   }
 }
 

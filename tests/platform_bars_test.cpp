@@ -231,7 +231,7 @@ TEST(UiLanguage, OtherLocalesGetEveryMenuCaptionInEnglish) {
       EXPECT_EQ(english.count('&'), original.count('&')) << english.toStdString();
     }
   }
-  EXPECT_EQ(captions, 37);
+  EXPECT_EQ(captions, 38);
   EXPECT_EQ(MenuCaption(QString::fromUtf8("文件(&F)")), "&File");
   // A locale with its own language in Germany, France or Japan sees English too.
   EXPECT_TRUE(language.Install(QLocale(QLocale::German, QLocale::Germany)));

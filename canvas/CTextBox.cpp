@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "canvas/CBrivoView.h"
+#include "canvas/ReducedView.h"
 #include "platform/FocusMark.h"
 #include "platform/Surface.h"
+#include "platform/TiledSurface.h"
 
 namespace brivo {
 namespace {
@@ -104,15 +106,26 @@ int CTextBox::Zoom() const {
   return std::max(1, view_.Zoom());
 }
 
+QRect CTextBox::InWindow(const QRect& inBox) const {
+  const int b = Zoom();
+  const int left = box_.left + inBox.x();
+  const int top = box_.top + inBox.y();
+  const Rect shown =
+      view_.InWindow({left * b, top * b, (left + inBox.width()) * b, (top + inBox.height()) * b});
+  // An empty box keeps its place: the frame stands there.
+  return {shown.left, shown.top, shown.Width(), shown.Height()};
+}
+
+QRect CTextBox::InWidget(const QRect& inBox) const {
+  return InWindow(inBox).translated(QPoint(kFrame, kFrame) - ShownInWindow().topLeft());
+}
+
 QRect CTextBox::BoxInWindow() const {
-  const int z = Zoom();
-  return {box_.left * z - view_.m_ptScroll.x, box_.top * z - view_.m_ptScroll.y, box_.Width() * z,
-          box_.Height() * z};
+  return InWindow(QRect(0, 0, box_.Width(), box_.Height()));
 }
 
 QRect CTextBox::ShownInWindow() const {
-  const QRect box = BoxInWindow();
-  return {box.topLeft(), QSize(shownWidth_ * Zoom(), box.height())};
+  return InWindow(ShownArea());
 }
 
 QRect CTextBox::FrameRect() const {
@@ -121,8 +134,9 @@ QRect CTextBox::FrameRect() const {
 }
 
 QPoint CTextBox::ToBox(QPoint widget) const {
-  const int z = Zoom();
-  return {(widget.x() - kFrame) / z, (widget.y() - kFrame) / z};
+  const QPoint window = widget - QPoint(kFrame, kFrame) + ShownInWindow().topLeft();
+  const Point p = view_.PictureAt({window.x(), window.y()});
+  return {p.x - box_.left, p.y - box_.top};
 }
 
 void CTextBox::Place() {
@@ -169,10 +183,8 @@ void CTextBox::LayOutAndShow(bool everything) {
   compose &= shownArea;
   for (const QRect& r : compose) Compose(r);
   Place();
-  const int z = Zoom();
   QRegion shown;
-  for (const QRect& r : compose)
-    shown += QRect(kFrame + r.x() * z, kFrame + r.y() * z, r.width() * z, r.height() * z);
+  for (const QRect& r : compose) shown += InWidget(r);
   if (FrameRect() != frameBefore) {
     // The frame's edges that moved and its grips, where they were and where
     // they are; what the box gave up shows the canvas again.
@@ -233,9 +245,10 @@ void CTextBox::KeepCaretInSight() {
 }
 
 QRect CTextBox::CaretInWidget() const {
-  const int z = Zoom();
   const QRect c = layout_.CursorRect(cursor_ + static_cast<int>(preedit_.size()));
-  return {kFrame + c.x() * z, kFrame + c.y() * z, std::max(1, z / 2), c.height() * z};
+  QRect caret = InWidget(QRect(c.x(), c.y(), 1, c.height()));
+  caret.setWidth(std::max(1, Zoom() / 2));
+  return caret;
 }
 
 void CTextBox::ShowCaretChange() {
@@ -511,10 +524,9 @@ void CTextBox::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 QVariant CTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const int z = Zoom();
   const auto inWidget = [&](int pos) {
     const QRect r = layout_.CursorRect(pos);
-    return QRectF(kFrame + r.x() * z, kFrame + r.y() * z, std::max(1, z), r.height() * z);
+    return QRectF(InWidget(QRect(r.x(), r.y(), 1, r.height())));
   };
   switch (query) {
     case Qt::ImEnabled:
@@ -524,8 +536,9 @@ QVariant CTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorRectangle:
       return inWidget(anchor_);
     case Qt::ImFont: {
+      const ZoomLevel z = view_.Scale();
       QFont shown = font_;
-      shown.setPixelSize(std::max(1, font_.pixelSize() * z));
+      shown.setPixelSize(std::max(1, font_.pixelSize() * z.num / z.den));
       return shown;
     }
     case Qt::ImCursorPosition:
@@ -549,7 +562,7 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setClipRegion(event->region());
   const int z = Zoom();
-  const QRect target(kFrame, kFrame, shownWidth_ * z, box_.Height() * z);
+  const QRect target = InWidget(ShownArea());
   // Each picture pixel a block of the zoom, never smoothed: what the
   // picture will hold.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -559,6 +572,10 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   for (const QRect& r : event->region()) {
     const QRect part = r.intersected(target);
     if (part.isEmpty()) continue;
+    if (view_.Scale().Reduced()) {
+      PaintReduced(p, part);
+      continue;
+    }
     const QRectF source((part.left() - kFrame) / double(z), (part.top() - kFrame) / double(z),
                         part.width() / double(z), part.height() / double(z));
     p.drawImage(QRectF(part), shown_, source);
@@ -566,10 +583,7 @@ void CTextBox::paintEvent(QPaintEvent* event) {
   p.setClipRegion(event->region());
   // The caret, the selection and what is being composed, inverted.
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  const auto invert = [&](const QRect& r) {
-    p.fillRect(QRect(kFrame + r.x() * z, kFrame + r.y() * z, r.width() * z, r.height() * z),
-               Qt::white);
-  };
+  const auto invert = [&](const QRect& r) { p.fillRect(InWidget(r), Qt::white); };
   if (HasSelection()) {
     const int end = std::max(cursor_, anchor_);
     for (int pos = std::min(cursor_, anchor_); pos < end;) {
@@ -613,6 +627,42 @@ void CTextBox::paintEvent(QPaintEvent* event) {
     fillWithin(grip.adjusted(1, 1, -1, -1), Qt::white);
   }
   if (hasFocus()) DrawAnchoredFocusMark(p, frame.adjusted(1, 1, -1, -1), event->region());
+}
+
+void CTextBox::PaintReduced(QPainter& p, const QRect& part) const {
+  auto out = Surface::Create(part.width(), part.height());
+  const DibStore* store = view_.ImageSurface();
+  if (!out || !store) return;
+  for (int y = 0; y < out->Height(); ++y) std::fill_n(out->Row(y), out->Width(), ToPixel(kGrey));
+  // Window coordinates of the part, and of the picture as the view shows it.
+  const QPoint at = part.topLeft() - QPoint(kFrame, kFrame) + ShownInWindow().topLeft();
+  const Point scroll = view_.m_ptScroll;
+  const Size size = ShownSize({store->Width(), store->Height()}, view_.Scale());
+  const Rect picture = Rect::FromSize(-scroll.x - at.x(), -scroll.y - at.y(), size.cx, size.cy)
+                           .Intersected({0, 0, part.width(), part.height()});
+  // The view's own reduction of the picture as it will be: the picture with
+  // what the frame shows over it, so that a screen pixel the box's edge
+  // passes through takes both as the view will show them. Nothing is held:
+  // every pixel is read from there.
+  auto read = TiledSurface::Create(store->Width(), store->Height());
+  if (!read || picture.IsEmpty()) {
+    p.drawImage(part.topLeft(), out->Image());
+    return;
+  }
+  const QImage& shown = shown_;
+  const QRect inFrame(box_.left, box_.top, shownWidth_, box_.Height());
+  const TiledSurface::Source source = [&](const Rect& area, std::uint32_t* pixels, int stride) {
+    store->RenderZoomed(area, 1, pixels, stride);
+    const QRect over = inFrame.intersected(area.ToQRect());
+    for (int y = over.top(); y <= over.bottom(); ++y) {
+      const auto* from = reinterpret_cast<const QRgb*>(shown.constScanLine(y - inFrame.y()));
+      std::copy_n(from + (over.x() - inFrame.x()), over.width(),
+                  pixels + std::ptrdiff_t{y - area.top} * stride + (over.x() - area.left));
+    }
+  };
+  ComposeReduced(*out, picture, {scroll.x + at.x(), scroll.y + at.y()}, view_.Scale(), *read,
+                 source, store->HasAlpha());
+  p.drawImage(part.topLeft(), out->Image());
 }
 
 std::array<QRect, 4> CTextBox::Grips(const QRect& frame) {
@@ -689,10 +739,11 @@ void CTextBox::mouseMoveEvent(QMouseEvent* e) {
     MoveCaret(layout_.PositionAt(ToBox(at)), true);
     return;
   }
-  const int z = Zoom();
+  // The pointer's way in picture pixels, as the view maps it at its zoom.
+  const ZoomLevel z = view_.Scale();
   const QPoint d = mapToParent(at) - gripStart_;
-  const int dx = d.x() / z;
-  const int dy = d.y() / z;
+  const int dx = d.x() * z.den / z.num;
+  const int dy = d.y() * z.den / z.num;
   Rect next = boxAtGrip_;
   constexpr int kSmallest = 4;
   switch (grip_) {

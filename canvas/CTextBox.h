@@ -11,6 +11,8 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 
+class QPainter;
+
 namespace brivo {
 
 class CBrivoView;
@@ -18,11 +20,12 @@ class DibStore;
 
 // The text tool's box before it is put down: a small editor over the
 // canvas at a rectangle of the picture. It shows the text as the picture
-// will hold it, each picture pixel a block of the zoom, with the caret and
-// a frame whose border moves the box and whose corners resize it. Typing,
-// the input method, line breaks, the caret keys, Ctrl+A and the clipboard
-// work inside it; Escape drops it. A box opened by a click grows with its
-// text; one given a size (a drag, a resize) wraps its lines at its width.
+// will hold it, each picture pixel a block of the zoom (below 100 %, reduced
+// as the view reduces the picture), with the caret and a frame whose border
+// moves the box and whose corners resize it. Typing, the input method, line
+// breaks, the caret keys, Ctrl+A and the clipboard work inside it; Escape
+// drops it. A box opened by a click grows with its text; one given a size
+// (a drag, a resize) wraps its lines at its width.
 // It writes in the first colour on an opaque background of the second, or,
 // opened by the right button, the other way round.
 class CTextBox : public QWidget {
@@ -47,6 +50,9 @@ class CTextBox : public QWidget {
   void ForEachInkedPixel(const std::function<void(int x, int y, ColorRef c)>& put);
   // The box in window coordinates, without the frame.
   QRect BoxInWindow() const;
+  // Box pixels (box coordinates) where the window shows them: blocks of the
+  // zoom from 100 % up; below it every screen pixel that covers one.
+  QRect InWindow(const QRect& inBox) const;
   // What the frame holds in window coordinates: the box and, right of a
   // box that grows with its text, the picture as it is up to the frame.
   QRect ShownInWindow() const;
@@ -109,6 +115,11 @@ class CTextBox : public QWidget {
   Grip GripAt(QPoint p) const;
   static std::array<QRect, 4> Grips(const QRect& frame);
   QPoint ToBox(QPoint widget) const;
+  QRect InWidget(const QRect& inBox) const;
+  // Below 100 %: `part` (widget coordinates, within the frame) as the view
+  // will show it once the text is put down, reduced as it reduces the
+  // picture.
+  void PaintReduced(QPainter& p, const QRect& part) const;
   void ShowCaretChange();
   QRect CaretInWidget() const;
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstring>
 
 #include "AppFixture.h"
@@ -192,47 +193,61 @@ TEST(RecoveryFolder, LeavesFilesOfRunningProcessesAlone) {
   QTemporaryDir dir;
   RecoveryFolder folder(dir.path());
   ASSERT_TRUE(folder.Claim());
-  EXPECT_TRUE(QFileInfo(folder.OwnFile()).fileName().startsWith(QString::number(::getpid())));
+  const QString own = QString::number(::getpid()) + u'.';
+  EXPECT_TRUE(QFileInfo(folder.OwnFile()).fileName().startsWith(own));
   auto touch = [&](const QString& name) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   };
-  // 11 runs (its lock is held), 12 ended (its lock is free), 13 left no lock.
-  touch(QStringLiteral("11.recovery"));
-  touch(QStringLiteral("12.recovery"));
-  touch(QStringLiteral("13.recovery"));
-  touch(QStringLiteral("12.lock"));
-  const QByteArray running = QFile::encodeName(dir.filePath(QStringLiteral("11.lock")));
+  // Three other processes, whatever this one's number: one runs (its lock
+  // is held), one ended (its lock is free), one left no lock.
+  const auto other = [](int k) { return QString::number(std::int64_t{::getpid()} + k); };
+  const QString runs = other(1);
+  const QString ended = other(2);
+  const QString noLock = other(3);
+  touch(runs + QStringLiteral(".recovery"));
+  touch(ended + QStringLiteral(".recovery"));
+  touch(noLock + QStringLiteral(".recovery"));
+  touch(ended + QStringLiteral(".lock"));
+  const QByteArray running = QFile::encodeName(dir.filePath(runs + QStringLiteral(".lock")));
   UniqueFd held(::open(running.constData(), O_RDWR | O_CREAT, 0600));
   ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
   // A file of this process's number was left by one before it.
   touch(QFileInfo(folder.OwnFile()).fileName());
 
   std::vector<RecoveryFolder::LeftBehind> left = folder.FindLeftBehind();
-  QStringList names;
-  for (const auto& l : left) names << QFileInfo(l.file).fileName();
-  names.sort();
-  ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
-  EXPECT_EQ(names[0], QStringLiteral("12.recovery"));
-  EXPECT_EQ(names[1], QStringLiteral("13.recovery"));
-  EXPECT_TRUE(names[2].startsWith(QString::number(::getpid()) + u'.'));
+  QStringList others;
+  int ours = 0;
+  for (const auto& l : left) {
+    const QString name = QFileInfo(l.file).fileName();
+    if (name.startsWith(own)) {
+      ++ours;
+    } else {
+      others << name;
+    }
+  }
+  QStringList expected{ended + QStringLiteral(".recovery"), noLock + QStringLiteral(".recovery")};
+  others.sort();
+  expected.sort();
+  EXPECT_EQ(ours, 1);
+  EXPECT_EQ(others, expected) << others.join(u' ').toStdString();
   EXPECT_FALSE(QFileInfo::exists(folder.OwnFile()));
   // While this process holds them, another finds none of them.
-  RecoveryFolder other(dir.path());
-  EXPECT_EQ(other.FindLeftBehind().size(), 1u);  // the renamed one has no lock
+  RecoveryFolder another(dir.path());
+  EXPECT_EQ(another.FindLeftBehind().size(), 1u);  // the renamed one has no lock
 
   for (auto& l : left) {
-    if (l.file.endsWith(QStringLiteral("/12.recovery"))) {
+    if (QFileInfo(l.file).fileName() == ended + QStringLiteral(".recovery")) {
       RecoveryFolder::Forget(l);
-      EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("12.recovery"))));
-      EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("12.lock"))));
-    } else if (l.file.endsWith(QStringLiteral("/13.recovery"))) {
+      EXPECT_FALSE(QFileInfo::exists(dir.filePath(ended + QStringLiteral(".recovery"))));
+      EXPECT_FALSE(QFileInfo::exists(dir.filePath(ended + QStringLiteral(".lock"))));
+    } else if (QFileInfo(l.file).fileName() == noLock + QStringLiteral(".recovery")) {
       const QString aside = RecoveryFolder::SetAside(l);
       EXPECT_TRUE(aside.endsWith(QStringLiteral(".damaged")));
       EXPECT_TRUE(QFileInfo::exists(aside));
     }
   }
-  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("11.recovery"))));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(runs + QStringLiteral(".recovery"))));
   folder.Release();
   EXPECT_FALSE(QFileInfo::exists(folder.OwnFile()));
 }

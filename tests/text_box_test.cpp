@@ -251,5 +251,74 @@ TEST_F(TextBox, ASecondColourChosenWhileTypingShowsAtOnceAsItIsPutDown) {
   EXPECT_EQ(pic.PixelAt(6, 5), PaletteColors[4]);
 }
 
+// Below 100 % a click opens the box at the picture pixel under the pointer,
+// its border drags it by what the pointer's way covers of the picture, and
+// the box shows what the view will show once it is put down; what it puts
+// down is what it puts down at 100 % at the same place.
+TEST_F(TextBox, BelowFullSizeTheBoxStandsUnderThePointerAndShowsThePutDownPictureReduced) {
+  const auto pattern = [](int x, int y) {
+    return Rgb((x * 7 + y * 3) & 0xff, ((x * 5) ^ (y * 2)) & 0xff, 120 + (x + y) % 90);
+  };
+  const QString text = QStringLiteral("Wyvern");
+  Settings().m_crColor = kBlack;
+  Settings().m_text.size = 28;
+  const QPoint click(31, 27);
+  // At two thirds the view scrolls by two screen pixels.
+  const Point scroll{6, 4};
+  const QPoint drag(12, 6);
+  for (const ZoomLevel z : {ZoomLevel{1, 2}, ZoomLevel{1, 4}, ZoomLevel{2, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << z.num << "/" << z.den);
+    ImportPicture(2400, 1600, pattern);
+    SetZoomLevel(z);
+    view->OnScrollBy(scroll.x, scroll.y);
+    ASSERT_EQ(view->m_ptScroll, scroll);
+    frame->SelectTool(ID_TOOL_TEXT);
+    Press(click.x(), click.y());
+    Release(click.x(), click.y());
+    CTextBox* box = view->TextBox();
+    ASSERT_NE(box, nullptr);
+    const Point at{(click.x() + scroll.x) * z.den / z.num, (click.y() + scroll.y) * z.den / z.num};
+    EXPECT_EQ((Point{box->Box().left, box->Box().top}), at);
+    QTest::keyClicks(box, text);
+    // The frame's top edge, between its corners, drags the box.
+    const QRect frameRect = box->ShownInWindow().adjusted(-CTextBox::kFrame, -CTextBox::kFrame,
+                                                          CTextBox::kFrame, CTextBox::kFrame);
+    const QPoint grip = frameRect.topLeft() - box->pos() + QPoint(frameRect.width() / 2, 2);
+    QTest::mousePress(box, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(box, grip + drag);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, grip + drag);
+    const Point moved{at.x + drag.x() * z.den / z.num, at.y + drag.y() * z.den / z.num};
+    ASSERT_EQ((Point{box->Box().left, box->Box().top}), moved);
+    // Without the keyboard the box shows no caret.
+    view->setFocus();
+    const QRect area = box->BoxInWindow();
+    EXPECT_EQ(area.topLeft(),
+              QPoint(moved.x * z.num / z.den - scroll.x, moved.y * z.num / z.den - scroll.y));
+    const QImage shown =
+        box->grab(area.translated(-box->pos())).toImage().convertToFormat(QImage::Format_RGB32);
+    frame->SelectTool(ID_TOOL_BRUSH);
+    int differ = 0;
+    for (int y = 0; y < area.height(); ++y)
+      for (int x = 0; x < area.width(); ++x)
+        differ += !Near(FromPixel(shown.pixel(x, y)),
+                        ReducedColor(area.x() + x, area.y() + y, z, scroll));
+    EXPECT_EQ(differ, 0);
+    EXPECT_FALSE(WindowAgainstPicture());
+    const std::vector<std::uint8_t> reduced = Bytes(*view->ImageSurface());
+
+    // The same text put down at 100 % at the same place.
+    ImportPicture(2400, 1600, pattern);
+    SetZoom(1);
+    frame->SelectTool(ID_TOOL_TEXT);
+    ASSERT_NE(ClickAt(moved), nullptr);
+    QTest::keyClicks(view->TextBox(), text);
+    frame->SelectTool(ID_TOOL_BRUSH);
+    const std::vector<std::uint8_t> full = Bytes(*view->ImageSurface());
+    EXPECT_EQ(reduced, full);
+    ImportPicture(2400, 1600, pattern);
+    EXPECT_NE(Bytes(*view->ImageSurface()), full);
+  }
+}
+
 }  // namespace
 }  // namespace brivo::testing

@@ -29,8 +29,11 @@ Rect TextTool::Marked(const CBrivoView& view, Point end) {
 }
 
 bool TextTool::IsDrag(const CBrivoView& view) {
-  return std::abs(view.m_ptPrev.x - view.m_ptStart.x) >= kDragSlop ||
-         std::abs(view.m_ptPrev.y - view.m_ptStart.y) >= kDragSlop;
+  // In window pixels: below 100 % a pointer's tremble crosses several
+  // picture pixels.
+  const Point from = view.WorkInWindow(view.m_ptStart);
+  const Point to = view.WorkInWindow(view.m_ptPrev);
+  return std::abs(to.x - from.x) >= kDragSlop || std::abs(to.y - from.y) >= kDragSlop;
 }
 
 void TextTool::DrawPreview(CBrivoView& view, DrawContext& window) const {

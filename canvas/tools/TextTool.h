@@ -9,7 +9,7 @@ namespace brivo {
 // box down instead.
 class TextTool : public CanvasTool {
  public:
-  // A shorter drag is a click.
+  // A shorter drag, in window pixels, is a click.
   static constexpr int kDragSlop = 3;
 
   constexpr TextTool() : CanvasTool(ID_TOOL_TEXT) {}

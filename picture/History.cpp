@@ -44,11 +44,17 @@ bool History::TryRecord(std::unique_ptr<Edit>& edit) {
 }
 
 void History::Clear() {
-  edits_.clear();
+  TakeAll();
+}
+
+std::deque<std::unique_ptr<Edit>> History::TakeAll() {
+  std::deque<std::unique_ptr<Edit>> taken;
+  taken.swap(edits_);
   current_ = 0;
   dropped_ = 0;
   saved_ = 0;
   bytes_ = 0;
+  return taken;
 }
 
 const Edit* History::StepBack(const Apply& apply) {

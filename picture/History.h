@@ -28,6 +28,8 @@ class History {
   bool TryRecord(std::unique_ptr<Edit>& edit);
   // No edits; the state now is the saved one.
   void Clear();
+  // The same, the edits handed to the caller to free.
+  std::deque<std::unique_ptr<Edit>> TakeAll();
 
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ < edits_.size(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "picture/PictureTiles.h"
 #include "platform/AllocationGuard.h"
@@ -12,7 +13,8 @@ Picture::Picture() = default;
 Picture::~Picture() = default;
 
 void Picture::Reset(std::unique_ptr<DibStore> store) {
-  store_ = std::move(store);
+  std::unique_ptr<DibStore> old = std::exchange(store_, std::move(store));
+  if (old) releases_.Release(std::move(old));
   fileFormat = {};
   changed_.MarkWhole();
   Restart();
@@ -21,7 +23,8 @@ void Picture::Reset(std::unique_ptr<DibStore> store) {
 void Picture::Restart() {
   ++generation_;
   DropChange();
-  history_.Clear();
+  std::deque<std::unique_ptr<Edit>> edits = history_.TakeAll();
+  if (!edits.empty()) releases_.Release(std::move(edits));
 }
 
 void Picture::DropChange() {

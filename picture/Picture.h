@@ -9,6 +9,7 @@
 #include "picture/DeltaCodec.h"
 #include "picture/FileFormat.h"
 #include "picture/History.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/DibStore.h"
 
 namespace brivo {
@@ -29,10 +30,13 @@ class Picture {
   DibStore* Store() { return store_.get(); }
   const DibStore* Store() const { return store_.get(); }
   // A new picture (New, Open): an empty history whose only state is the
-  // saved one.
+  // saved one. The old store and history are freed on a worker thread.
   void Reset(std::unique_ptr<DibStore> store);
-  // The picture as it is now is where the history starts.
+  // The picture as it is now is where the history starts; the edits are
+  // freed on the worker.
   void Restart();
+  // The worker that frees what Reset and Restart let go.
+  BackgroundRelease& Releases() { return releases_; }
 
   // Recording a change. WillChange begins one if none is under way.
   void BeginChange();
@@ -97,6 +101,8 @@ class Picture {
   bool WithRoom(Make make);
   void DropChange();
 
+  // First, so that it goes last and waits for every store handed to it.
+  BackgroundRelease releases_;
   std::unique_ptr<DibStore> store_;
   History history_;
   DeltaCodec codec_;

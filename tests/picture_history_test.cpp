@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +236,36 @@ TEST(PictureHistory, TheBudgetGivesUpTheOldestEditsAndKeepsTheNewestWhateverItsS
   ASSERT_NE(p.Undo(), nullptr);
   EXPECT_EQ(BytesOf(p), before);
   EXPECT_EQ(p.Undo(), nullptr);
+}
+
+TEST(PictureHistory, ANewPictureLeavesTheOldOneAndItsHistoryToTheWorker) {
+  std::mt19937 rng(5);
+  Picture p;
+  p.Reset(RandomStore(300, 200, 24, false, rng));
+  Scribble(p, 20, rng);
+  auto store = RandomStore(40, 30, 8, true, rng);
+  ASSERT_NE(store, nullptr);
+  const Bytes next(store->Bits(), store->Bits() + store->BitsSize());
+  // The worker is held inside a destructor: Reset must come back all the
+  // same, with the new picture in place, and nothing freed yet.
+  std::promise<void> open;
+  struct Held {
+    std::shared_future<void> gate;
+    ~Held() {
+      if (gate.valid()) gate.wait();
+    }
+  };
+  auto held = std::make_unique<Held>();
+  held->gate = open.get_future().share();
+  p.Releases().Release(std::move(held));
+  p.Reset(std::move(store));
+  EXPECT_EQ(BytesOf(p), next);
+  EXPECT_EQ(p.Edits().Count(), 0u);
+  EXPECT_FALSE(p.IsModified());
+  EXPECT_EQ(p.Releases().Released(), 0u);
+  open.set_value();
+  p.Releases().WaitUntilIdle();
+  EXPECT_EQ(p.Releases().Released(), 3u) << "the gate, the old store and its edits";
 }
 
 }  // namespace

@@ -38,23 +38,25 @@ QString NotAFileReason(FileKind kind) {
 
 bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error) {
   const FileFault fault = ReadRegularFile(path, kMaxFileBytes, out);
+  return fault.ok() || Fail(error, ReadFaultReason(fault));
+}
+
+QString ReadFaultReason(const FileFault& fault) {
   switch (fault.cause) {
     case FileFault::Cause::kNone:
-      return true;
-    case FileFault::Cause::kNotAFile:
-      return Fail(error, NotAFileReason(fault.kind));
-    case FileFault::Cause::kTooLarge:
-      return Fail(error,
-                  QCoreApplication::translate(
-                      "brivo::Files", "cannot be read: it is larger than any picture Brivo holds"));
-    case FileFault::Cause::kNoMemory:
-      return Fail(error, QCoreApplication::translate(
-                             "brivo::Files", "cannot be read: there is not enough memory for it"));
     case FileFault::Cause::kSystem:
       break;
+    case FileFault::Cause::kNotAFile:
+      return NotAFileReason(fault.kind);
+    case FileFault::Cause::kTooLarge:
+      return QCoreApplication::translate(
+          "brivo::Files", "cannot be read: it is larger than any picture Brivo holds");
+    case FileFault::Cause::kNoMemory:
+      return QCoreApplication::translate("brivo::Files",
+                                         "cannot be read: there is not enough memory for it");
   }
-  return Fail(error, QCoreApplication::translate("brivo::Files", "cannot be read: %1")
-                         .arg(SystemReason(fault.error)));
+  return QCoreApplication::translate("brivo::Files", "cannot be read: %1")
+      .arg(SystemReason(fault.error));
 }
 
 bool WriteFileAtomically(const QString& path, const std::vector<std::uint8_t>& bytes,

@@ -26,6 +26,8 @@ QString NotAFileReason(FileKind kind);
 // given) says why, e.g. "cannot be read: No such file or directory" or "it
 // is a named pipe".
 bool ReadFileBytes(const QString& path, ByteBuffer* out, QString* error);
+// Why a read failed, in those words; `fault` is not ok.
+QString ReadFaultReason(const FileFault& fault);
 
 // Replaces the content of the file at `path` with `bytes` in one step, so
 // that a failed save leaves the old content whole; the file keeps its mode,

@@ -90,12 +90,9 @@ bool FileCommands::ReadBmpFile(const QString& path, QString* why, QString* damag
                                QStringList* notices) {
   // A picture too large is refused at its header, whatever the file's size.
   if (RefusedFromHeader(path, why)) return false;
-  ByteBuffer bytes;
-  if (!ReadFileBytes(path, &bytes, why)) return false;
-  const auto fileSize = static_cast<std::int64_t>(bytes.size());
-  // Any format Open reads, by content; a BMP file's memory may become the
-  // picture's pixels.
-  DecodedPicture parsed = DecodePicture(std::move(bytes));
+  std::int64_t fileSize = 0;
+  // Any format Open reads, by content, once, into what the picture keeps.
+  DecodedPicture parsed = ReadPictureFile(path, &fileSize);
   if (!parsed.ok) {
     if (why) *why = parsed.error;
     return false;

@@ -12,19 +12,17 @@
 namespace brivo {
 namespace {
 
-struct Source {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at;
-};
-
+// Fills what giflib asks for, as far as the file goes.
 int ReadSource(GifFileType* gif, GifByteType* out, int length) {
-  auto* source = static_cast<Source*>(gif->UserData);
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)),
-                                              source->size - source->at);
-  if (n > 0) std::memcpy(out, source->data + source->at, n);
-  source->at += n;
-  return static_cast<int>(n);
+  auto* stream = static_cast<PictureStream*>(gif->UserData);
+  const auto wanted = static_cast<std::size_t>(std::max(length, 0));
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t n = stream->Read(out + got, wanted - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return static_cast<int>(got);
 }
 
 // giflib's errors in our words: its own texts are English only.
@@ -83,11 +81,15 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 }  // namespace
 
 DecodedPicture DecodeGif(const std::uint8_t* data, std::size_t size) {
+  MemoryPictureStream stream(data, size);
+  return DecodeGif(stream);
+}
+
+DecodedPicture DecodeGif(PictureStream& stream) {
   DecodedPicture result;
   result.format = PictureFormat::kGif;
-  Source source{data, data ? size : 0, 0};
   int error = 0;
-  GifHandle gif(DGifOpen(&source, ReadSource, &error));
+  GifHandle gif(DGifOpen(&stream, ReadSource, &error));
   if (!gif) {
     result.error = Problem(error);
     return result;

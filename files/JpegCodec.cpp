@@ -2,12 +2,16 @@
 
 // jpeglib.h needs the types of stdio.h first.
 #include <jpeglib.h>
+// After it: its messages and the macros that raise them.
+#include <jerror.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "files/StorePicture.h"
@@ -33,6 +37,44 @@ void OnError(j_common_ptr info) {
 void OnMessage(j_common_ptr info, int level) {
   if (level < 0) reinterpret_cast<JpegError*>(info->err)->warned = true;
 }
+
+// A streamed file's bytes for libjpeg, a piece at a time; at its end the
+// marker that ends a picture, with a warning, as jpeg_mem_src does.
+struct StreamSource {
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+  jpeg_source_mgr manager{};
+  PictureStream* stream = nullptr;
+  JOCTET piece[kPieceBytes];
+};
+
+void StartSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<StreamSource*>(info->src);
+  std::size_t got = source->stream->Read(source->piece, sizeof source->piece);
+  if (got == 0) {
+    WARNMS(info, JWRN_JPEG_EOF);
+    source->piece[0] = 0xFF;
+    source->piece[1] = JPEG_EOI;
+    got = 2;
+  }
+  source->manager.next_input_byte = source->piece;
+  source->manager.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count) {
+  jpeg_source_mgr& manager = *info->src;
+  while (count > 0) {
+    if (manager.bytes_in_buffer == 0) FillSource(info);
+    const std::size_t step = std::min(manager.bytes_in_buffer, static_cast<std::size_t>(count));
+    manager.next_input_byte += step;
+    manager.bytes_in_buffer -= step;
+    count -= static_cast<long>(step);
+  }
+}
+
+void EndSource(j_decompress_ptr) {}
 
 unsigned Read16(const std::uint8_t* p, bool big) {
   return big ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8);
@@ -65,11 +107,16 @@ unsigned Orientation(const jpeg_saved_marker_ptr markers) {
 // Everything between the jumps; false when libjpeg gave up or the file is
 // for Qt's reader.
 // Nothing with a destructor lives in these frames: a jump would skip it.
+// `source` null: the bytes are in memory at `data`.
 bool ReadRows(jpeg_decompress_struct* info, JpegError* error, const std::uint8_t* data,
-              std::size_t size, DecodedPicture* result, QString* why) {
+              std::size_t size, StreamSource* source, DecodedPicture* result, QString* why) {
   if (setjmp(error->jump)) return false;
   jpeg_create_decompress(info);
-  jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  if (source) {
+    info->src = &source->manager;
+  } else {
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  }
   jpeg_save_markers(info, JPEG_APP0 + 1, 0xffff);
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
@@ -128,8 +175,10 @@ bool WriteRows(jpeg_compress_struct* info, JpegError* error, const DibStore& sto
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeJpegDirectly(const std::uint8_t* data, std::size_t size) {
-  if (!data || size == 0) return std::nullopt;
+namespace {
+
+std::optional<DecodedPicture> Decode(const std::uint8_t* data, std::size_t size,
+                                     StreamSource* source) {
   jpeg_decompress_struct info{};
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -138,11 +187,32 @@ std::optional<DecodedPicture> DecodeJpegDirectly(const std::uint8_t* data, std::
   DecodedPicture result;
   result.format = PictureFormat::kJpeg;
   QString why;
-  const bool ok = ReadRows(&info, &error, data, size, &result, &why);
+  const bool ok = ReadRows(&info, &error, data, size, source, &result, &why);
   jpeg_destroy_decompress(&info);
   if (!ok) return std::nullopt;
   result.ok = true;
   return result;
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> DecodeJpegDirectly(const std::uint8_t* data, std::size_t size) {
+  if (!data || size == 0) return std::nullopt;
+  return Decode(data, size, nullptr);
+}
+
+std::optional<DecodedPicture> DecodeJpegDirectly(PictureStream& stream) {
+  const std::span<const std::uint8_t> whole = stream.Whole();
+  if (!whole.empty()) return DecodeJpegDirectly(whole.data(), whole.size());
+  auto source = std::unique_ptr<StreamSource>(new (std::nothrow) StreamSource);
+  if (!source) return std::nullopt;
+  source->stream = &stream;
+  source->manager.init_source = StartSource;
+  source->manager.fill_input_buffer = FillSource;
+  source->manager.skip_input_data = SkipSource;
+  source->manager.resync_to_restart = jpeg_resync_to_restart;
+  source->manager.term_source = EndSource;
+  return Decode(nullptr, 0, source.get());
 }
 
 bool EncodeJpeg(const DibStore& store, bool grey, int quality, std::vector<std::uint8_t>* out,

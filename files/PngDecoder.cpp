@@ -13,6 +13,9 @@
 namespace brivo {
 namespace {
 
+// How much of a streamed file is fed to libpng at a time.
+constexpr std::size_t kStreamPieceBytes = std::size_t{1} << 16;
+
 // Everything the libpng callbacks and the row loop share. It lives outside
 // the frame that calls setjmp, so nothing in it is lost to a longjmp.
 struct PngRead {
@@ -35,6 +38,8 @@ struct PngRead {
   BmpPicture picture;
   // 2-bit palettes: one byte an index, widened to 4 bits at the end.
   ByteBuffer unpacked;
+  // The piece of a streamed file being fed.
+  ByteBuffer piece;
   QString why;
 };
 
@@ -141,12 +146,20 @@ void OnEnd(png_structp png, png_infop) {
 
 // Feeds the whole file to libpng, which hands over rows as far as they
 // decode. True when the file came to its end sound.
-bool ReadRows(png_structp png, png_infop info, const std::uint8_t* data, std::size_t size,
-              PngRead* read) {
+bool ReadRows(png_structp png, png_infop info, PictureStream& stream, PngRead* read) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
   png_set_progressive_read_fn(png, read, OnInfo, OnRow, OnEnd);
-  if (size > 0) png_process_data(png, info, const_cast<png_bytep>(data), size);
+  const std::span<const std::uint8_t> whole = stream.Whole();
+  if (!whole.empty()) {
+    png_process_data(png, info, const_cast<png_bytep>(whole.data()), whole.size());
+  } else {
+    while (!read->ended) {
+      const std::size_t got = stream.Read(read->piece.data(), read->piece.size());
+      if (got == 0) break;
+      png_process_data(png, info, read->piece.data(), got);
+    }
+  }
   read->cutShort = !read->ended;
   return read->ended;
 }
@@ -192,18 +205,23 @@ QString Damage(const PngRead& read) {
 }  // namespace
 
 DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size) {
+  MemoryPictureStream stream(data, size);
+  return DecodePng(stream);
+}
+
+DecodedPicture DecodePng(PictureStream& stream) {
   DecodedPicture result;
   result.format = PictureFormat::kPng;
   PngRead read;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
+  if (!info || (stream.Whole().empty() && !read.piece.Allocate(kStreamPieceBytes))) {
+    png_destroy_read_struct(&png, &info, nullptr);
     result.error = QCoreApplication::translate("brivo::Pictures",
                                                "there is not enough memory for the picture");
     return result;
   }
-  const bool whole = ReadRows(png, info, data, data ? size : 0, &read);
+  const bool whole = ReadRows(png, info, stream, &read);
   png_destroy_read_struct(&png, &info, nullptr);
   const bool anyRow = read.started && (read.rowsDone > 0 || read.passesBegun > 1);
   if (!read.why.isEmpty() || !anyRow) {

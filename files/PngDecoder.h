@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "files/DecodedPicture.h"
+#include "files/PictureStream.h"
 
 namespace brivo {
 
@@ -14,5 +15,8 @@ namespace brivo {
 // profile is applied. A file damaged after some rows opens with those rows.
 // Never reads outside `data`.
 DecodedPicture DecodePng(const std::uint8_t* data, std::size_t size);
+// The same from a stream, whose pieces go to libpng as they are read: the
+// file's compressed bytes are never held whole.
+DecodedPicture DecodePng(PictureStream& stream);
 
 }  // namespace brivo

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cstring>
 
+#include "platform/LargePages.h"
 #include "platform/MemoryCheck.h"
 #include "platform/UiLanguage.h"
 
@@ -56,6 +57,8 @@ bool StartStorePicture(int width, int height, int bits, BmpPicture* picture, QSt
     }
     return false;
   }
+  // The decoders write every row.
+  PreferLargePages(picture->pixels.data(), bytes);
   return true;
 }
 

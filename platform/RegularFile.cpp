@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/LargePages.h"
 #include "platform/UniqueFd.h"
 
 namespace brivo {
@@ -111,9 +112,40 @@ FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer
   const auto size = static_cast<std::size_t>(st.st_size);
   ByteBuffer bytes;
   if (!bytes.Allocate(size)) return FileFault::Of(FileFault::Cause::kNoMemory);
+  // The read writes every byte, and a picture's pixels may stay in them.
+  PreferLargePages(bytes.data(), size);
   if (const FileFault fault = ReadUpTo(fd.get(), size, bytes); !fault.ok()) return fault;
   *out = std::move(bytes);
   return {};
+}
+
+FileFault RegularFileReader::Open(const QString& path, std::int64_t maxBytes) {
+  struct stat st {};
+  read_ = 0;
+  maxBytes_ = maxBytes;
+  fault_ = OpenRegular(path, &fd_, &st);
+  size_ = fault_.ok() ? st.st_size : 0;
+  if (fault_.ok() && st.st_size > maxBytes) fault_ = FileFault::Of(FileFault::Cause::kTooLarge);
+  if (!fault_.ok()) fd_ = UniqueFd();
+  return fault_;
+}
+
+std::size_t RegularFileReader::Read(std::uint8_t* to, std::size_t most) {
+  if (!fd_ || !fault_.ok() || most == 0) return 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_.get(), to, most);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      fault_ = FileFault::System(errno);
+      return 0;
+    }
+    read_ += got;
+    if (read_ > maxBytes_) {
+      fault_ = FileFault::Of(FileFault::Cause::kTooLarge);
+      return 0;
+    }
+    return static_cast<std::size_t>(got);
+  }
 }
 
 FileFault ReadRegularFileHead(const QString& path, std::size_t maxBytes, ByteBuffer* out) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/ByteBuffer.h"
+#include "platform/UniqueFd.h"
 
 namespace brivo {
 
@@ -41,6 +42,29 @@ struct FileFault {
 // one larger than `maxBytes` is refused unread. A file whose size says 0
 // (the system's pseudo-files) is read to its end, up to `maxBytes`.
 FileFault ReadRegularFile(const QString& path, std::int64_t maxBytes, ByteBuffer* out);
+// The regular file at `path` read a piece at a time, for a reader that
+// keeps only what it makes of the bytes. It refuses what ReadRegularFile
+// refuses, at Open; reading past `maxBytes` in all (a pseudo-file whose
+// size says 0) fails with kTooLarge.
+class RegularFileReader {
+ public:
+  FileFault Open(const QString& path, std::int64_t maxBytes);
+  // Up to `most` bytes, after those read before, into `to`; 0 at the end
+  // and when reading failed, then Fault() says why.
+  std::size_t Read(std::uint8_t* to, std::size_t most);
+  const FileFault& Fault() const { return fault_; }
+  std::int64_t BytesRead() const { return read_; }
+  // The size the file had when opened; 0 for a pseudo-file.
+  std::int64_t Size() const { return size_; }
+
+ private:
+  UniqueFd fd_;
+  std::int64_t read_ = 0;
+  std::int64_t size_ = 0;
+  std::int64_t maxBytes_ = 0;
+  FileFault fault_;
+};
+
 // The first `maxBytes` of the regular file at `path` (all of a shorter
 // one), refused as ReadRegularFile refuses what is not a regular file.
 FileFault ReadRegularFileHead(const QString& path, std::size_t maxBytes, ByteBuffer* out);

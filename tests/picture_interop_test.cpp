@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -275,11 +276,11 @@ class PictureInterop : public ::testing::TestWithParam<Case> {};
 TEST_P(PictureInterop, OpensWithTheDepthTableAndPixelsAnIndependentDecoderSees) {
   const Case& c = GetParam();
   const QTemporaryDir& dir = Fixtures();
-  ByteBuffer file;
-  QString why;
-  ASSERT_TRUE(ReadFileBytes(dir.filePath(c.file), &file, &why)) << why.toStdString();
-  DecodedPicture decoded = DecodePicture(std::move(file));
+  std::int64_t fileBytes = 0;
+  // As Open reads it: PNG, JPEG and GIF a piece at a time.
+  DecodedPicture decoded = ReadPictureFile(dir.filePath(c.file), &fileBytes);
   ASSERT_TRUE(decoded.ok) << decoded.error.toStdString();
+  EXPECT_EQ(fileBytes, QFile(dir.filePath(c.file)).size());
   EXPECT_TRUE(decoded.damage.isEmpty()) << decoded.damage.join(" ").toStdString();
 
   const std::vector<std::uint8_t> ref = ReadAll(dir.filePath(QString(c.name) + ".ref"));
@@ -335,6 +336,46 @@ TEST_P(PictureInterop, OpensWithTheDepthTableAndPixelsAnIndependentDecoderSees) 
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The file read a piece at a time as Open reads it gives what its bytes
+// give when they are all in memory: the same picture, damage and notices,
+// whole and cut short anywhere (in the header, in the pixels, before the
+// end).
+TEST_P(PictureInterop, ReadFromTheFileAsFromItsBytesWholeOrCutShort) {
+  const Case& c = GetParam();
+  const QTemporaryDir& dir = Fixtures();
+  const std::vector<std::uint8_t> whole = ReadAll(dir.filePath(c.file));
+  ASSERT_GT(whole.size(), 100u);
+  for (const std::size_t keep :
+       {whole.size(), whole.size() - 1, whole.size() * 2 / 3, whole.size() / 3, std::size_t{40}}) {
+    SCOPED_TRACE(::testing::Message() << keep << " of " << whole.size() << " bytes");
+    const QString path = dir.filePath(QStringLiteral("cut-") + c.file);
+    {
+      QFile cut(path);
+      ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+      cut.write(reinterpret_cast<const char*>(whole.data()), static_cast<qint64>(keep));
+    }
+    ByteBuffer bytes;
+    ASSERT_TRUE(bytes.Assign(whole.data(), keep));
+    const DecodedPicture fromMemory = DecodePicture(std::move(bytes));
+    std::int64_t fileBytes = 0;
+    const DecodedPicture fromFile = ReadPictureFile(path, &fileBytes);
+    EXPECT_EQ(fileBytes, static_cast<std::int64_t>(keep));
+    ASSERT_EQ(fromFile.ok, fromMemory.ok) << fromFile.error.toStdString();
+    EXPECT_EQ(fromFile.error, fromMemory.error);
+    EXPECT_EQ(fromFile.damage, fromMemory.damage);
+    EXPECT_EQ(fromFile.notices, fromMemory.notices);
+    if (!fromMemory.ok) continue;
+    EXPECT_EQ(fromFile.format, fromMemory.format);
+    EXPECT_EQ(fromFile.grey, fromMemory.grey);
+    const BmpPicture& a = fromFile.picture;
+    const BmpPicture& b = fromMemory.picture;
+    EXPECT_EQ(std::memcmp(&a.info, &b.info, sizeof a.info), 0);
+    EXPECT_EQ(a.colorCount, b.colorCount);
+    EXPECT_EQ(a.layout.topDown, b.layout.topDown);
+    EXPECT_TRUE(a.pixels == b.pixels);
+  }
 }
 
 std::unique_ptr<DibStore> Opened(const QString& path, FileFormat* format) {

@@ -70,6 +70,10 @@ TEST(RegularFile, TellsWhatAPathNames) {
       const FileFault fault = ReadRegularFile(c.path, 1000, &read);
       EXPECT_EQ(fault.cause, FileFault::Cause::kNotAFile);
       EXPECT_EQ(fault.kind, *c.kind);
+      RegularFileReader reader;
+      const FileFault refused = reader.Open(c.path, 1000);
+      EXPECT_EQ(refused.cause, FileFault::Cause::kNotAFile);
+      EXPECT_EQ(refused.kind, *c.kind);
     }
   }
 }
@@ -96,6 +100,45 @@ TEST(RegularFile, ReadsWholeFilesUpToTheLimit) {
   EXPECT_EQ(ReadRegularFile("/proc/self/status", 10, &status).cause, FileFault::Cause::kTooLarge);
 
   const FileFault missing = ReadRegularFile(dir.filePath("none"), 100, &read);
+  EXPECT_EQ(missing.cause, FileFault::Cause::kSystem);
+  EXPECT_EQ(missing.error, ENOENT);
+}
+
+// Read a piece at a time, a file gives its content and then 0; the limit
+// holds at Open for a file and as the bytes come for a pseudo-file.
+TEST(RegularFile, ReadsAPieceAtATimeUpToTheLimit) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("file");
+  Bytes content(100);
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 5);
+  Put(path, content);
+  // Drains `reader` seven bytes at a time.
+  const auto drain = [](RegularFileReader& reader) {
+    Bytes all;
+    std::uint8_t piece[7];
+    while (const std::size_t got = reader.Read(piece, sizeof piece))
+      all.insert(all.end(), piece, piece + got);
+    return all;
+  };
+  RegularFileReader reader;
+  ASSERT_TRUE(reader.Open(path, 100).ok());
+  EXPECT_EQ(drain(reader), content);
+  EXPECT_TRUE(reader.Fault().ok());
+  EXPECT_EQ(reader.BytesRead(), 100);
+  EXPECT_EQ(reader.Size(), 100);
+  EXPECT_EQ(RegularFileReader().Open(path, 99).cause, FileFault::Cause::kTooLarge);
+
+  RegularFileReader status;
+  ASSERT_TRUE(status.Open("/proc/self/status", 1 << 20).ok());
+  const Bytes text = drain(status);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("\nVmRSS:"), std::string::npos);
+  RegularFileReader limited;
+  ASSERT_TRUE(limited.Open("/proc/self/status", 10).ok()) << "its size says 0";
+  EXPECT_LE(drain(limited).size(), 10u);
+  EXPECT_EQ(limited.Fault().cause, FileFault::Cause::kTooLarge);
+
+  const FileFault missing = RegularFileReader().Open(dir.filePath("none"), 100);
   EXPECT_EQ(missing.cause, FileFault::Cause::kSystem);
   EXPECT_EQ(missing.error, ENOENT);
 }

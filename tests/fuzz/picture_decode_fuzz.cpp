@@ -2,11 +2,17 @@
 // BMP, and every accepted picture into the pixel store and out again as
 // colours, so that a header that does not match its pixels shows up here.
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
+#include "files/GifDecoder.h"
+#include "files/JpegCodec.h"
 #include "files/PictureDecoder.h"
+#include "files/PngDecoder.h"
 #include "platform/DibStore.h"
 #include "platform/Surface.h"
 
@@ -14,6 +20,40 @@ namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// The bytes in pieces of sizes the input itself picks, as a file is read.
+class PieceStream final : public brivo::PictureStream {
+ public:
+  PieceStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::size_t Read(std::uint8_t* to, std::size_t most) override {
+    const std::size_t piece = 1 + (at_ < size_ ? data_[at_] * 37u : 0u);
+    const std::size_t n = std::min({most, piece, size_ - at_});
+    if (n > 0) std::memcpy(to, data_ + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// What the piecewise readers make of the bytes, nothing for the formats
+// read whole.
+std::optional<brivo::DecodedPicture> Streamed(const std::uint8_t* data, std::size_t size) {
+  PieceStream stream(data, size);
+  switch (brivo::DetectPictureFormat(data, size)) {
+    case brivo::PictureFormat::kPng:
+      return brivo::DecodePng(stream);
+    case brivo::PictureFormat::kGif:
+      return brivo::DecodeGif(stream);
+    case brivo::PictureFormat::kJpeg:
+      return brivo::DecodeJpegDirectly(stream);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -30,6 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   brivo::ByteBuffer file;
   Check(file.Assign(data, size) || size == 0);
   brivo::DecodedPicture r = brivo::DecodePicture(std::move(file));
+  // Read in pieces, the same picture or the same refusal; a JPEG the
+  // piecewise reader leaves is Qt's.
+  if (const std::optional<brivo::DecodedPicture> s = Streamed(data, size)) {
+    Check(s->ok == r.ok && s->damage == r.damage);
+    Check(!s->ok || s->picture.pixels == r.picture.pixels);
+  }
   if (!r.ok) {
     Check(!r.error.isEmpty());
     return 0;

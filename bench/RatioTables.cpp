@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "bench/BenchCases.h"
 #include "bench/SamplePictures.h"
@@ -29,6 +30,8 @@ constexpr double kClipboardMemcpys = 3.0;
 // A picture refused from its header, whatever the size of its file.
 constexpr double kRefusalTargetMs = 5.0;
 constexpr double kRefusalTargetMiB = 1.0;
+// New after a large picture against New after a small one.
+constexpr double kNewAfterLargeTarget = 1.5;
 // The photograph's gestures and Undo against the large picture's.
 constexpr double kPhotoTarget = 1.2;
 
@@ -173,6 +176,17 @@ class Tables {
     const auto refusalMiB = Counter("BM_RefuseTooLargeHeader", "refusal_peak_MiB");
     Line(Format("  %-41s %17s MiB  %s", "memory of the refusal, at its peak",
                 Number(refusalMiB, "%.2f").c_str(), Met(refusalMiB, kRefusalTargetMiB)));
+    // The old picture is freed off the interface thread, so New after a
+    // large one costs what it costs after a small one.
+    const auto newAfterSmall = Seconds("BM_NewAfterOpen/" + Small());
+    for (const auto& [label, picture] : {std::pair{"New after the large picture / small", Large()},
+                                         std::pair{"New after the photograph / small", Photo()}}) {
+      const auto after = Seconds("BM_NewAfterOpen/" + picture);
+      const auto ratio = Ratio(after, newAfterSmall);
+      Line(Format("  %-41s %10s %10s %7s %6.1f  %s", label, Time(after).c_str(),
+                  Time(newAfterSmall).c_str(), Number(ratio).c_str(), kNewAfterLargeTarget,
+                  Met(ratio, kNewAfterLargeTarget)));
+    }
     Line("");
   }
 
@@ -198,16 +212,27 @@ class Tables {
     const double pictureMiB = static_cast<double>(RowStride(kLargeWidth, 24)) * kLargeHeight / kMiB;
     const double allowed = pictureMiB + kMemorySlackMiB;
     Line(
-        Format("Resident memory after opening, above the small BMP's, MiB; target: at most "
+        Format("Resident memory after opening and at the open's peak, above the small BMP's, MiB; "
+               "target: at most "
                "%.1f (the picture's %.1f plus %.0f)",
                allowed, pictureMiB, kMemorySlackMiB));
-    const auto small = Counter("BM_Memory/" + Small() + "/zoom:1", "opened_MiB");
-    for (int format : {0, 1}) {
-      const auto large = Counter(Format("BM_PictureMemory/format:%d", format), "opened_MiB");
-      std::optional<double> above;
-      if (small && large) above = *large - *small;
-      Line(Format("  %-17s %10s  %s", names[format], Number(above, "%+.1f").c_str(),
-                  Met(above, allowed)));
+    Line(Format("  %-17s %10s %10s", "", "opened", "its peak"));
+    const std::string smallBmp = "BM_Memory/" + Small() + "/zoom:1";
+    const std::string largeBmp = "BM_Memory/" + Large() + "/zoom:1";
+    for (int format : {-1, 0, 1}) {
+      const std::string large =
+          format < 0 ? largeBmp : Format("BM_PictureMemory/format:%d", format);
+      std::optional<double> above[2];
+      const char* const figures[] = {"opened_MiB", "opening_MiB"};
+      for (int i = 0; i < 2; ++i) {
+        const auto a = Counter(large, figures[i]);
+        const auto b = Counter(smallBmp, figures[i]);
+        if (a && b) above[i] = *a - *b;
+      }
+      const bool met = above[0] && above[1] && *above[0] <= allowed && *above[1] <= allowed;
+      Line(Format("  %-17s %10s %10s  %s", format < 0 ? "BMP" : names[format],
+                  Number(above[0], "%+.1f").c_str(), Number(above[1], "%+.1f").c_str(),
+                  above[0] && above[1] ? (met ? "met" : "NOT MET") : "-"));
     }
     Line("");
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CBrivoDoc.h"
 #include "bench/BenchCases.h"
 #include "bench/SamplePictures.h"
 #include "canvas/CBrivoView.h"
@@ -54,6 +55,36 @@ void BM_Open(benchmark::State& state) {
   TimeOpens(state, SamplePath(state));
 }
 BENCHMARK(BM_Open)->Apply(PicturesAtDepths)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// New in place of the picture just opened, up to the blank picture shown:
+// what the interface thread spends letting a large picture go. The open
+// before each is not timed.
+void BM_NewAfterOpen(benchmark::State& state) {
+  BenchProgram program;
+  const QString path =
+      Samples().Path(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 24);
+  if (!ShownAndOpenedOrSkip(program, path, state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenOrSkip(program, path, state)) break;
+    // The last picture's free is not this one's to pay.
+    program.Document()->GetPicture().Releases().WaitUntilIdle();
+    state.ResumeTiming();
+    if (!program.Document()->OnNewDocument()) {
+      state.SkipWithError("New was refused");
+      break;
+    }
+    program.View()->RequestFullRefresh();
+    program.Show();
+  }
+}
+BENCHMARK(BM_NewAfterOpen)
+    ->ArgNames({"w", "h"})
+    ->Args({kSmallWidth, kSmallHeight})
+    ->Args({kLargeWidth, kLargeHeight})
+    ->Args({kPhotoWidth, kPhotoHeight})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The whole file, with read(2), into memory no one touched before: mapped
 // afresh for every read, as the allocator does for large blocks, so each

@@ -37,7 +37,7 @@ constexpr int kMovesPerStroke = 20;
 void BM_Memory(benchmark::State& state) {
   const QString path = Samples().Path(Width(state), Height(state), 24);
   MeasureInChild(state, {QString::fromLatin1(kMemoryChildFlag), QString::number(Zoom(state)), path},
-                 {"opened", "strokes", "peak"});
+                 {"opening", "opened", "strokes", "peak"});
 }
 BENCHMARK(BM_Memory)
     ->Apply(PicturesAtZooms)
@@ -118,6 +118,8 @@ int RunMemoryChild(ZoomLevel zoom, const QString& path) {
     std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(why));
     return 1;
   }
+  // The most the open took, before anything else could add to it.
+  const long openPeak = StatusKib("VmHWM");
   program.SetZoomLevel(zoom);
   const long opened = StatusKib("VmRSS");
   program.SelectTool(ID_TOOL_BRUSH);
@@ -136,11 +138,12 @@ int RunMemoryChild(ZoomLevel zoom, const QString& path) {
   }
   const long strokes = StatusKib("VmRSS");
   const long peak = StatusKib("VmHWM");
-  if (opened < 0 || strokes < 0 || peak < 0) {
+  if (openPeak < 0 || opened < 0 || strokes < 0 || peak < 0) {
     std::fprintf(stderr, "no memory figures in /proc/self/status\n");
     return 1;
   }
-  std::printf("opened_kib=%ld strokes_kib=%ld peak_kib=%ld\n", opened, strokes, peak);
+  std::printf("opening_kib=%ld opened_kib=%ld strokes_kib=%ld peak_kib=%ld\n", openPeak, opened,
+              strokes, peak);
   return 0;
 }
 

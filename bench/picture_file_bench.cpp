@@ -122,12 +122,13 @@ BENCHMARK(BM_QImageWritePicture)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Resident memory after opening the large PNG or JPEG at zoom 1, in a
-// process of its own, as BM_Memory measures the BMP pictures.
+// Resident memory after opening the large PNG or JPEG at zoom 1, and the
+// most the open itself took, in a process of its own, as BM_Memory
+// measures the BMP pictures.
 void BM_PictureMemory(benchmark::State& state) {
   MeasureInChild(state,
                  {QString::fromLatin1(kMemoryChildFlag), QStringLiteral("1"), SamplePath(state)},
-                 {"opened", "strokes", "peak"});
+                 {"opening", "opened", "strokes", "peak"});
 }
 BENCHMARK(BM_PictureMemory)
     ->DenseRange(0, 1)

@@ -80,7 +80,9 @@ TEST(RegularFile, TellsWhatAPathNames) {
 
 // A file is read whole up to the limit and refused unread beyond it; a
 // pseudo-file whose size says 0 is read to its end under the same limit.
-TEST(RegularFile, ReadsWholeFilesUpToTheLimit) {
+// Read a piece at a time, the same: the content and then 0, the limit held
+// at Open for a file and as the bytes come for a pseudo-file.
+TEST(RegularFile, ReadsWholeOrInPiecesUpToTheLimit) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("file");
@@ -102,17 +104,7 @@ TEST(RegularFile, ReadsWholeFilesUpToTheLimit) {
   const FileFault missing = ReadRegularFile(dir.filePath("none"), 100, &read);
   EXPECT_EQ(missing.cause, FileFault::Cause::kSystem);
   EXPECT_EQ(missing.error, ENOENT);
-}
 
-// Read a piece at a time, a file gives its content and then 0; the limit
-// holds at Open for a file and as the bytes come for a pseudo-file.
-TEST(RegularFile, ReadsAPieceAtATimeUpToTheLimit) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("file");
-  Bytes content(100);
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 5);
-  Put(path, content);
   // Drains `reader` seven bytes at a time.
   const auto drain = [](RegularFileReader& reader) {
     Bytes all;
@@ -129,18 +121,18 @@ TEST(RegularFile, ReadsAPieceAtATimeUpToTheLimit) {
   EXPECT_EQ(reader.Size(), 100);
   EXPECT_EQ(RegularFileReader().Open(path, 99).cause, FileFault::Cause::kTooLarge);
 
-  RegularFileReader status;
-  ASSERT_TRUE(status.Open("/proc/self/status", 1 << 20).ok());
-  const Bytes text = drain(status);
+  RegularFileReader pseudo;
+  ASSERT_TRUE(pseudo.Open("/proc/self/status", 1 << 20).ok());
+  const Bytes text = drain(pseudo);
   EXPECT_NE(std::string(text.begin(), text.end()).find("\nVmRSS:"), std::string::npos);
   RegularFileReader limited;
   ASSERT_TRUE(limited.Open("/proc/self/status", 10).ok()) << "its size says 0";
   EXPECT_LE(drain(limited).size(), 10u);
   EXPECT_EQ(limited.Fault().cause, FileFault::Cause::kTooLarge);
 
-  const FileFault missing = RegularFileReader().Open(dir.filePath("none"), 100);
-  EXPECT_EQ(missing.cause, FileFault::Cause::kSystem);
-  EXPECT_EQ(missing.error, ENOENT);
+  const FileFault missingPiece = RegularFileReader().Open(dir.filePath("none"), 100);
+  EXPECT_EQ(missingPiece.cause, FileFault::Cause::kSystem);
+  EXPECT_EQ(missingPiece.error, ENOENT);
 }
 
 // A symbolic link stays a link to the file it names, and that file gets the

@@ -146,6 +146,11 @@ def check(brivo, path):
         for app in (first, s.app):
             app.kill()
             app.wait()
+        # The question comes oldest first; a late write of the first process
+        # must not reorder them, so their ages are set apart.
+        now = time.time()
+        for age, p in zip((60, 30), pids):
+            os.utime(own_file(folder, p), (now - age, now - age))
         # The older is asked about first: Discard (Tab, Space); then the other.
         s.start(brivo, extra_env=env)
         answer(s, s.app.pid, ["Tab", "space"])

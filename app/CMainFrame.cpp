@@ -73,6 +73,13 @@ CMainFrame::CMainFrame(CBrivoDoc* doc, CommandTarget* application)
   router_.SetBeforeDispatch([this] {
     if (view_) view_->EndPendingGesture();
   });
+  // A command that ran out of memory is refused, never the program ended.
+  router_.SetOutOfMemory([this](int) {
+    if (view_) {
+      view_->RefuseForLackOfMemory(
+          CBrivoView::NotEnoughMemoryTo(CBrivoView::MemoryRefusal::kCommand));
+    }
+  });
   created_ = OnCreate();
   // 800 x 600 where the screen has room, else the room it has: the first
   // paint sizes the picture from the view as it is shown.

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QTimer>
 #include <QTouchEvent>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 
@@ -112,6 +114,31 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // history as before it began, and the user told "Not enough memory to
   // draw; the picture is unchanged". False then.
   bool RefusingWhenOutOfMemory(const std::function<void()>& step);
+  // The same, telling the user `refusal`.
+  bool RefusingWhenOutOfMemory(const std::function<void()>& step, const QString& refusal);
+  // What RefusingWhenOutOfMemory does once memory ran out: also for a
+  // command that ran out (the frame's router calls it).
+  void RefuseForLackOfMemory(const QString& refusal);
+  // What the user is told when memory runs out: "Not enough memory to …;
+  // the picture is unchanged". `name` is an edit's, for kEdit.
+  enum class MemoryRefusal { kDraw, kUndo, kRedo, kZoom, kPaste, kEdit, kCommand };
+  static QString NotEnoughMemoryTo(MemoryRefusal refusal, const QString& name = {});
+  // Runs `show`, the showing of a change that stands: when memory runs out
+  // the tiles go, to be made again as they are painted.
+  void ShowingAtAnyRate(const std::function<void()>& show);
+  void ShowAfresh();
+  // What `make` makes for a command (null when it cannot be had); when it
+  // cannot, made once more after the history gave up its oldest edits but
+  // the newest `keep`.
+  template <typename Make>
+  auto WithRoom(Make make, std::size_t keep = 0) -> decltype(make()) {
+    try {
+      if (auto made = make()) return made;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!picture_->Edits().GiveUpOldest(keep)) return {};
+    return make();
+  }
   // The tool whose press began the pending gesture, or the last one: what
   // a commit names its change after. nullptr before the first press.
   const CanvasTool* GestureTool() const { return gesture_; }
@@ -191,8 +218,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   Point ToolPoint(Point window) const;
   // A new zoom; the picture point under `anchor` (window coordinates) stays
   // under it as far as the scroll limits allow.
-  void ZoomTo(ZoomLevel z, Point anchor);
-  void ZoomTo(ZoomLevel z);
+  // False, the view as it was and the user told, when memory runs out.
+  bool ZoomTo(ZoomLevel z, Point anchor);
+  bool ZoomTo(ZoomLevel z);
   // The View menu's commands.
   void OnZoomIn();
   void OnZoomOut();
@@ -265,7 +293,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // A command's change of the picture in place, one edit named `name`:
   // `change` rewrites the store within `area` (picture pixels), and the
   // selection then covers `selected` (picture pixels), lifted afresh.
-  void ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
+  // False, with the user told and the picture, its history and the
+  // selection as they were, when memory runs out.
+  bool ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
                      const std::function<void(DibStore&)>& change);
   // The block under the tracker into the SelectionSurface, white beyond the
   // picture, as the end of a rubber band lifts it.
@@ -395,6 +425,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // After Undo or Redo: the zoom and selection of `view`, the picture
   // pixels `changed` shown again; `reshaped` when the store was replaced.
   void ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bool reshaped);
+
   // Undo or Redo of the history's next edit that way.
   void StepHistory(bool back);
   // Between gestures: the WorkSurface tiles out of sight go.

@@ -114,24 +114,27 @@ std::unique_ptr<Surface> ClipboardCommands::PastedPixels(const QImage& image) {
   return pixels;
 }
 
-void ClipboardCommands::OnCopy() {
-  const QImage image = PictureImage(view_, view_.SelectedPicture());
+bool ClipboardCommands::OnCopy() {
+  QImage image = PictureImage(view_, view_.SelectedPicture());
+  if (image.isNull() && view_.GetPicture().Edits().GiveUpOldest())
+    image = PictureImage(view_, view_.SelectedPicture());
   if (image.isNull()) {
     ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot copy the selection: %1.")
                     .arg(CBrivoView::NoMemoryFor(view_.SelectedPicture().Width(),
                                                  view_.SelectedPicture().Height())));
-    return;
+    return false;
   }
   // Qt offers the image to other programs as PNG, BMP and its other
   // formats, converting it only when one asks.
   auto* data = new QMimeData;
   data->setImageData(image);
   QGuiApplication::clipboard()->setMimeData(data);
+  return true;
 }
 
 void ClipboardCommands::OnCut() {
-  if (!HasSelection()) return;
-  OnCopy();
+  // What could not be copied is not cut.
+  if (!HasSelection() || !OnCopy()) return;
   Whiten(QCoreApplication::translate("brivo::Edits", "Cut"));
 }
 
@@ -142,8 +145,9 @@ void ClipboardCommands::OnDelete() {
 void ClipboardCommands::Whiten(const QString& name) {
   const Rect area = view_.SelectedPicture();
   if (area.IsEmpty()) return;
-  view_.ChangeInPlace(name, area, area,
-                      [&area](DibStore& store) { FillBlock(store, area, kWhite); });
+  if (!view_.ChangeInPlace(name, area, area,
+                           [&area](DibStore& store) { FillBlock(store, area, kWhite); }))
+    return;
   // The pixels went, and the selection with them.
   view_.DestroyTracker();
   view_.CopyWorkToWindow();
@@ -160,7 +164,7 @@ void ClipboardCommands::OnCrop() {
   const DibStore* store = view_.ImageSurface();
   if (area.IsEmpty() || !store) return;
   UserText reason;
-  auto cropped = CopyOfBlock(*store, area, &reason);
+  auto cropped = view_.WithRoom([&] { return CopyOfBlock(*store, area, &reason); });
   QString why = cropped ? QString() : ShownText(reason);
   if (!cropped ||
       !view_.ReplacePicture(std::move(cropped), QCoreApplication::translate("brivo::Edits", "Crop"),
@@ -181,34 +185,37 @@ void ClipboardCommands::OnPaste() {
   const DibStore* store = view_.ImageSurface();
   if (!store) return;
   QImage image = clip;
+  bool enlarge = false;
   if (image.width() > store->Width() || image.height() > store->Height()) {
-    const int width = std::max(image.width(), store->Width());
-    const int height = std::max(image.height(), store->Height());
-    if (view_.Host()->Prompts().AskEnlargePicture(view_.window(), image.width(), image.height())) {
-      QString why;
-      auto enlarged = Enlarged(*store, width, height, &why);
-      if (!enlarged ||
-          !view_.ReplacePicture(std::move(enlarged),
-                                QCoreApplication::translate("brivo::Edits", "Enlarge"), &why)) {
-        ReportError(QCoreApplication::translate("brivo::Clipboard",
-                                                "Cannot enlarge the picture to %1 × %2 pixels: %3.")
-                        .arg(width)
-                        .arg(height)
-                        .arg(why));
-        return;
-      }
-      store = view_.ImageSurface();
-    } else {
-      // The picture keeps its size; what it cannot hold is left out.
+    enlarge =
+        view_.Host()->Prompts().AskEnlargePicture(view_.window(), image.width(), image.height());
+    // Kept its size, the picture leaves out what it cannot hold.
+    if (!enlarge) {
       image = image.copy(0, 0, std::min(image.width(), store->Width()),
                          std::min(image.height(), store->Height()));
     }
   }
-  std::unique_ptr<Surface> pixels = PastedPixels(image);
+  // Had before the picture grows, so that a refusal leaves it as it was.
+  std::unique_ptr<Surface> pixels = view_.WithRoom([&image] { return PastedPixels(image); });
   if (!pixels) {
-    ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot paste: %1.")
-                    .arg(CBrivoView::NoMemoryFor(image.width(), image.height())));
+    ReportError(CBrivoView::NotEnoughMemoryTo(CBrivoView::MemoryRefusal::kPaste));
     return;
+  }
+  if (enlarge) {
+    const int width = std::max(image.width(), store->Width());
+    const int height = std::max(image.height(), store->Height());
+    QString why;
+    auto enlarged = view_.WithRoom([&] { return Enlarged(*store, width, height, &why); });
+    if (!enlarged ||
+        !view_.ReplacePicture(std::move(enlarged),
+                              QCoreApplication::translate("brivo::Edits", "Enlarge"), &why)) {
+      ReportError(QCoreApplication::translate("brivo::Clipboard",
+                                              "Cannot enlarge the picture to %1 × %2 pixels: %3.")
+                      .arg(width)
+                      .arg(height)
+                      .arg(why));
+      return;
+    }
   }
   // At the top-left of the part of the picture in sight.
   const int zoom = view_.Zoom();

@@ -18,7 +18,8 @@ class ClipboardCommands {
  public:
   explicit ClipboardCommands(CBrivoView& view);
 
-  void OnCopy();
+  // False, the user told, when the copy cannot be had.
+  bool OnCopy();
   void OnCut();
   void OnPaste();
   void OnSelectAll();

@@ -45,6 +45,7 @@ bool PutInPlaceOfSelection(CBrivoView& view, const Rect& selected, std::unique_p
   const DibStore& store = *view.ImageSurface();
   const Rect placed = Rect::FromSize(at.x, at.y, block->Width(), block->Height())
                           .Intersected({0, 0, store.Width(), store.Height()});
+  // Refused for lack of memory, the view has told the user already.
   view.ChangeInPlace(name, selected.United(placed), placed, [&](DibStore& picture) {
     FillBlock(picture, selected, kWhite);
     PutBlock(*block, picture, at);
@@ -111,11 +112,12 @@ bool TurnImage(CBrivoView& view, Turn turn, QString* why) {
   const Rect selected = view.SelectedPicture();
   UserText error;
   if (selected.IsEmpty()) {
-    return ReplaceWith(view, TurnedPicture(store, turn, &error), error, TurnEditName(turn), why);
+    return ReplaceWith(view, view.WithRoom([&] { return TurnedPicture(store, turn, &error); }),
+                       error, TurnEditName(turn), why);
   }
   // A quarter turn keeps the block's centre where it was.
-  auto block = CopyOfBlock(store, selected, &error);
-  if (block) block = TurnedPicture(*block, turn, &error);
+  auto block = view.WithRoom([&] { return CopyOfBlock(store, selected, &error); });
+  if (block) block = view.WithRoom([&] { return TurnedPicture(*block, turn, &error); });
   const Point at = block ? Point{selected.left + FloorHalf(selected.Width() - block->Width()),
                                  selected.top + FloorHalf(selected.Height() - block->Height())}
                          : Point{};
@@ -131,9 +133,11 @@ bool InvertImage(CBrivoView& view, QString* why) {
   if (selected.IsEmpty() && store.BitCount() <= 8) {
     // The whole of an indexed picture: its table, exactly.
     UserText error;
-    return ReplaceWith(view, WithInvertedTable(store, &error), error, InvertEditName(), why);
+    return ReplaceWith(view, view.WithRoom([&] { return WithInvertedTable(store, &error); }), error,
+                       InvertEditName(), why);
   }
   const Rect area = selected.IsEmpty() ? Rect{0, 0, store.Width(), store.Height()} : selected;
+  // Refused for lack of memory, the view has told the user already.
   view.ChangeInPlace(InvertEditName(), area, selected,
                      [&area](DibStore& picture) { InvertBlock(picture, area); });
   return true;
@@ -153,7 +157,7 @@ bool ScaleImage(CBrivoView& view, Size size, ScaleFilter filter, QString* why) {
   const Rect selected = view.SelectedPicture();
   const Rect from = selected.IsEmpty() ? Rect{0, 0, store.Width(), store.Height()} : selected;
   UserText error;
-  auto scaled = ScaledBlock(store, from, size, filter, &error);
+  auto scaled = view.WithRoom([&] { return ScaledBlock(store, from, size, filter, &error); });
   if (selected.IsEmpty()) return ReplaceWith(view, std::move(scaled), error, ScaleEditName(), why);
   return PutInPlaceOfSelection(view, selected, std::move(scaled), {from.left, from.top}, error,
                                ScaleEditName(), why);

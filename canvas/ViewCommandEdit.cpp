@@ -21,31 +21,56 @@ Rect CBrivoView::SelectedPicture() const {
   return picture.Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
 }
 
-void CBrivoView::ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
+bool CBrivoView::ChangeInPlace(const QString& name, const Rect& area, const Rect& selected,
                                const std::function<void(DibStore&)>& change) {
   EndPendingGesture();
-  if (!Image() || !m_bmpWork) return;
+  if (!Image() || !m_bmpWork) return false;
   const int zoom = Zoom();
   const ViewAtEdit before{layoutScale_.num, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true,
                           layoutScale_.den};
-  picture_->BeginChange();
-  picture_->WillChange(area);
-  change(*Image());
-  if (m_pTracker && !selected.IsEmpty()) {
-    m_pTracker->m_rect = {selected.left * zoom, selected.top * zoom, selected.right * zoom,
-                          selected.bottom * zoom};
-    m_rcUndoTracker = m_pTracker->m_rect;
+  const Rect undoTracker = m_rcUndoTracker;
+  bool lifting = false;
+  try {
+    picture_->BeginChange();
+    picture_->WillChange(area);
+    change(*Image());
+    if (m_pTracker && !selected.IsEmpty()) {
+      m_pTracker->m_rect = {selected.left * zoom, selected.top * zoom, selected.right * zoom,
+                            selected.bottom * zoom};
+      m_rcUndoTracker = m_pTracker->m_rect;
+    }
+    // Shown and lifted before the edit is recorded: a refusal then finds
+    // the history as it was.
+    RenderWorkFromImage(area);
+    lifting = m_pTracker != nullptr;
+    if (lifting) LiftSelection();
+    picture_->EndChange(
+        name, before,
+        {before.zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true, before.zoomDiv});
+  } catch (const std::bad_alloc&) {
+    if (m_pTracker) m_pTracker->m_rect = before.selection;
+    m_rcUndoTracker = undoTracker;
+    RefuseForLackOfMemory(NotEnoughMemoryTo(MemoryRefusal::kEdit, name));
+    // A block half lifted is lifted again from the picture as it was, or
+    // let go when even that cannot be had.
+    if (lifting) {
+      try {
+        LiftSelection();
+      } catch (const std::bad_alloc&) {
+        ForgetSelection();
+        ShowAfresh();
+      }
+    }
+    return false;
   }
-  picture_->EndChange(
-      name, before,
-      {before.zoom, m_pTracker ? m_pTracker->m_rect : m_rcUndoTracker, true, before.zoomDiv});
   viewStep_.reset();
-  RenderWorkFromImage(area);
-  if (m_pTracker) LiftSelection();
-  ApplyTrackerPaintRule();
-  CopyWorkToWindow();
+  ShowingAtAnyRate([this] {
+    ApplyTrackerPaintRule();
+    CopyWorkToWindow();
+  });
   DropUnseenTiles();
   ShowModified();
+  return true;
 }
 
 void CBrivoView::LiftSelection() {

@@ -2,6 +2,7 @@
 // pixels, edits made outside a gesture, and a pasted image floating over
 // the picture until it is put down.
 #include <QCoreApplication>
+#include <new>
 
 #include "canvas/CBrivoView.h"
 #include "canvas/FloatingPaste.h"
@@ -35,9 +36,18 @@ void CBrivoView::SelectBlock(const Rect& picture) {
   m_rcUndoTracker = block;
   // Shown by the paint rule, as a selection put down is.
   m_bRubberBand = false;
-  LiftSelection();
-  ApplyTrackerPaintRule();
-  CopyWorkToWindow();
+  try {
+    LiftSelection();
+  } catch (const std::bad_alloc&) {
+    // Nothing selected is better than a block half lifted.
+    ForgetSelection();
+    ShowAfresh();
+    throw;
+  }
+  ShowingAtAnyRate([this] {
+    ApplyTrackerPaintRule();
+    CopyWorkToWindow();
+  });
   NoteSelectionChanged();
 }
 
@@ -65,9 +75,13 @@ void CBrivoView::FloatImage(std::unique_ptr<Surface> image, Point at) {
   m_rcUndoTracker = m_pTracker->m_rect;
   m_bRubberBand = false;
   selection_.lifted = {};
-  ShowFloatingArea();
-  ApplyTrackerPaintRule();
-  CopyWorkToWindow();
+  // The paste floats from here on; what shows it is made again when painted
+  // if it cannot be had now.
+  ShowingAtAnyRate([this] {
+    ShowFloatingArea();
+    ApplyTrackerPaintRule();
+    CopyWorkToWindow();
+  });
   NoteSelectionChanged();
 }
 
@@ -110,14 +124,16 @@ void CBrivoView::MoveFloating() {
 
 void CBrivoView::PutDownFloating() {
   if (!paste_) return;
-  const std::unique_ptr<FloatingPaste> paste = std::move(paste_);
+  std::unique_ptr<FloatingPaste> paste = std::move(paste_);
   // What was put down is the selection, to move or copy like any other.
   const Rect area = paste->Area().Intersected({0, 0, m_sizePicture.cx, m_sizePicture.cy});
-  ChangeInPlace(
+  const bool put = ChangeInPlace(
       QCoreApplication::translate("brivo::Edits", "Paste"), area, area,
       [&paste, &area](DibStore& store) {
         store.TakeFrom(*paste->image, {area.left - paste->at.x, area.top - paste->at.y}, area);
       });
+  // Refused, it floats on where it was.
+  if (!put && m_pTracker) paste_ = std::move(paste);
   NoteSelectionChanged();
 }
 

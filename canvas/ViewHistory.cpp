@@ -1,5 +1,7 @@
 // The view's side of the picture's history: the edit each gesture records,
 // and Undo and Redo, which show again only what the edit touched.
+#include <new>
+
 #include "canvas/CBrivoView.h"
 #include "canvas/EditNames.h"
 #include "canvas/tools/CanvasTool.h"
@@ -91,40 +93,55 @@ void CBrivoView::StepHistory(bool back) {
   const History& history = picture_->Edits();
   const Edit* next = back ? history.NextUndo() : history.NextRedo();
   if (!next) return;
+  const QString refusal = NotEnoughMemoryTo(back ? MemoryRefusal::kUndo : MemoryRefusal::kRedo);
   // A store to come back needs surfaces of its size, had before anything
-  // changes.
+  // changes; the edit to undo is never given up for them.
   std::optional<Surfaces> surfaces;
   if (next->ReplacesStore()) {
     const DibStore& other = *next->otherStore;
-    surfaces = MakeSurfaces(other.Width(), other.Height(), Zoom());
+    surfaces =
+        WithRoom([&] { return MakeSurfaces(other.Width(), other.Height(), Zoom()); }, back ? 1 : 0);
     if (!surfaces) {
-      ReportError(QStringLiteral("Cannot %1: %2.")
-                      .arg(back ? QStringLiteral("undo") : QStringLiteral("redo"),
-                           NoMemoryFor(other.Width(), other.Height())));
+      ReportError(refusal);
       return;
     }
   }
-  const Edit* edit = back ? picture_->Undo() : picture_->Redo();
+  const Edit* edit = nullptr;
+  try {
+    edit = back ? picture_->Undo() : picture_->Redo();
+  } catch (const std::bad_alloc&) {
+    RefuseForLackOfMemory(refusal);
+    return;
+  }
   if (surfaces) AdoptSurfaces(std::move(*surfaces));
-  ShowHistoryStep(back ? edit->before : edit->after, edit->area, edit->ReplacesStore());
+  ShowingAtAnyRate([&] {
+    ShowHistoryStep(back ? edit->before : edit->after, edit->area, edit->ReplacesStore());
+  });
   ShowModified();
 }
 
 bool CBrivoView::ReplacePicture(std::unique_ptr<DibStore> store, const QString& editName,
                                 QString* why) {
   EndPendingGesture();
+  const int width = store->Width();
+  const int height = store->Height();
   // The surfaces are had before anything changes.
-  std::optional<Surfaces> surfaces = MakeSurfaces(store->Width(), store->Height(), Zoom());
-  if (!surfaces) {
-    if (why) *why = NoMemoryFor(store->Width(), store->Height());
+  std::optional<Surfaces> surfaces = WithRoom([&] { return MakeSurfaces(width, height, Zoom()); });
+  const auto refuse = [&] {
+    if (why) *why = NoMemoryFor(width, height);
     return false;
-  }
+  };
+  if (!surfaces) return refuse();
   const ViewAtEdit view{
       .zoom = layoutScale_.num, .selection = m_rcUndoTracker, .zoomDiv = layoutScale_.den};
-  picture_->Replace(std::move(store), editName, view, view);
+  try {
+    picture_->Replace(std::move(store), editName, view, view);
+  } catch (const std::bad_alloc&) {
+    return refuse();
+  }
   viewStep_.reset();
   AdoptSurfaces(std::move(*surfaces));
-  RelayoutCanvas();
+  ShowingAtAnyRate([this] { RelayoutCanvas(); });
   ShowModified();
   return true;
 }

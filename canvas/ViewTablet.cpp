@@ -53,12 +53,12 @@ bool CBrivoView::OnTabletEvent(const QTabletEvent& event) {
           break;
         }
         if (pressure_) pressure_ = event.pressure();
-        OnMouseMove(p);
+        RefusingWhenOutOfMemory([&] { OnMouseMove(p); });
         break;
       case QEvent::TabletRelease:
         // The pressure of the lift is none: the stroke ends as it was drawn.
         if (event.button() == gestureButton_) {
-          OnLButtonUp(p);
+          RefusingWhenOutOfMemory([&] { OnLButtonUp(p); });
           tabletStroke_ = false;
         }
         break;
@@ -79,11 +79,14 @@ bool CBrivoView::OnTabletEvent(const QTabletEvent& event) {
   if (event.type() == QEvent::TabletPress) {
     // A gesture still pending lost its release elsewhere.
     if (m_bButtonDown) EndPendingGesture();
-    if (eraser) {
-      OnButtonDown(p, Qt::LeftButton);
-    } else {
-      OnButtonDown(p, event.button(), event.pressure());
-    }
+    // Refused for lack of memory, the pen's stroke never began.
+    RefusingWhenOutOfMemory([&] {
+      if (eraser) {
+        OnButtonDown(p, Qt::LeftButton);
+      } else {
+        OnButtonDown(p, event.button(), event.pressure());
+      }
+    });
     tabletStroke_ = m_bButtonDown;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <new>
 
 #include "canvas/CBrivoView.h"
 #include "res/ResourceIds.h"
@@ -52,23 +53,38 @@ void CBrivoView::OnToggleGrid() {
   RequestFullRefresh();
 }
 
-void CBrivoView::ZoomTo(ZoomLevel z) {
-  ZoomTo(z, Centre(ClientSize()));
+bool CBrivoView::ZoomTo(ZoomLevel z) {
+  return ZoomTo(z, Centre(ClientSize()));
 }
 
-void CBrivoView::ZoomTo(ZoomLevel z, Point anchor) {
+bool CBrivoView::ZoomTo(ZoomLevel z, Point anchor) {
   EndPendingGesture();
   // Zoom In at the largest level, or Out at the smallest: nothing moves.
-  if (z == layoutScale_) return;
+  if (z == layoutScale_) return true;
   // The centre of the picture pixel under the anchor, in picture pixels.
   const Point under = PictureAt(anchor);
   const double px = under.x + 0.5;
   const double py = under.y + 0.5;
-  SetZoom(Settings(), z);
-  LayOutForZoom();
-  const ZoomLevel to = layoutScale_;
-  const auto shown = [&to](double v) { return static_cast<int>(std::floor(v * to.num / to.den)); };
-  RelayoutScrolledTo({shown(px) - anchor.x, shown(py) - anchor.y});
+  const ZoomLevel from = layoutScale_;
+  const Point scroll = m_ptScroll;
+  try {
+    SetZoom(Settings(), z);
+    LayOutForZoom();
+    const ZoomLevel to = layoutScale_;
+    const auto shown = [&to](double v) {
+      return static_cast<int>(std::floor(v * to.num / to.den));
+    };
+    RelayoutScrolledTo({shown(px) - anchor.x, shown(py) - anchor.y});
+  } catch (const std::bad_alloc&) {
+    // Back at the zoom and the place it left, shown afresh as painted.
+    SetZoom(Settings(), from);
+    LayOutForZoom();
+    m_ptScroll = scroll;
+    ShowLayout();
+    RefuseForLackOfMemory(NotEnoughMemoryTo(MemoryRefusal::kZoom));
+    return false;
+  }
+  return true;
 }
 
 void CBrivoView::PanBy(Point d) {
@@ -183,13 +199,15 @@ void CBrivoView::OnTouch(QTouchEvent* event) {
       } else if (span > 0) {
         // Each 1.25 times the spread steps a level, about the pinch's centre.
         constexpr double kStep = 1.25;
-        while (span >= pinchSpan_ * kStep && ZoomIn(layoutScale_) != layoutScale_) {
+        // A step refused for lack of memory ends the pinch's steps.
+        bool zoomed = true;
+        while (zoomed && span >= pinchSpan_ * kStep && ZoomIn(layoutScale_) != layoutScale_) {
           pinchSpan_ *= kStep;
-          ZoomTo(ZoomIn(layoutScale_), centre);
+          zoomed = ZoomTo(ZoomIn(layoutScale_), centre);
         }
-        while (span <= pinchSpan_ / kStep && ZoomOut(layoutScale_) != layoutScale_) {
+        while (zoomed && span <= pinchSpan_ / kStep && ZoomOut(layoutScale_) != layoutScale_) {
           pinchSpan_ /= kStep;
-          ZoomTo(ZoomOut(layoutScale_), centre);
+          zoomed = ZoomTo(ZoomOut(layoutScale_), centre);
         }
       }
     }
@@ -199,17 +217,19 @@ void CBrivoView::OnTouch(QTouchEvent* event) {
   // One finger draws, as the pen and the mouse do.
   if (points.isEmpty()) return;
   const Point p = at(points[0].position());
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-      OnLButtonDown(p);
-      break;
-    case QEvent::TouchUpdate:
-      OnMouseMove(p);
-      break;
-    default:
-      OnLButtonUp(p);
-      break;
-  }
+  RefusingWhenOutOfMemory([&] {
+    switch (event->type()) {
+      case QEvent::TouchBegin:
+        OnLButtonDown(p);
+        break;
+      case QEvent::TouchUpdate:
+        OnMouseMove(p);
+        break;
+      default:
+        OnLButtonUp(p);
+        break;
+    }
+  });
 }
 
 }  // namespace brivo

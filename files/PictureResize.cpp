@@ -57,7 +57,7 @@ bool ResizeImage(CBrivoView& view, QString* why) {
   // The new picture keeps the depth, the colour table and the file layout,
   // with a header that describes its bytes.
   UserText reason;
-  auto image = DibStore::CreateSized(*old, width, height, &reason);
+  auto image = view.WithRoom([&] { return DibStore::CreateSized(*old, width, height, &reason); });
   if (!image) return refuse(ShownText(reason));
   if (!PadWithWhite(*image, *old)) return refuse(CBrivoView::NoMemoryFor(width, height));
   // One edit, which keeps the old picture whole for Undo.

@@ -59,18 +59,23 @@ std::deque<std::unique_ptr<Edit>> History::TakeAll() {
 
 const Edit* History::StepBack(const Apply& apply) {
   if (!CanUndo()) return nullptr;
-  return Applied(*edits_[--current_], apply);
+  const Edit* edit = Applied(*edits_[current_ - 1], apply);
+  --current_;
+  return edit;
 }
 
 const Edit* History::StepForward(const Apply& apply) {
   if (!CanRedo()) return nullptr;
-  return Applied(*edits_[current_++], apply);
+  const Edit* edit = Applied(*edits_[current_], apply);
+  ++current_;
+  return edit;
 }
 
 const Edit* History::Applied(Edit& edit, const Apply& apply) {
-  bytes_ -= edit.Bytes();
+  // An edit of the whole picture holds the other store after it applied.
+  const std::size_t before = edit.Bytes();
   apply(edit);
-  bytes_ += edit.Bytes();
+  bytes_ = bytes_ - before + edit.Bytes();
   return &edit;
 }
 
@@ -79,10 +84,10 @@ void History::SetBudget(std::size_t budget) {
   KeepWithinBudget();
 }
 
-bool History::GiveUpOldest() {
+bool History::GiveUpOldest(std::size_t keep) {
   const std::size_t target = bytes_ / 2;
   bool any = false;
-  while (current_ > 0 && (!any || bytes_ > target)) {
+  while (current_ > keep && (!any || bytes_ > target)) {
     bytes_ -= edits_.front()->Bytes();
     edits_.pop_front();
     --current_;

@@ -37,7 +37,8 @@ class History {
   const Edit* NextRedo() const { return CanRedo() ? edits_[current_].get() : nullptr; }
   // Moves one edit back or forward, `apply` applying it (an edit of the
   // whole picture then holds the other store, of another size). The edit
-  // applied, or nullptr when there is none.
+  // applied, or nullptr when there is none. When `apply` throws, the
+  // position stays where it was.
   using Apply = std::function<void(Edit&)>;
   const Edit* StepBack(const Apply& apply);
   const Edit* StepForward(const Apply& apply);
@@ -49,8 +50,9 @@ class History {
   bool AtSaved() const { return saved_ == Absolute(); }
 
   // Gives up the oldest edits that can be undone, down to half the memory
-  // held, to make room when memory runs out; false when there was none.
-  bool GiveUpOldest();
+  // held, to make room when memory runs out, keeping the newest `keep` of
+  // them (an Undo needs its own); false when there was none to give up.
+  bool GiveUpOldest(std::size_t keep = 0);
 
   void SetBudget(std::size_t budget);
   std::size_t Budget() const { return budget_; }

@@ -41,13 +41,13 @@ void Picture::BeginChange() {
 }
 
 template <typename Make>
-bool Picture::WithRoom(Make make) {
+bool Picture::WithRoom(Make make, std::size_t keep) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
       make();
       return true;
     } catch (const std::bad_alloc&) {
-      if (attempt == 0 && !history_.GiveUpOldest()) return false;
+      if (attempt == 0 && !history_.GiveUpOldest(keep)) return false;
     }
   }
   return false;
@@ -135,7 +135,6 @@ Rect Picture::EndChange(const QString& name, const ViewAtEdit& before, const Vie
 
 void Picture::Replace(std::unique_ptr<DibStore> store, const QString& name,
                       const ViewAtEdit& before, const ViewAtEdit& after) {
-  ++generation_;
   DropChange();
   auto edit = std::make_unique<Edit>();
   edit->name = name;
@@ -144,8 +143,15 @@ void Picture::Replace(std::unique_ptr<DibStore> store, const QString& name,
   edit->area = {0, 0, store->Width(), store->Height()};
   edit->otherStore = std::move(store_);
   store_ = std::move(store);
+  // Kept by the edit the history could not take, the old store comes back.
+  if (!WithRoom([&] {
+        if (!history_.TryRecord(edit)) throw std::bad_alloc();
+      })) {
+    store_ = std::move(edit->otherStore);
+    throw std::bad_alloc();
+  }
+  ++generation_;
   changed_.MarkWhole();
-  history_.Record(std::move(edit));
 }
 
 void Picture::Apply(Edit& edit) {
@@ -158,22 +164,41 @@ void Picture::Apply(Edit& edit) {
   const PictureTiles tiles(*store_);
   for (const Edit::TileChange& change : edit.tiles) {
     const std::size_t size = tiles.TileBytes(change.tile);
-    if (scratch_.size() < size) scratch_.resize(size);
-    // Unpacks what it packed itself: only a lack of memory for the
-    // scratch above could stop it, and that throws before any byte moved.
+    // Unpacks what it packed itself into the scratch had before the first
+    // tile changed: nothing here can stop half way.
     if (codec_.Unpack(change.packed, scratch_.data(), size))
       tiles.XorInto(*store_, change.tile, scratch_.data());
     changed_.Mark(change.tile);
   }
 }
 
+void Picture::MakeRoomToApply(const Edit& edit, std::size_t keep) {
+  if (edit.ReplacesStore() || !store_) return;
+  const PictureTiles tiles(*store_);
+  std::size_t most = 0;
+  for (const Edit::TileChange& change : edit.tiles) {
+    most = std::max(most, tiles.TileBytes(change.tile));
+  }
+  if (scratch_.size() >= most) return;
+  const bool had = WithRoom(
+      [&] {
+        AllocationGuard::Check();
+        scratch_.resize(most);
+      },
+      keep);
+  if (!had) throw std::bad_alloc();
+}
+
 const Edit* Picture::Undo() {
+  // The edit to undo is the newest the history could give up: it stays.
+  if (const Edit* next = history_.NextUndo()) MakeRoomToApply(*next, 1);
   ++generation_;
   DropChange();
   return history_.StepBack([this](Edit& edit) { Apply(edit); });
 }
 
 const Edit* Picture::Redo() {
+  if (const Edit* next = history_.NextRedo()) MakeRoomToApply(*next, 0);
   ++generation_;
   DropChange();
   return history_.StepForward([this](Edit& edit) { Apply(edit); });

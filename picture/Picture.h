@@ -54,11 +54,16 @@ class Picture {
   // its oldest edits.
   Rect EndChange(const QString& name, const ViewAtEdit& before, const ViewAtEdit& after);
   // An edit of the whole picture: `store` takes the place of the current
-  // one, which the edit keeps for Undo.
+  // one, which the edit keeps for Undo. Throws std::bad_alloc, the picture
+  // and its history as they were, when the edit cannot be kept even after
+  // the history gave up its oldest edits.
   void Replace(std::unique_ptr<DibStore> store, const QString& name, const ViewAtEdit& before,
                const ViewAtEdit& after);
 
-  // The edit undone or redone, or nullptr when there was none.
+  // The edit undone or redone, or nullptr when there was none. Throws
+  // std::bad_alloc, nothing moved, when the room to apply it cannot be had
+  // even after the history gave up its oldest edits (never the one to
+  // apply).
   const Edit* Undo();
   const Edit* Redo();
   const History& Edits() const { return history_; }
@@ -95,10 +100,13 @@ class Picture {
     std::vector<std::uint8_t> bytes;
   };
   void Apply(Edit& edit);
+  // The scratch Apply needs for `edit`, had before it changes any tile.
+  void MakeRoomToApply(const Edit& edit, std::size_t keep);
   // Runs `make`; when memory runs out, once more after the history gave up
-  // its oldest edits. False when it failed both times.
+  // its oldest edits but the newest `keep`. False when it failed both
+  // times.
   template <typename Make>
-  bool WithRoom(Make make);
+  bool WithRoom(Make make, std::size_t keep = 0);
   void DropChange();
 
   // First, so that it goes last and waits for every store handed to it.

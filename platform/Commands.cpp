@@ -1,6 +1,7 @@
 #include "platform/Commands.h"
 
 #include <QMetaObject>
+#include <new>
 
 namespace brivo {
 
@@ -83,8 +84,13 @@ std::optional<bool> CommandRouter::Checked(int id) const {
 bool CommandRouter::Dispatch(int id) const {
   CommandTarget* t = HandlerOf(id);
   if (!t || !t->Commands().IsEnabled(id)) return false;
-  if (before_) before_();
-  return t->Commands().Execute(id);
+  try {
+    if (before_) before_();
+    return t->Commands().Execute(id);
+  } catch (const std::bad_alloc&) {
+    if (outOfMemory_) outOfMemory_(id);
+    return false;
+  }
 }
 
 CommandRouter CommandRouter::Prepended(CommandTarget* first, const CommandRouter* rest) {
@@ -100,6 +106,9 @@ CommandRouter CommandRouter::Prepended(CommandTarget* first, const CommandRouter
   if (rest) {
     router.before_ = [rest] {
       if (rest->before_) rest->before_();
+    };
+    router.outOfMemory_ = [rest](int id) {
+      if (rest->outOfMemory_) rest->outOfMemory_(id);
     };
   }
   return router;

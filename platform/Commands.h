@@ -85,11 +85,15 @@ class CommandRouter {
   // Runs before every command Dispatch runs, e.g. to finish what the user
   // was doing with the pointer.
   void SetBeforeDispatch(std::function<void()> hook) { before_ = std::move(hook); }
+  // Runs when a command Dispatch runs could not have the memory it needed
+  // (std::bad_alloc): the command is refused, never the program ended.
+  void SetOutOfMemory(std::function<void(int id)> refuse) { outOfMemory_ = std::move(refuse); }
 
  private:
   CommandTarget* HandlerOf(int id) const;
   Chain chain_;
   std::function<void()> before_;
+  std::function<void(int id)> outOfMemory_;
 };
 
 }  // namespace brivo

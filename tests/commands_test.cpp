@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,31 @@ TEST(CommandRouter, TheBeforeDispatchHookRunsFirstAndOnlyForCommandsThatRun) {
   router.SetBeforeDispatch([&] { order.push_back("later hook"); });
   EXPECT_TRUE(barRouter.Dispatch(7));
   EXPECT_EQ(order, (std::vector<std::string>{"hook", "command", "later hook", "bar"}));
+}
+
+// A command that runs out of memory is refused through the handler, the
+// program going on; a prepended router hands it to its own.
+TEST(CommandRouter, ACommandOutOfMemoryIsRefusedNotFatal) {
+  Target view;
+  int tries = 0;
+  view.Commands().On(5, [&] {
+    ++tries;
+    throw std::bad_alloc();
+  });
+  view.Commands().On(6, [&] { ++tries; });
+  CommandRouter router([&] { return std::vector<CommandTarget*>{&view}; });
+  EXPECT_FALSE(router.Dispatch(5)) << "refused without a handler too";
+  std::vector<int> refused;
+  router.SetOutOfMemory([&](int id) { refused.push_back(id); });
+  EXPECT_FALSE(router.Dispatch(5));
+  EXPECT_TRUE(router.Dispatch(6));
+  Target bar;
+  bar.Commands().On(7, [] { throw std::bad_alloc(); });
+  const CommandRouter barRouter = CommandRouter::Prepended(&bar, &router);
+  EXPECT_FALSE(barRouter.Dispatch(7));
+  EXPECT_FALSE(barRouter.Dispatch(5));
+  EXPECT_EQ(refused, (std::vector<int>{5, 7, 5}));
+  EXPECT_EQ(tries, 4);
 }
 
 TEST(Resources, StringTableAndDocumentString) {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <future>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "picture/Picture.h"
 #include "picture/PictureTiles.h"
+#include "platform/AllocationGuard.h"
 
 namespace brivo::testing {
 namespace {
@@ -266,6 +268,73 @@ TEST(PictureHistory, ANewPictureLeavesTheOldOneAndItsHistoryToTheWorker) {
   open.set_value();
   p.Releases().WaitUntilIdle();
   EXPECT_EQ(p.Releases().Released(), 3u) << "the gate, the old store and its edits";
+}
+
+// Out of memory: Undo, Redo and a whole picture edit either happen whole
+// or leave the picture's bytes, its store and its place in the history as
+// they were; the history gives up its oldest edits first, never the one to
+// apply.
+TEST(PictureHistory, StepsAndReplacementsOutOfMemoryHappenWholeOrNotAtAll) {
+  struct Guard {
+    ~Guard() { AllocationGuard::FailAt(0); }
+  } disarm;
+  std::mt19937 rng(17);
+  Picture p;
+  p.Reset(RandomStore(300, 200, 24, false, rng));
+  std::vector<Bytes> states{BytesOf(p)};
+  for (int e = 0; e < 3; ++e) {
+    Scribble(p, 30, rng);
+    states.push_back(BytesOf(p));
+  }
+  // Twice: refused, after the two oldest went to make room.
+  AllocationGuard::FailAt(1, 2);
+  EXPECT_THROW(p.Undo(), std::bad_alloc);
+  AllocationGuard::FailAt(0);
+  EXPECT_EQ(BytesOf(p), states[3]);
+  ASSERT_EQ(p.Edits().Position(), 1u);
+  EXPECT_EQ(p.Edits().NextUndo()->name, "scribble");
+  // Once: the room made is enough.
+  Scribble(p, 30, rng, "second");
+  states.push_back(BytesOf(p));
+  AllocationGuard::FailAt(1, 1);
+  ASSERT_NE(p.Undo(), nullptr);
+  AllocationGuard::FailAt(0);
+  EXPECT_EQ(BytesOf(p), states[3]);
+  EXPECT_EQ(p.Edits().Position(), 0u);
+  ASSERT_NE(p.Redo(), nullptr);
+  EXPECT_EQ(BytesOf(p), states[4]);
+
+  // A whole picture edit refused keeps the store; once, it is recorded.
+  const DibStore* old = p.Store();
+  auto replacement = RandomStore(40, 30, 8, false, rng);
+  AllocationGuard::FailAt(1, 2);
+  EXPECT_THROW(p.Replace(std::move(replacement), "resize", {}, {}), std::bad_alloc);
+  AllocationGuard::FailAt(0);
+  EXPECT_EQ(p.Store(), old);
+  EXPECT_EQ(BytesOf(p), states[4]);
+  EXPECT_FALSE(p.Edits().CanUndo()) << "the oldest edit was given up";
+  Scribble(p, 30, rng);
+  const Bytes scribbled = BytesOf(p);
+  replacement = RandomStore(40, 30, 8, false, rng);
+  AllocationGuard::FailAt(1, 1);
+  p.Replace(std::move(replacement), "resize", {}, {});
+  AllocationGuard::FailAt(0);
+  EXPECT_EQ(p.Store()->Width(), 40);
+  ASSERT_NE(p.Undo(), nullptr);
+  EXPECT_EQ(p.Store(), old);
+  EXPECT_EQ(BytesOf(p), scribbled);
+}
+
+// An apply that throws leaves the history where it was, either way.
+TEST(PictureHistory, AStepWhoseApplyThrowsDoesNotMove) {
+  History h;
+  for (int e = 0; e < 2; ++e) h.Record(std::make_unique<Edit>());
+  const History::Apply failing = [](Edit&) { throw std::bad_alloc(); };
+  EXPECT_THROW(h.StepBack(failing), std::bad_alloc);
+  EXPECT_EQ(h.Position(), 2u);
+  ASSERT_NE(h.StepBack([](Edit&) {}), nullptr);
+  EXPECT_THROW(h.StepForward(failing), std::bad_alloc);
+  EXPECT_EQ(h.Position(), 1u);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void Picture::Replace(std::unique_ptr<DibStore> store, const QString& name,
   changed_.MarkWhole();
 }
 
-void Picture::Apply(Edit& edit) {
+void Picture::Apply(Edit& edit, std::vector<std::uint8_t>& scratch) {
   if (edit.ReplacesStore()) {
     std::swap(store_, edit.otherStore);
     edit.area = {0, 0, store_->Width(), store_->Height()};
@@ -166,42 +166,48 @@ void Picture::Apply(Edit& edit) {
     const std::size_t size = tiles.TileBytes(change.tile);
     // Unpacks what it packed itself into the scratch had before the first
     // tile changed: nothing here can stop half way.
-    if (codec_.Unpack(change.packed, scratch_.data(), size))
-      tiles.XorInto(*store_, change.tile, scratch_.data());
+    if (codec_.Unpack(change.packed, scratch.data(), size))
+      tiles.XorInto(*store_, change.tile, scratch.data());
     changed_.Mark(change.tile);
   }
 }
 
-void Picture::MakeRoomToApply(const Edit& edit, std::size_t keep) {
-  if (edit.ReplacesStore() || !store_) return;
+std::vector<std::uint8_t> Picture::RoomToApply(const Edit& edit, std::size_t keep) {
+  std::vector<std::uint8_t> scratch;
+  if (edit.ReplacesStore() || !store_) return scratch;
   const PictureTiles tiles(*store_);
   std::size_t most = 0;
   for (const Edit::TileChange& change : edit.tiles) {
     most = std::max(most, tiles.TileBytes(change.tile));
   }
-  if (scratch_.size() >= most) return;
+  // Held only while the edit applies: an Undo needs no memory kept for it.
   const bool had = WithRoom(
       [&] {
         AllocationGuard::Check();
-        scratch_.resize(most);
+        scratch.resize(most);
       },
       keep);
   if (!had) throw std::bad_alloc();
+  return scratch;
 }
 
 const Edit* Picture::Undo() {
+  const Edit* next = history_.NextUndo();
+  if (!next) return nullptr;
   // The edit to undo is the newest the history could give up: it stays.
-  if (const Edit* next = history_.NextUndo()) MakeRoomToApply(*next, 1);
+  std::vector<std::uint8_t> scratch = RoomToApply(*next, 1);
   ++generation_;
   DropChange();
-  return history_.StepBack([this](Edit& edit) { Apply(edit); });
+  return history_.StepBack([&](Edit& edit) { Apply(edit, scratch); });
 }
 
 const Edit* Picture::Redo() {
-  if (const Edit* next = history_.NextRedo()) MakeRoomToApply(*next, 0);
+  const Edit* next = history_.NextRedo();
+  if (!next) return nullptr;
+  std::vector<std::uint8_t> scratch = RoomToApply(*next, 0);
   ++generation_;
   DropChange();
-  return history_.StepForward([this](Edit& edit) { Apply(edit); });
+  return history_.StepForward([&](Edit& edit) { Apply(edit, scratch); });
 }
 
 }  // namespace brivo

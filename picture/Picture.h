@@ -99,9 +99,9 @@ class Picture {
     int tile;
     std::vector<std::uint8_t> bytes;
   };
-  void Apply(Edit& edit);
+  void Apply(Edit& edit, std::vector<std::uint8_t>& scratch);
   // The scratch Apply needs for `edit`, had before it changes any tile.
-  void MakeRoomToApply(const Edit& edit, std::size_t keep);
+  std::vector<std::uint8_t> RoomToApply(const Edit& edit, std::size_t keep);
   // Runs `make`; when memory runs out, once more after the history gave up
   // its oldest edits but the newest `keep`. False when it failed both
   // times.
@@ -117,7 +117,6 @@ class Picture {
   bool changing_ = false;
   std::vector<Kept> kept_;
   std::vector<bool> isKept_;
-  std::vector<std::uint8_t> scratch_;
   ChangedTiles changed_;
   std::uint64_t generation_ = 0;
 };

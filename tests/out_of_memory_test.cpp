@@ -5,18 +5,13 @@
 // of its oldest edits is not enough.
 #include <QFile>
 #include <QTemporaryDir>
-#include <limits>
 
-#include "AppFixture.h"
-#include "app/CBrivoDoc.h"
+#include "OutOfMemoryFixture.h"
 #include "files/BmpFormat.h"
-#include "platform/AllocationGuard.h"
 #include "res/ResourceIds.h"
 
 namespace brivo::testing {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 const QString kDrawRefused = QStringLiteral("Not enough memory to draw; the picture is unchanged");
 
@@ -24,28 +19,13 @@ ColorRef PatternColor(int x, int y) {
   return Rgb(x * 3 + 1, y * 2 + 1, 200);
 }
 
-class OutOfMemory : public BrivoFixture {
+class OutOfMemory : public OutOfMemoryFixture {
  protected:
-  void TearDown() override { AllocationGuard::FailAt(0); }
-  Bytes PictureBytes() const {
-    const DibStore& store = *view->ImageSurface();
-    return {store.Bits(), store.Bits() + store.BitsSize()};
-  }
   void Stroke(int y) {
     Press(20, y);
     Move(120, y + 40);
     Move(200, y + 10);
     Release(200, y + 10);
-  }
-  CBrivoDoc& Doc() { return *app.Document(); }
-  // How many checked allocations `action` makes.
-  template <typename Action>
-  std::int64_t ChecksOf(Action action) {
-    AllocationGuard::FailAt(std::numeric_limits<std::int64_t>::max() / 2);
-    action();
-    const std::int64_t checks = AllocationGuard::Checks();
-    AllocationGuard::FailAt(0);
-    return checks;
   }
 };
 

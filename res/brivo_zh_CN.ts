@@ -70,6 +70,30 @@
         <translation>内存不足，无法绘制；图片未被更改</translation>
     </message>
     <message>
+        <source>Not enough memory to undo; the picture is unchanged</source>
+        <translation>内存不足，无法撤销；图片未被更改</translation>
+    </message>
+    <message>
+        <source>Not enough memory to redo; the picture is unchanged</source>
+        <translation>内存不足，无法重做；图片未被更改</translation>
+    </message>
+    <message>
+        <source>Not enough memory to zoom; the picture is unchanged</source>
+        <translation>内存不足，无法缩放；图片未被更改</translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste; the picture is unchanged</source>
+        <translation>内存不足，无法粘贴；图片未被更改</translation>
+    </message>
+    <message>
+        <source>Not enough memory to do %1; the picture is unchanged</source>
+        <translation>内存不足，无法执行“%1”；图片未被更改</translation>
+    </message>
+    <message>
+        <source>Not enough memory to carry out the command; the picture is unchanged</source>
+        <translation>内存不足，无法执行该命令；图片未被更改</translation>
+    </message>
+    <message>
         <source>there is no picture header</source>
         <translation>缺少图画的信息头</translation>
     </message>
@@ -1106,10 +1130,6 @@ Try &apos;--help&apos; for more information.</source>
     <message>
         <source>Cannot enlarge the picture to %1 × %2 pixels: %3.</source>
         <translation>无法将图画放大到 %1 × %2 像素：%3。</translation>
-    </message>
-    <message>
-        <source>Cannot paste: %1.</source>
-        <translation>无法粘贴：%1。</translation>
     </message>
 </context>
 </TS>

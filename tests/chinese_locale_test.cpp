@@ -208,6 +208,19 @@ TEST_F(ChineseInterface, PromptsAndMessagesShowNoEnglish) {
   EXPECT_EQ(NotChinese(texts), std::vector<std::string>{});
 }
 
+// What the program says when memory runs out, each refusal.
+TEST_F(ChineseInterface, TheRefusalsForLackOfMemoryShowNoEnglish) {
+  using Refusal = CBrivoView::MemoryRefusal;
+  QStringList texts;
+  for (const Refusal refusal : {Refusal::kDraw, Refusal::kUndo, Refusal::kRedo, Refusal::kZoom,
+                                Refusal::kPaste, Refusal::kEdit, Refusal::kCommand}) {
+    texts << CBrivoView::NotEnoughMemoryTo(refusal, QString::fromUtf8("反色"));
+  }
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("内存不足，无法执行“反色”；图片未被更改")))
+      << texts.join('\n').toStdString();
+  EXPECT_EQ(NotChinese(texts), std::vector<std::string>{});
+}
+
 // Qt's own dialogs as the program opens them: the save question, the
 // replace question, a message and the file dialogs, buttons and all.
 TEST_F(ChineseInterface, TheDesktopDialogsShowNoEnglish) {

@@ -102,14 +102,17 @@ void CBrivoView::wheelEvent(QWheelEvent* event) {
   wheelZoom_ += event->angleDelta().y();
   const QPointF at = event->position();
   const Point anchor{static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
-  while (wheelZoom_ >= 120) {
+  // A step refused for lack of memory ends the turn's steps.
+  bool zoomed = true;
+  while (zoomed && wheelZoom_ >= 120) {
     wheelZoom_ -= 120;
-    ZoomTo(ZoomIn(layoutScale_), anchor);
+    zoomed = ZoomTo(ZoomIn(layoutScale_), anchor);
   }
-  while (wheelZoom_ <= -120) {
+  while (zoomed && wheelZoom_ <= -120) {
     wheelZoom_ += 120;
-    ZoomTo(ZoomOut(layoutScale_), anchor);
+    zoomed = ZoomTo(ZoomOut(layoutScale_), anchor);
   }
+  if (!zoomed) wheelZoom_ = 0;
   event->accept();
 }
 

@@ -286,5 +286,40 @@ TEST_F(CommandsOutOfMemory, APenStrokeIsRefusedOrDrawnWhole) {
   EXPECT_GT(EachAllocationFailing(setup, {press, moves, release}, UndoneBy(1)), 0);
 }
 
+// A zoom that cannot have its tiles (every one made at once here) stays
+// where it was: the level, the place and what the window shows.
+TEST_F(CommandsOutOfMemory, AZoomIsRefusedOrTakenWhole) {
+  view->SetDifferentialUpdates(false);
+  const auto setup = [&] {
+    TwoStrokes();
+    SetZoom(1);
+  };
+  setup();
+  const std::int64_t checks = ChecksOf([&] { Run(ids::ID_VIEW_ZOOM_IN); });
+  ASSERT_GT(checks, 0);
+  int refused = 0;
+  for (std::int64_t n = 1; n <= checks; ++n) {
+    SCOPED_TRACE(n);
+    setup();
+    const ZoomLevel before = ZoomOf(Settings());
+    const Point scroll = view->m_ptScroll;
+    prompts->errors.clear();
+    AllocationGuard::FailAt(n, 2);
+    Run(ids::ID_VIEW_ZOOM_IN);
+    AllocationGuard::FailAt(0);
+    if (prompts->errors.empty()) {
+      EXPECT_NE(ZoomOf(Settings()), before);
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(prompts->errors, std::vector<QString>{QStringLiteral(
+                                   "Not enough memory to zoom; the picture is unchanged")});
+    EXPECT_EQ(ZoomOf(Settings()), before);
+    EXPECT_EQ(view->m_ptScroll, scroll);
+    EXPECT_EQ(WindowAgainstPicture(), std::nullopt);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace brivo::testing

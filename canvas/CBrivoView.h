@@ -425,7 +425,6 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   // After Undo or Redo: the zoom and selection of `view`, the picture
   // pixels `changed` shown again; `reshaped` when the store was replaced.
   void ShowHistoryStep(const ViewAtEdit& view, const Rect& changed, bool reshaped);
-
   // Undo or Redo of the history's next edit that way.
   void StepHistory(bool back);
   // Between gestures: the WorkSurface tiles out of sight go.

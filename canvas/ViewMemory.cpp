@@ -66,6 +66,8 @@ void CBrivoView::RefuseForLackOfMemory(const QString& refusal) {
   ShowAfresh();
   // A closing frame is told nothing.
   if (HostDetached()) return;
+  // Edits given up to make room may have taken the saved state with them.
+  ShowModified();
   host_->Prompts().ShowError(window(), refusal);
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "canvas/BlockSums.h"
 #include "canvas/CanvasDamage.h"
 #include "canvas/FloatingPaste.h"
 #include "canvas/SelectionGesture.h"
@@ -431,6 +432,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void DropUnseenTiles();
   // The WorkSurface's source: the picture at the layout's zoom.
   void MakeSurfaceSources();
+  // The block sums a reduced composition reads, brought up to date; nullptr
+  // where it reads the picture (other levels, whole redraws, no memory).
+  const BlockSums* ReducedSums();
   // What a WorkSurface tile holds when no tool has drawn on it.
   TiledSurface::Source WorkSource() const;
   // The current tool's behaviour, or nullptr.
@@ -473,6 +477,7 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
+  BlockSums sums_;  // made on the first quarter or eighth, then kept current
   SelectionGesture selection_;
   // The pressing tool; it owns the gesture while m_bButtonDown is set.
   const CanvasTool* gesture_ = nullptr;

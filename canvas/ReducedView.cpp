@@ -48,6 +48,10 @@ void FetchRow(const TiledSurface& work, const TiledSurface::Source& source, int 
   }
 }
 
+std::uint32_t MeanOf(std::uint64_t sum, std::uint64_t of) {
+  return static_cast<std::uint32_t>(of ? (sum + of / 2) / of : 0);
+}
+
 // The weighted mean of the picture pixels one screen pixel covers, from the
 // rows fetched for it (`span` pixels each, from column `firstColumn`). With
 // `alpha` the colours are weighted by their alpha too, so a transparent
@@ -75,11 +79,79 @@ std::uint32_t Mean(const std::uint32_t* rows, int span, const Cover& down, const
   const std::uint64_t area =
       static_cast<std::uint64_t>(down.total) * static_cast<std::uint64_t>(across.total);
   const std::uint64_t total = alpha ? a : area;
-  const auto mean = [](std::uint64_t sum, std::uint64_t of) {
-    return static_cast<std::uint32_t>(of ? (sum + of / 2) / of : 0);
-  };
-  const std::uint32_t top = alpha ? mean(a, area) << 24 : 0xff000000u;
-  return top | (mean(r, total) << 16) | (mean(g, total) << 8) | mean(b, total);
+  const std::uint32_t top = alpha ? MeanOf(a, area) << 24 : 0xff000000u;
+  return top | (MeanOf(r, total) << 16) | (MeanOf(g, total) << 8) | MeanOf(b, total);
+}
+
+// The same mean from block sums.
+std::uint32_t Mean(const BlockSums::Sum& s, bool alpha) {
+  const std::uint32_t total = alpha ? s.a : s.area;
+  const std::uint32_t top = alpha ? MeanOf(s.a, s.area) << 24 : 0xff000000u;
+  return top | (MeanOf(s.r, total) << 16) | (MeanOf(s.g, total) << 8) | MeanOf(s.b, total);
+}
+
+// A quarter or an eighth from the block sums, except inside tiles the
+// WorkSurface holds (a stroke in progress), which are averaged from their
+// pixels. A screen pixel's blocks lie inside one tile at these levels.
+void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
+                     const TiledSurface& work, const BlockSums& sums,
+                     const std::vector<Cover>& columns, bool overBoard) {
+  constexpr int kTile = TiledSurface::kTileSize;
+  static_assert(kTile % 8 == 0, "a screen pixel's blocks share a tile");
+  const int k = z.den / BlockSums::kSide;
+  const int firstColumn = columns.front().first;
+  const int span =
+      std::min(work.Width(), columns.back().first + columns.back().count) - firstColumn;
+  if (span <= 0) return;
+  const int firstTile = firstColumn / kTile;
+  const int tiles = (firstColumn + span - 1) / kTile - firstTile + 1;
+  const std::int64_t cost = std::int64_t{target.Width()} * target.Height() * k * k;
+  ForEachRowBand(target.Height(), cost, [&](int firstRow, int lastRow) {
+    std::vector<char> held(static_cast<std::size_t>(tiles));
+    std::vector<std::uint32_t> rows;
+    for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
+      const Cover down = CoverOf(y + scroll.y, work.Height(), z);
+      bool any = false;
+      for (int t = 0; t < tiles; ++t) {
+        int run = 0;
+        const int x = std::max(firstColumn, (firstTile + t) * kTile);
+        held[static_cast<std::size_t>(t)] = work.HeldRun(x, down.first, 1, &run) != nullptr;
+        any |= held[static_cast<std::size_t>(t)] != 0;
+      }
+      if (any) {
+        // Only the held tiles' pixels are read.
+        rows.resize(static_cast<std::size_t>(span) * down.count);
+        for (int i = 0; i < down.count; ++i)
+          for (int t = 0; t < tiles; ++t) {
+            if (!held[static_cast<std::size_t>(t)]) continue;
+            const int x = std::max(firstColumn, (firstTile + t) * kTile);
+            const int n = std::min(firstColumn + span, (firstTile + t + 1) * kTile) - x;
+            int run = 0;
+            const std::uint32_t* from = work.HeldRun(x, down.first + i, n, &run);
+            std::copy_n(from, run,
+                        rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
+          }
+      }
+      const int by = down.first / BlockSums::kSide;
+      const int byEnd = std::min(by + k, sums.Rows());
+      std::uint32_t* out = window.Row(y) + target.left;
+      for (const Cover& across : columns) {
+        if (held[static_cast<std::size_t>(across.first / kTile - firstTile)]) {
+          *out++ = Mean(rows.data(), span, down, across, firstColumn, overBoard);
+          continue;
+        }
+        BlockSums::Sum s;
+        const int bx = across.first / BlockSums::kSide;
+        const int bxEnd = std::min(bx + k, sums.Columns());
+        for (int j = by; j < byEnd; ++j)
+          for (int i = bx; i < bxEnd; ++i) sums.AddBlock(i, j, s);
+        *out++ = Mean(s, overBoard);
+      }
+      if (overBoard)
+        BlendOverCheckerboard(window.Row(y) + target.left, target.Width(), target.left + scroll.x,
+                              y + scroll.y);
+    }
+  });
 }
 
 }  // namespace
@@ -92,13 +164,18 @@ Size ShownSize(Size picture, ZoomLevel z) {
 }
 
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                    const TiledSurface& work, const TiledSurface::Source& source, bool overBoard) {
+                    const TiledSurface& work, const TiledSurface::Source& source, bool overBoard,
+                    const BlockSums* sums) {
   if (target.IsEmpty()) return;
   const int w = work.Width();
   const int h = work.Height();
   std::vector<Cover> columns(static_cast<std::size_t>(target.Width()));
   for (int x = target.left; x < target.right; ++x)
     columns[static_cast<std::size_t>(x - target.left)] = CoverOf(x + scroll.x, w, z);
+  if (sums && ServedBySums(z)) {
+    ComposeFromSums(window, target, scroll, z, work, *sums, columns, overBoard);
+    return;
+  }
   const int firstColumn = columns.front().first;
   const Cover& last = columns.back();
   const int span = std::min(w, last.first + last.count) - firstColumn;

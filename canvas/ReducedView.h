@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/BlockSums.h"
 #include "platform/DibStore.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -20,9 +21,15 @@ Size ShownSize(Size picture, ZoomLevel z);
 // its missing tiles would read) elsewhere, so that nothing reduced and
 // nothing of the whole picture is kept. `source` may run on several threads.
 // With `overBoard` the picture's alpha is averaged too and the result shown
-// over the checkerboard.
+// over the checkerboard. With `sums` (kept up to date, of the same kind) a
+// quarter and an eighth take the pixels outside held tiles from them.
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
                     const TiledSurface& work, const TiledSurface::Source& source,
-                    bool overBoard = false);
+                    bool overBoard = false, const BlockSums* sums = nullptr);
+
+// The levels `sums` serve: each screen pixel covers whole blocks.
+inline bool ServedBySums(ZoomLevel z) {
+  return z.num == 1 && z.den % BlockSums::kSide == 0;
+}
 
 }  // namespace brivo

@@ -80,6 +80,7 @@ void CBrivoView::ShowingAtAnyRate(const std::function<void()>& show) {
 }
 
 void CBrivoView::ShowAfresh() {
+  sums_.MarkAllStale();
   if (m_bmpWork) m_bmpWork->DropAll();
   damage_.SurfacesRebuilt();
   RequestFullRefresh();

@@ -1,0 +1,145 @@
+#include "canvas/BlockSums.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "platform/RowBands.h"
+
+namespace brivo {
+namespace {
+
+constexpr int kArea = TiledSurface::kTileSize;
+static_assert(kArea % BlockSums::kSide == 0, "the stale areas hold whole blocks");
+constexpr int kBlocksPerArea = kArea / BlockSums::kSide;
+
+}  // namespace
+
+bool BlockSums::Build(Size size, bool alpha, const TiledSurface::Source& source) {
+  Clear();
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  const int columns = (size.cx + kSide - 1) / kSide;
+  const int rows = (size.cy + kSide - 1) / kSide;
+  const int areaColumns = (size.cx + kArea - 1) / kArea;
+  const int areaRows = (size.cy + kArea - 1) / kArea;
+  const auto blocks = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  try {
+    alpha ? argb_.assign(blocks * 4, 0) : rgb_.assign(blocks * 3, 0);
+    stale_.assign(static_cast<std::size_t>(areaColumns) * static_cast<std::size_t>(areaRows), 1);
+  } catch (const std::bad_alloc&) {
+    Clear();
+    return false;
+  }
+  size_ = size;
+  alpha_ = alpha;
+  columns_ = columns;
+  rows_ = rows;
+  areaColumns_ = areaColumns;
+  staleCount_ = static_cast<int>(stale_.size());
+  Refresh(source);
+  return true;
+}
+
+void BlockSums::Clear() {
+  rgb_ = {};
+  argb_ = {};
+  stale_ = {};
+  staleCount_ = 0;
+  size_ = {};
+  columns_ = rows_ = areaColumns_ = 0;
+}
+
+bool BlockSums::Holds(Size size, bool alpha) const {
+  return !stale_.empty() && size_ == size && alpha_ == alpha;
+}
+
+void BlockSums::MarkStale(const Rect& area) {
+  const Rect r = area.Intersected({0, 0, size_.cx, size_.cy});
+  if (r.IsEmpty()) return;
+  for (int y = r.top / kArea; y <= (r.bottom - 1) / kArea; ++y)
+    for (int x = r.left / kArea; x <= (r.right - 1) / kArea; ++x) {
+      std::uint8_t& s = stale_[static_cast<std::size_t>(y) * areaColumns_ + x];
+      staleCount_ += !s;
+      s = 1;
+    }
+}
+
+void BlockSums::MarkAllStale() {
+  MarkStale({0, 0, size_.cx, size_.cy});
+}
+
+Rect BlockSums::AreaRect(int index) const {
+  const int x = index % areaColumns_ * kArea;
+  const int y = index / areaColumns_ * kArea;
+  return Rect{x, y, x + kArea, y + kArea}.Intersected({0, 0, size_.cx, size_.cy});
+}
+
+void BlockSums::Refresh(const TiledSurface::Source& source) {
+  if (!staleCount_) return;
+  std::vector<int> stale;
+  stale.reserve(static_cast<std::size_t>(staleCount_));
+  for (std::size_t i = 0; i < stale_.size(); ++i)
+    if (stale_[i]) stale.push_back(static_cast<int>(i));
+  // Each area writes its own blocks, so the areas share a few threads.
+  ForEachRowBand(static_cast<int>(stale.size()), std::int64_t{kArea} * kArea * staleCount_,
+                 [&](int first, int last) {
+                   std::vector<std::uint32_t> scratch(std::size_t{kArea} * kArea);
+                   for (int i = first; i < last; ++i)
+                     SumArea(stale[static_cast<std::size_t>(i)], source, scratch.data());
+                 });
+  std::fill(stale_.begin(), stale_.end(), 0);
+  staleCount_ = 0;
+}
+
+void BlockSums::SumArea(int index, const TiledSurface::Source& source, std::uint32_t* scratch) {
+  const Rect area = AreaRect(index);
+  const int w = area.Width();
+  source(area, scratch, w);
+  const int across = (w + kSide - 1) / kSide;
+  for (int y = 0; y < area.Height(); y += kSide) {
+    // Per block: alpha (or nothing), then red, green and blue.
+    std::array<std::uint32_t, std::size_t{kBlocksPerArea} * 4> acc{};
+    for (int row = y; row < std::min(y + kSide, area.Height()); ++row) {
+      const std::uint32_t* p = scratch + static_cast<std::ptrdiff_t>(row) * w;
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t* s = &acc[static_cast<std::size_t>(x / kSide) * 4];
+        const std::uint32_t a = alpha_ ? p[x] >> 24 : 1;
+        s[0] += a;
+        s[1] += a * ((p[x] >> 16) & 0xffu);
+        s[2] += a * ((p[x] >> 8) & 0xffu);
+        s[3] += a * (p[x] & 0xffu);
+      }
+    }
+    const std::size_t first =
+        static_cast<std::size_t>((area.top + y) / kSide) * columns_ + area.left / kSide;
+    for (int b = 0; b < across; ++b) {
+      const std::uint32_t* s = &acc[static_cast<std::size_t>(b) * 4];
+      if (alpha_) {
+        std::copy_n(s, 4, &argb_[(first + b) * 4]);
+      } else {
+        for (int c = 0; c < 3; ++c)
+          rgb_[(first + b) * 3 + c] = static_cast<std::uint16_t>(s[c + 1]);
+      }
+    }
+  }
+}
+
+void BlockSums::AddBlock(int bx, int by, Sum& sum) const {
+  const std::size_t i = static_cast<std::size_t>(by) * columns_ + bx;
+  if (alpha_) {
+    const std::uint32_t* s = &argb_[i * 4];
+    sum.a += s[0];
+    sum.r += s[1];
+    sum.g += s[2];
+    sum.b += s[3];
+  } else {
+    const std::uint16_t* s = &rgb_[i * 3];
+    sum.r += s[0];
+    sum.g += s[1];
+    sum.b += s[2];
+  }
+  sum.area += static_cast<std::uint32_t>(std::min(kSide, size_.cx - bx * kSide) *
+                                         std::min(kSide, size_.cy - by * kSide));
+}
+
+}  // namespace brivo

@@ -8,8 +8,10 @@
 namespace brivo::bench {
 namespace {
 
-constexpr Point kFrom{100, 100};
-constexpr Point kTo{160, 130};
+// Inside the small picture at every level (a 50 × 38 window area at an
+// eighth), so that both pictures take the same stroke.
+constexpr Point kFrom{10, 10};
+constexpr Point kTo{40, 30};
 
 // The level a step up reaches it from; the smallest from the next one.
 ZoomLevel Before(ZoomLevel z) {

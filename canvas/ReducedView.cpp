@@ -52,29 +52,42 @@ std::uint32_t MeanOf(std::uint64_t sum, std::uint64_t of) {
   return static_cast<std::uint32_t>(of ? (sum + of / 2) / of : 0);
 }
 
-// The weighted mean of the picture pixels one screen pixel covers, from the
-// rows fetched for it (`span` pixels each, from column `firstColumn`). With
-// `alpha` the colours are weighted by their alpha too, so a transparent
-// pixel's colour does not tint its neighbours, and the mean alpha is kept in
-// the top byte; else the result is opaque.
-std::uint32_t Mean(const std::uint32_t* rows, int span, const Cover& down, const Cover& across,
-                   int firstColumn, bool alpha) {
-  std::uint64_t r = 0, g = 0, b = 0, a = 0;
+// The rows fetched for one screen row (`span` pixels each) summed down each
+// picture column, weighted as `down` covers them: per column the weight,
+// then red, green and blue weighted by it. With `alpha` the weight is the
+// alpha too, so a transparent pixel's colour does not tint its neighbours.
+void SumDown(const std::uint32_t* rows, int span, const Cover& down, bool alpha,
+             std::vector<std::uint32_t>& sums) {
+  sums.assign(static_cast<std::size_t>(span) * 4, 0);
   for (int i = 0; i < down.count; ++i) {
-    const std::uint32_t* row =
-        rows + static_cast<std::ptrdiff_t>(i) * span + (across.first - firstColumn);
-    for (int j = 0; j < across.count; ++j) {
-      std::uint64_t weight =
-          static_cast<std::uint64_t>(down.weight[i]) * static_cast<std::uint64_t>(across.weight[j]);
-      if (alpha) {
-        const std::uint64_t opacity = row[j] >> 24;
-        a += weight * opacity;
-        weight *= opacity;
-      }
-      r += weight * ((row[j] >> 16) & 0xffu);
-      g += weight * ((row[j] >> 8) & 0xffu);
-      b += weight * (row[j] & 0xffu);
+    const std::uint32_t* row = rows + static_cast<std::ptrdiff_t>(i) * span;
+    const auto w = static_cast<std::uint32_t>(down.weight[i]);
+    std::uint32_t* s = sums.data();
+    for (int j = 0; j < span; ++j, s += 4) {
+      const std::uint32_t p = row[j];
+      const std::uint32_t weight = alpha ? w * (p >> 24) : w;
+      s[0] += weight;
+      s[1] += weight * ((p >> 16) & 0xffu);
+      s[2] += weight * ((p >> 8) & 0xffu);
+      s[3] += weight * (p & 0xffu);
     }
+  }
+}
+
+// The weighted mean of the picture pixels one screen pixel covers, from
+// its columns' sums (`firstColumn` the first summed). With `alpha` the
+// mean alpha is kept in the top byte; else the result is opaque.
+std::uint32_t MeanAcross(const std::vector<std::uint32_t>& sums, const Cover& down,
+                         const Cover& across, int firstColumn, bool alpha) {
+  std::uint64_t a = 0, r = 0, g = 0, b = 0;
+  const std::uint32_t* s =
+      sums.data() + static_cast<std::ptrdiff_t>(across.first - firstColumn) * 4;
+  for (int j = 0; j < across.count; ++j, s += 4) {
+    const auto w = static_cast<std::uint64_t>(across.weight[j]);
+    a += w * s[0];
+    r += w * s[1];
+    g += w * s[2];
+    b += w * s[3];
   }
   const std::uint64_t area =
       static_cast<std::uint64_t>(down.total) * static_cast<std::uint64_t>(across.total);
@@ -108,7 +121,7 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
   const std::int64_t cost = std::int64_t{target.Width()} * target.Height() * k * k;
   ForEachRowBand(target.Height(), cost, [&](int firstRow, int lastRow) {
     std::vector<char> held(static_cast<std::size_t>(tiles));
-    std::vector<std::uint32_t> rows;
+    std::vector<std::uint32_t> rows, columnSums;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, work.Height(), z);
       bool any = false;
@@ -131,13 +144,14 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
             std::copy_n(from, run,
                         rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
           }
+        SumDown(rows.data(), span, down, overBoard, columnSums);
       }
       const int by = down.first / BlockSums::kSide;
       const int byEnd = std::min(by + k, sums.Rows());
       std::uint32_t* out = window.Row(y) + target.left;
       for (const Cover& across : columns) {
         if (held[static_cast<std::size_t>(across.first / kTile - firstTile)]) {
-          *out++ = Mean(rows.data(), span, down, across, firstColumn, overBoard);
+          *out++ = MeanAcross(columnSums, down, across, firstColumn, overBoard);
           continue;
         }
         BlockSums::Sum s;
@@ -184,15 +198,16 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   // worth at an eighth, so the rows are shared among a few threads.
   const std::int64_t sources = std::int64_t{span} * target.Height() * z.den / z.num;
   ForEachRowBand(target.Height(), sources, [&](int firstRow, int lastRow) {
-    std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10), columnSums;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, h, z);
       for (int i = 0; i < down.count; ++i)
         FetchRow(work, source, firstColumn, down.first + i, span,
                  rows.data() + static_cast<std::ptrdiff_t>(i) * span);
+      SumDown(rows.data(), span, down, overBoard, columnSums);
       std::uint32_t* out = window.Row(y) + target.left;
       for (const Cover& across : columns)
-        *out++ = Mean(rows.data(), span, down, across, firstColumn, overBoard);
+        *out++ = MeanAcross(columnSums, down, across, firstColumn, overBoard);
       if (overBoard)
         BlendOverCheckerboard(window.Row(y) + target.left, target.Width(), target.left + scroll.x,
                               y + scroll.y);

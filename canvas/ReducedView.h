@@ -18,8 +18,8 @@ Size ShownSize(Size picture, ZoomLevel z);
 // average of the picture pixels it covers, weighted by how much of each it
 // covers. The pixels come from the WorkSurface (the picture's own size, a
 // stroke in progress on it) where it holds a tile, and from `source` (what
-// its missing tiles would read) elsewhere, so that nothing reduced and
-// nothing of the whole picture is kept. `source` may run on several threads.
+// its missing tiles would read) elsewhere, so that nothing of the whole
+// picture is kept at its size. `source` may run on several threads.
 // With `overBoard` the picture's alpha is averaged too and the result shown
 // over the checkerboard. With `sums` (kept up to date, of the same kind) a
 // quarter and an eighth take the pixels outside held tiles from them.

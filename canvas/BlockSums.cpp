@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <new>
 
 #include "platform/RowBands.h"
@@ -124,22 +125,48 @@ void BlockSums::SumArea(int index, const TiledSurface::Source& source, std::uint
   }
 }
 
-void BlockSums::AddBlock(int bx, int by, Sum& sum) const {
-  const std::size_t i = static_cast<std::size_t>(by) * columns_ + bx;
-  if (alpha_) {
-    const std::uint32_t* s = &argb_[i * 4];
-    sum.a += s[0];
-    sum.r += s[1];
-    sum.g += s[2];
-    sum.b += s[3];
-  } else {
-    const std::uint16_t* s = &rgb_[i * 3];
-    sum.r += s[0];
-    sum.g += s[1];
-    sum.b += s[2];
+void BlockSums::Means(int bx, int by, int k, int n, std::uint32_t* out) const {
+  const int rowsEnd = std::min(by + k, rows_);
+  const int down = std::min(size_.cy, rowsEnd * kSide) - by * kSide;
+  // A screen pixel of whole blocks divides by a power of two.
+  const auto full = static_cast<std::uint32_t>(k * k * kSide * kSide);
+  const int shift = std::countr_zero(full);
+  const auto mean = [full, shift](std::uint32_t sum, std::uint32_t of) -> std::uint32_t {
+    if (of == full) return (sum + of / 2) >> shift;
+    return of ? (sum + of / 2) / of : 0;
+  };
+  for (int i = 0; i < n; ++i) {
+    const int x0 = bx + i * k;
+    const int x1 = std::min(x0 + k, columns_);
+    const auto area =
+        static_cast<std::uint32_t>((std::min(size_.cx, x1 * kSide) - x0 * kSide) * down);
+    std::uint32_t a = 0, r = 0, g = 0, b = 0;
+    for (int y = by; y < rowsEnd; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * columns_ + x0;
+      if (alpha_) {
+        const std::uint32_t* s = argb_.data() + at * 4;
+        for (const std::uint32_t* end = s + (x1 - x0) * 4; s < end; s += 4) {
+          a += s[0];
+          r += s[1];
+          g += s[2];
+          b += s[3];
+        }
+      } else {
+        const std::uint16_t* s = rgb_.data() + at * 3;
+        for (const std::uint16_t* end = s + (x1 - x0) * 3; s < end; s += 3) {
+          r += s[0];
+          g += s[1];
+          b += s[2];
+        }
+      }
+    }
+    if (alpha_) {
+      out[i] = mean(a, area) << 24 |
+               (a ? ((r + a / 2) / a) << 16 | ((g + a / 2) / a) << 8 | ((b + a / 2) / a) : 0);
+    } else {
+      out[i] = 0xff000000u | mean(r, area) << 16 | mean(g, area) << 8 | mean(b, area);
+    }
   }
-  sum.area += static_cast<std::uint32_t>(std::min(kSide, size_.cx - bx * kSide) *
-                                         std::min(kSide, size_.cy - by * kSide));
 }
 
 }  // namespace brivo

@@ -35,12 +35,11 @@ class BlockSums {
   void Refresh(const TiledSurface::Source& source);
   bool Stale() const { return staleCount_ > 0; }
 
-  // The sums of a block and the pixels it covers. With alpha, `a` is the
-  // summed alpha and the colours are weighted by it; else `a` is 0.
-  struct Sum {
-    std::uint32_t a = 0, r = 0, g = 0, b = 0, area = 0;
-  };
-  void AddBlock(int bx, int by, Sum& sum) const;
+  // One screen pixel per `k` × `k` blocks: out[i] the exact mean of the
+  // pixels of the blocks from (bx + i * k, by), those beyond the edges left
+  // out. With alpha the colours are weighted by it and its mean is in the
+  // top byte; else the result is opaque.
+  void Means(int bx, int by, int k, int n, std::uint32_t* out) const;
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
 

@@ -96,13 +96,6 @@ std::uint32_t MeanAcross(const std::vector<std::uint32_t>& sums, const Cover& do
   return top | (MeanOf(r, total) << 16) | (MeanOf(g, total) << 8) | MeanOf(b, total);
 }
 
-// The same mean from block sums.
-std::uint32_t Mean(const BlockSums::Sum& s, bool alpha) {
-  const std::uint32_t total = alpha ? s.a : s.area;
-  const std::uint32_t top = alpha ? MeanOf(s.a, s.area) << 24 : 0xff000000u;
-  return top | (MeanOf(s.r, total) << 16) | (MeanOf(s.g, total) << 8) | MeanOf(s.b, total);
-}
-
 // A quarter or an eighth from the block sums, except inside tiles the
 // WorkSurface holds (a stroke in progress), which are averaged from their
 // pixels. A screen pixel's blocks lie inside one tile at these levels.
@@ -146,20 +139,15 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
           }
         SumDown(rows.data(), span, down, overBoard, columnSums);
       }
-      const int by = down.first / BlockSums::kSide;
-      const int byEnd = std::min(by + k, sums.Rows());
       std::uint32_t* out = window.Row(y) + target.left;
-      for (const Cover& across : columns) {
-        if (held[static_cast<std::size_t>(across.first / kTile - firstTile)]) {
-          *out++ = MeanAcross(columnSums, down, across, firstColumn, overBoard);
-          continue;
+      sums.Means(columns.front().first / BlockSums::kSide, down.first / BlockSums::kSide, k,
+                 target.Width(), out);
+      if (any) {
+        for (const Cover& across : columns) {
+          if (held[static_cast<std::size_t>(across.first / kTile - firstTile)])
+            *out = MeanAcross(columnSums, down, across, firstColumn, overBoard);
+          ++out;
         }
-        BlockSums::Sum s;
-        const int bx = across.first / BlockSums::kSide;
-        const int bxEnd = std::min(bx + k, sums.Columns());
-        for (int j = by; j < byEnd; ++j)
-          for (int i = bx; i < bxEnd; ++i) sums.AddBlock(i, j, s);
-        *out++ = Mean(s, overBoard);
       }
       if (overBoard)
         BlendOverCheckerboard(window.Row(y) + target.left, target.Width(), target.left + scroll.x,

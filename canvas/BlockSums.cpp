@@ -11,16 +11,18 @@ namespace brivo {
 namespace {
 
 constexpr int kArea = TiledSurface::kTileSize;
-static_assert(kArea % BlockSums::kSide == 0, "the stale areas hold whole blocks");
-constexpr int kBlocksPerArea = kArea / BlockSums::kSide;
+// The stale areas hold whole blocks of 4 or 8.
+static_assert(kArea % 8 == 0);
+constexpr int kMostBlocksPerArea = kArea / 4;
 
 }  // namespace
 
 bool BlockSums::Build(Size size, bool alpha, const TiledSurface::Source& source) {
   Clear();
+  if (side_ != 4 && side_ != 8) return false;
   if (size.cx <= 0 || size.cy <= 0) return false;
-  const int columns = (size.cx + kSide - 1) / kSide;
-  const int rows = (size.cy + kSide - 1) / kSide;
+  const int columns = (size.cx + side_ - 1) / side_;
+  const int rows = (size.cy + side_ - 1) / side_;
   const int areaColumns = (size.cx + kArea - 1) / kArea;
   const int areaRows = (size.cy + kArea - 1) / kArea;
   const auto blocks = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
@@ -96,14 +98,14 @@ void BlockSums::SumArea(int index, const TiledSurface::Source& source, std::uint
   const Rect area = AreaRect(index);
   const int w = area.Width();
   source(area, scratch, w);
-  const int across = (w + kSide - 1) / kSide;
-  for (int y = 0; y < area.Height(); y += kSide) {
+  const int across = (w + side_ - 1) / side_;
+  for (int y = 0; y < area.Height(); y += side_) {
     // Per block: alpha (or nothing), then red, green and blue.
-    std::array<std::uint32_t, std::size_t{kBlocksPerArea} * 4> acc{};
-    for (int row = y; row < std::min(y + kSide, area.Height()); ++row) {
+    std::array<std::uint32_t, std::size_t{kMostBlocksPerArea} * 4> acc{};
+    for (int row = y; row < std::min(y + side_, area.Height()); ++row) {
       const std::uint32_t* p = scratch + static_cast<std::ptrdiff_t>(row) * w;
       for (int x = 0; x < w; ++x) {
-        std::uint32_t* s = &acc[static_cast<std::size_t>(x / kSide) * 4];
+        std::uint32_t* s = &acc[static_cast<std::size_t>(x / side_) * 4];
         const std::uint32_t a = alpha_ ? p[x] >> 24 : 1;
         s[0] += a;
         s[1] += a * ((p[x] >> 16) & 0xffu);
@@ -112,7 +114,7 @@ void BlockSums::SumArea(int index, const TiledSurface::Source& source, std::uint
       }
     }
     const std::size_t first =
-        static_cast<std::size_t>((area.top + y) / kSide) * columns_ + area.left / kSide;
+        static_cast<std::size_t>((area.top + y) / side_) * columns_ + area.left / side_;
     for (int b = 0; b < across; ++b) {
       const std::uint32_t* s = &acc[static_cast<std::size_t>(b) * 4];
       if (alpha_) {
@@ -127,9 +129,9 @@ void BlockSums::SumArea(int index, const TiledSurface::Source& source, std::uint
 
 void BlockSums::Means(int bx, int by, int k, int n, std::uint32_t* out) const {
   const int rowsEnd = std::min(by + k, rows_);
-  const int down = std::min(size_.cy, rowsEnd * kSide) - by * kSide;
+  const int down = std::min(size_.cy, rowsEnd * side_) - by * side_;
   // A screen pixel of whole blocks divides by a power of two.
-  const auto full = static_cast<std::uint32_t>(k * k * kSide * kSide);
+  const auto full = static_cast<std::uint32_t>(k * k * side_ * side_);
   const int shift = std::countr_zero(full);
   const auto mean = [full, shift](std::uint32_t sum, std::uint32_t of) -> std::uint32_t {
     if (of == full) return (sum + of / 2) >> shift;
@@ -139,7 +141,7 @@ void BlockSums::Means(int bx, int by, int k, int n, std::uint32_t* out) const {
     const int x0 = bx + i * k;
     const int x1 = std::min(x0 + k, columns_);
     const auto area =
-        static_cast<std::uint32_t>((std::min(size_.cx, x1 * kSide) - x0 * kSide) * down);
+        static_cast<std::uint32_t>((std::min(size_.cx, x1 * side_) - x0 * side_) * down);
     std::uint32_t a = 0, r = 0, g = 0, b = 0;
     for (int y = by; y < rowsEnd; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * columns_ + x0;

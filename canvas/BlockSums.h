@@ -8,18 +8,20 @@
 
 namespace brivo {
 
-// Per-channel sums of the picture's 4 × 4 blocks (those at the right and
+// Per-channel sums of the picture's square blocks (those at the right and
 // bottom edges cover what is left), kept beside the picture for the view
-// below 100 %: at a quarter and an eighth a screen pixel covers whole
-// blocks, so its exact area mean takes one or four sums in place of 16 or
-// 64 pixels. An opaque picture keeps 16-bit sums of red, green and blue;
+// below 100 %: at a quarter with blocks of 4 and at an eighth with blocks
+// of 8 a screen pixel is one block, so its exact area mean takes one sum in
+// place of 16 or 64 pixels. An opaque picture keeps 16-bit sums of red, green and blue;
 // one with alpha 32-bit sums of alpha and of each colour weighted by it.
 //
 // The sums follow the picture by 128 × 128 areas marked stale as it
 // changes and summed again from its source when next read.
 class BlockSums {
  public:
-  static constexpr int kSide = 4;
+  // Blocks of `side` (4 or 8) pixels a side.
+  explicit BlockSums(int side) : side_(side) {}
+  int Side() const { return side_; }
 
   // The sums of what `source` (picture pixels, as the view shows them)
   // holds, for a picture of `size`. False, nothing kept, when there is no
@@ -48,6 +50,7 @@ class BlockSums {
   void SumArea(int index, const TiledSurface::Source& source, std::uint32_t* scratch);
   Rect AreaRect(int index) const;
 
+  int side_;
   Size size_;
   bool alpha_ = false;
   int columns_ = 0;  // blocks across

@@ -193,7 +193,8 @@ void CBrivoView::AdoptSurfaces(Surfaces surfaces) {
   m_bmpWork = std::move(surfaces.work);
   m_bmpSelection = std::move(surfaces.selection);
   MakeSurfaceSources();
-  sums_.Clear();
+  quarterSums_.Clear();
+  eighthSums_.Clear();
   const DibStore& image = *Image();
   m_nColorCount = image.ColorCount();
   m_sizePicture = {image.Width(), image.Height()};
@@ -225,7 +226,8 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
   const Rect work{picture.left * zoom, picture.top * zoom, picture.right * zoom,
                   picture.bottom * zoom};
   damage_.WorkRendered(work, m_ptScroll);
-  sums_.MarkStale(picture);
+  quarterSums_.MarkStale(picture);
+  eighthSums_.MarkStale(picture);
   // Whole, every tile there is rendered; otherwise only those held, since a
   // missing tile renders the picture whenever it is read.
   if (!differential_) m_bmpWork->Prepare(work, true);

@@ -477,7 +477,9 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
-  BlockSums sums_;  // made on the first quarter or eighth, then kept current
+  // Made on the first quarter and eighth, then kept current.
+  BlockSums quarterSums_{4};
+  BlockSums eighthSums_{8};
   SelectionGesture selection_;
   // The pressing tool; it owns the gesture while m_bButtonDown is set.
   const CanvasTool* gesture_ = nullptr;

@@ -104,7 +104,7 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
                      const std::vector<Cover>& columns, bool overBoard) {
   constexpr int kTile = TiledSurface::kTileSize;
   static_assert(kTile % 8 == 0, "a screen pixel's blocks share a tile");
-  const int k = z.den / BlockSums::kSide;
+  const int k = z.den / sums.Side();
   const int firstColumn = columns.front().first;
   const int span =
       std::min(work.Width(), columns.back().first + columns.back().count) - firstColumn;
@@ -140,8 +140,8 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
         SumDown(rows.data(), span, down, overBoard, columnSums);
       }
       std::uint32_t* out = window.Row(y) + target.left;
-      sums.Means(columns.front().first / BlockSums::kSide, down.first / BlockSums::kSide, k,
-                 target.Width(), out);
+      sums.Means(columns.front().first / sums.Side(), down.first / sums.Side(), k, target.Width(),
+                 out);
       if (any) {
         for (const Cover& across : columns) {
           if (held[static_cast<std::size_t>(across.first / kTile - firstTile)])
@@ -174,7 +174,7 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   std::vector<Cover> columns(static_cast<std::size_t>(target.Width()));
   for (int x = target.left; x < target.right; ++x)
     columns[static_cast<std::size_t>(x - target.left)] = CoverOf(x + scroll.x, w, z);
-  if (sums && ServedBySums(z)) {
+  if (sums && ServedBySums(z) && z.den % sums->Side() == 0) {
     ComposeFromSums(window, target, scroll, z, work, *sums, columns, overBoard);
     return;
   }

@@ -21,15 +21,16 @@ Size ShownSize(Size picture, ZoomLevel z);
 // its missing tiles would read) elsewhere, so that nothing of the whole
 // picture is kept at its size. `source` may run on several threads.
 // With `overBoard` the picture's alpha is averaged too and the result shown
-// over the checkerboard. With `sums` (kept up to date, of the same kind) a
-// quarter and an eighth take the pixels outside held tiles from them.
+// over the checkerboard. With `sums` (kept up to date, of the same kind, of
+// blocks the screen pixels cover whole) a quarter or an eighth takes the
+// pixels outside held tiles from them.
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
                     const TiledSurface& work, const TiledSurface::Source& source,
                     bool overBoard = false, const BlockSums* sums = nullptr);
 
-// The levels `sums` serve: each screen pixel covers whole blocks.
+// The levels block sums serve: each screen pixel covers whole blocks.
 inline bool ServedBySums(ZoomLevel z) {
-  return z.num == 1 && z.den % BlockSums::kSide == 0;
+  return z.num == 1 && z.den % 4 == 0;
 }
 
 }  // namespace brivo

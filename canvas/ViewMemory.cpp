@@ -80,7 +80,8 @@ void CBrivoView::ShowingAtAnyRate(const std::function<void()>& show) {
 }
 
 void CBrivoView::ShowAfresh() {
-  sums_.MarkAllStale();
+  quarterSums_.MarkAllStale();
+  eighthSums_.MarkAllStale();
   if (m_bmpWork) m_bmpWork->DropAll();
   damage_.SurfacesRebuilt();
   RequestFullRefresh();

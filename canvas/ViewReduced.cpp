@@ -8,12 +8,13 @@ const BlockSums* CBrivoView::ReducedSums() {
   // A whole redraw reads the picture itself, so that tests comparing the
   // two check the sums.
   if (!differential_ || !ServedBySums(layoutScale_) || !Image()) return nullptr;
+  BlockSums& sums = layoutScale_.den % 8 == 0 ? eighthSums_ : quarterSums_;
   const bool alpha = Image()->HasAlpha();
-  if (sums_.Holds(m_sizePicture, alpha)) {
-    sums_.Refresh(WorkSource());
-    return &sums_;
+  if (sums.Holds(m_sizePicture, alpha)) {
+    sums.Refresh(WorkSource());
+    return &sums;
   }
-  return sums_.Build(m_sizePicture, alpha, WorkSource()) ? &sums_ : nullptr;
+  return sums.Build(m_sizePicture, alpha, WorkSource()) ? &sums : nullptr;
 }
 
 }  // namespace brivo

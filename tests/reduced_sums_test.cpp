@@ -55,43 +55,48 @@ std::optional<Point> SumsAgainstPixels(const Pixels& p, const TiledSurface& work
 // of the source under an area marked stale.
 TEST(BlockSums, ComposeAsThePixelsDoAtAQuarterAndAnEighth) {
   std::mt19937 rng(7);
-  for (const bool alpha : {false, true})
-    for (const Size size : {Size{301, 203}, Size{3, 2}, Size{256, 130}}) {
-      SCOPED_TRACE(::testing::Message()
-                   << size.cx << " x " << size.cy << (alpha ? " with alpha" : ""));
-      Pixels p = RandomPixels(size.cx, size.cy, rng, alpha);
-      auto work = TiledSurface::Create(size.cx, size.cy);
-      work->SetSource(p.Source());
-      BlockSums sums;
-      ASSERT_TRUE(sums.Build(size, alpha, p.Source()));
-      EXPECT_TRUE(sums.Holds(size, alpha));
-      EXPECT_FALSE(sums.Holds(size, !alpha));
-      for (const ZoomLevel z : kServed)
-        for (const Point scroll : {Point{0, 0}, Point{3, 1}}) {
-          const Size shown = ShownSize(size, z);
-          if (scroll.x >= shown.cx || scroll.y >= shown.cy) continue;
-          SCOPED_TRACE(::testing::Message() << "1/" << z.den << " from " << scroll.x);
-          EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, scroll));
-        }
-      // A stroke in progress: the held tile differs from the source.
-      int run = 0;
-      std::uint32_t* drawn = work->WriteRun(size.cx - 1, 0, 1, &run);
-      *drawn ^= 0x00ffffffu;
-      for (const ZoomLevel z : kServed)
-        EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
-      work->DropAll();
-      // The source changes under a rectangle.
-      const Rect changed{1, 1, std::min(size.cx, 140), std::min(size.cy, 9)};
-      for (int y = changed.top; y < changed.bottom; ++y)
-        for (int x = changed.left; x < changed.right; ++x)
-          p.argb[static_cast<std::size_t>(y) * p.w + x] = alpha ? rng() : rng() | 0xff000000u;
-      sums.MarkStale(changed);
-      EXPECT_TRUE(sums.Stale() || changed.IsEmpty());
-      sums.Refresh(p.Source());
-      EXPECT_FALSE(sums.Stale());
-      for (const ZoomLevel z : kServed)
-        EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
-    }
+  for (const int side : {4, 8})
+    for (const bool alpha : {false, true})
+      for (const Size size : {Size{301, 203}, Size{3, 2}, Size{256, 130}}) {
+        SCOPED_TRACE(::testing::Message() << "blocks of " << side << ", " << size.cx << " x "
+                                          << size.cy << (alpha ? " with alpha" : ""));
+        // The levels whose screen pixels cover whole blocks of the side.
+        std::vector<ZoomLevel> served;
+        for (const ZoomLevel z : kServed)
+          if (z.den % side == 0) served.push_back(z);
+        Pixels p = RandomPixels(size.cx, size.cy, rng, alpha);
+        auto work = TiledSurface::Create(size.cx, size.cy);
+        work->SetSource(p.Source());
+        BlockSums sums(side);
+        ASSERT_TRUE(sums.Build(size, alpha, p.Source()));
+        EXPECT_TRUE(sums.Holds(size, alpha));
+        EXPECT_FALSE(sums.Holds(size, !alpha));
+        for (const ZoomLevel z : served)
+          for (const Point scroll : {Point{0, 0}, Point{3, 1}}) {
+            const Size shown = ShownSize(size, z);
+            if (scroll.x >= shown.cx || scroll.y >= shown.cy) continue;
+            SCOPED_TRACE(::testing::Message() << "1/" << z.den << " from " << scroll.x);
+            EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, scroll));
+          }
+        // A stroke in progress: the held tile differs from the source.
+        int run = 0;
+        std::uint32_t* drawn = work->WriteRun(size.cx - 1, 0, 1, &run);
+        *drawn ^= 0x00ffffffu;
+        for (const ZoomLevel z : served)
+          EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
+        work->DropAll();
+        // The source changes under a rectangle.
+        const Rect changed{1, 1, std::min(size.cx, 140), std::min(size.cy, 9)};
+        for (int y = changed.top; y < changed.bottom; ++y)
+          for (int x = changed.left; x < changed.right; ++x)
+            p.argb[static_cast<std::size_t>(y) * p.w + x] = alpha ? rng() : rng() | 0xff000000u;
+        sums.MarkStale(changed);
+        EXPECT_TRUE(sums.Stale() || changed.IsEmpty());
+        sums.Refresh(p.Source());
+        EXPECT_FALSE(sums.Stale());
+        for (const ZoomLevel z : served)
+          EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
+      }
 }
 
 ColorRef Varied(int x, int y) {

@@ -353,7 +353,7 @@ class Tables {
                 "ratio", "fresh"));
     const char* labels[] = {"flip horizontal", "flip vertical", "rotate 90 right", "rotate 90 left",
                             "rotate 180"};
-    for (int bits : {24, 8}) {
+    for (int bits : {24, 8, 32}) {
       const std::string args = Format("/bits:%d/turn:0", bits);
       const auto copy = Seconds("BM_TurnYardstick" + args);
       const auto fresh = Seconds("BM_TurnFreshYardstick" + args);

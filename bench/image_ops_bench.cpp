@@ -27,7 +27,7 @@ std::unique_ptr<DibStore> FilledPicture(const benchmark::State& state) {
 
 void Depths(benchmark::internal::Benchmark* b) {
   b->ArgNames({"bits", "turn"});
-  for (int bits : {24, 8}) {
+  for (int bits : {24, 8, 32}) {
     for (int turn = 0; turn < 5; ++turn) b->Args({bits, turn});
   }
 }
@@ -74,6 +74,7 @@ BENCHMARK(BM_TurnFreshYardstick)
     ->ArgNames({"bits", "turn"})
     ->Args({24, 0})
     ->Args({8, 0})
+    ->Args({32, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -81,6 +82,7 @@ BENCHMARK(BM_TurnYardstick)
     ->ArgNames({"bits", "turn"})
     ->Args({24, 0})
     ->Args({8, 0})
+    ->Args({32, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

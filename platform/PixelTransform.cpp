@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/BlockTranspose.h"
 #include "platform/LargePages.h"
 #include "platform/PixelValue.h"
 #include "platform/RowBands.h"
@@ -101,11 +102,21 @@ void TurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to,
   });
 }
 
-// A quarter turn of bytes, eight by eight: the eight source bytes under
-// eight target rows lie side by side in one source row, so a square of 64
-// is eight loads, a transposition in registers and eight stores.
-void QuarterTurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
-                      const SourceWalk& walk) {
+// Quarter turns visit the target in tiles of this many rows and columns:
+// a tile's source rows and target rows, one memory page each or more, stay
+// within the processor's page cache, and the source lines a row of blocks
+// reads are still at hand for the next row of blocks.
+constexpr int kTileRows = 256;
+constexpr int kTileColumns = 512;
+
+// A quarter turn of whole-byte pixels, square block by square block: the
+// pixels under the target rows of a block lie side by side in the source
+// rows under its target columns, so each block is one transposition.
+template <int Bytes>
+void QuarterTurnBlocks(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
+                       const SourceWalk& walk) {
+  constexpr int side = TransposeSide<Bytes>();
+  static_assert(kTileRows % side == 0 && kTileColumns % side == 0);
   // Turning right, target rows go along the source rows; left, against them.
   const bool right = walk.alongY.x > 0;
   const auto source = [&](int x, int y) {
@@ -121,46 +132,42 @@ void QuarterTurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Po
   };
   const std::ptrdiff_t dstStep = rowStep(dst);
   const std::ptrdiff_t columnStep = walk.alongX.y * rowStep(src);
-  // One eight by eight square: in[i] holds target column x + i, its byte j
-  // the pixel of row y + j; transposed in three swaps of halves, in[j] then
-  // holds target row y + j.
-  const auto square = [&](int x, int y) {
+  const auto block = [&](int x, int y) {
     const Point s = source(x, y);
-    const std::uint8_t* from = src.RowBits(s.y) + (right ? s.x : s.x - 7);
-    std::uint64_t in[8];
-    for (int i = 0; i < 8; ++i, from += columnStep) {
-      std::memcpy(&in[i], from, 8);
-      if (!right) in[i] = __builtin_bswap64(in[i]);
-    }
-    const auto swap = [&in](int a, int b, int shift, std::uint64_t mask) {
-      const std::uint64_t t = ((in[a] >> shift) ^ in[b]) & mask;
-      in[a] ^= t << shift;
-      in[b] ^= t;
-    };
-    for (int i = 0; i < 4; ++i) swap(i, i + 4, 32, 0x00000000ffffffffu);
-    for (const int i : {0, 1, 4, 5}) swap(i, i + 2, 16, 0x0000ffff0000ffffu);
-    for (const int i : {0, 2, 4, 6}) swap(i, i + 1, 8, 0x00ff00ff00ff00ffu);
-    std::uint8_t* to = dst.RowBits(y) + x;
-    for (int j = 0; j < 8; ++j, to += dstStep) std::memcpy(to, &in[j], 8);
+    const std::uint8_t* from =
+        src.RowBits(s.y) + static_cast<std::ptrdiff_t>(right ? s.x : s.x - (side - 1)) * Bytes;
+    std::uint8_t* into = dst.RowBits(y) + static_cast<std::ptrdiff_t>(x) * Bytes;
+    const std::uint8_t* in[side];
+    std::uint8_t* out[side];
+    for (int i = 0; i < side; ++i, from += columnStep) in[i] = from;
+    // Turning left, the block's first source column is its last target row.
+    for (int k = 0; k < side; ++k, into += dstStep) out[right ? k : side - 1 - k] = into;
+    TransposeBlock<Bytes>(in, out);
   };
   const auto single = [&](int x, int y) {
     const Point s = source(x, y);
-    dst.RowBits(y)[x] = src.RowBits(s.y)[s.x];
+    std::memcpy(dst.RowBits(y) + static_cast<std::ptrdiff_t>(x) * Bytes,
+                src.RowBits(s.y) + static_cast<std::ptrdiff_t>(s.x) * Bytes, Bytes);
   };
-  ForEachRowBand(target.Height(), std::int64_t{target.Width()} * target.Height(),
+  // Bands of whole blocks, so that only the target's own edges are singles.
+  const int blockRows = (target.Height() + side - 1) / side;
+  ForEachRowBand(blockRows, std::int64_t{target.Width()} * target.Height(),
                  [&](int first, int last) {
-                   const int bottom = target.top + last;
-                   for (int top = target.top + first; top < bottom; top += kSquare) {
-                     const int rows = std::min(kSquare, bottom - top);
-                     const int whole = top + rows / 8 * 8;
-                     for (int left = target.left; left < target.right; left += kSquare) {
-                       const int right = std::min(left + kSquare, target.right);
-                       const int fits = left + (right - left) / 8 * 8;
-                       for (int y = top; y < whole; y += 8)
-                         for (int x = left; x < fits; x += 8) square(x, y);
-                       // The edges that make no whole square.
-                       for (int y = top; y < top + rows; ++y)
-                         for (int x = y < whole ? fits : left; x < right; ++x) single(x, y);
+                   const int bottom = std::min(target.top + last * side, target.bottom);
+                   for (int top = target.top + first * side; top < bottom; top += kTileRows) {
+                     const int tileBottom = std::min(top + kTileRows, bottom);
+                     for (int left = target.left; left < target.right; left += kTileColumns) {
+                       const int tileRight = std::min(left + kTileColumns, target.right);
+                       const int fits = left + (tileRight - left) / side * side;
+                       for (int y = top; y < tileBottom; y += side) {
+                         const bool whole = y + side <= tileBottom;
+                         if (whole) {
+                           for (int x = left; x < fits; x += side) block(x, y);
+                         }
+                         for (int r = y; r < std::min(y + side, tileBottom); ++r) {
+                           for (int x = whole ? fits : left; x < tileRight; ++x) single(x, r);
+                         }
+                       }
                      }
                    }
                  });
@@ -176,6 +183,14 @@ void TurnPacked(const DibStore& src, DibStore& dst, const Rect& target, Point to
       StorePixelValue(out, x, bits, LoadPixelValue(src.RowBits(sy), sx, bits));
     }
   });
+}
+
+// Whole-byte pixels: quarter turns by blocks, flips and copies by rows.
+template <int Bytes>
+void MoveBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
+               const SourceWalk& walk) {
+  if (walk.alongX.y != 0) return QuarterTurnBlocks<Bytes>(src, dst, target, to, base, walk);
+  TurnBytes<Bytes>(src, dst, target, to, base, walk);
 }
 
 // The colour of table entry i as drawing reads it: black beyond the table.
@@ -199,16 +214,13 @@ void MoveValues(const DibStore& src, const Rect& block, const SourceWalk& walk, 
   const Point base{block.left, block.top};
   switch (src.BitCount()) {
     case 8:
-      if (std::endian::native == std::endian::little && walk.alongX.y != 0) {
-        return QuarterTurnBytes(src, dst, target, to, base, walk);
-      }
-      return TurnBytes<1>(src, dst, target, to, base, walk);
+      return MoveBytes<1>(src, dst, target, to, base, walk);
     case 16:
-      return TurnBytes<2>(src, dst, target, to, base, walk);
+      return MoveBytes<2>(src, dst, target, to, base, walk);
     case 24:
-      return TurnBytes<3>(src, dst, target, to, base, walk);
+      return MoveBytes<3>(src, dst, target, to, base, walk);
     case 32:
-      return TurnBytes<4>(src, dst, target, to, base, walk);
+      return MoveBytes<4>(src, dst, target, to, base, walk);
     default:
       return TurnPacked(src, dst, target, to, base, walk);
   }

@@ -25,7 +25,10 @@ bool SameTable(const DibStore& a, const DibStore& b) {
 
 TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {
   for (const DepthCase& c : AllDepthCases()) {
-    for (const Size size : {Size{7, 5}, Size{13, 3}, Size{1, 9}, Size{33, 2}, Size{83, 70}}) {
+    // Sizes whole blocks divide, sizes they do not, and single rows and
+    // columns, which have no whole block.
+    for (const Size size : {Size{7, 5}, Size{13, 3}, Size{1, 9}, Size{33, 2}, Size{83, 70},
+                            Size{16, 16}, Size{17, 33}, Size{1, 40}, Size{40, 1}}) {
       auto src = ChancePicture(c, size.cx, size.cy, 7);
       ASSERT_TRUE(src);
       for (const Turn turn : kTurns) {
@@ -49,6 +52,37 @@ TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {
           }
         }
         EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+}
+
+// A picture large enough to be turned on several threads and across
+// several tiles each way, of odd sides: every byte of the result, row
+// padding included, against a pixel-by-pixel reference.
+TEST(PixelTransform, QuarterTurnsLargePicturesExactlyAcrossTilesAndThreads) {
+  constexpr int kWidth = 1453;
+  constexpr int kHeight = 1451;
+  for (const int bits : {8, 24, 32}) {
+    for (const bool topDown : {false, true}) {
+      auto src = ChancePicture({bits, topDown}, kWidth, kHeight, 11);
+      ASSERT_TRUE(src);
+      const int bytes = bits / 8;
+      for (const Turn turn : {Turn::kRotateRight, Turn::kRotateLeft}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, turn " +
+                     std::to_string(static_cast<int>(turn)));
+        UserText error;
+        auto turned = TurnedPicture(*src, turn, &error);
+        ASSERT_TRUE(turned);
+        auto reference = DibStore::CreateSized(*src, kHeight, kWidth, &error);
+        ASSERT_TRUE(reference);
+        for (int y = 0; y < kWidth; ++y) {
+          for (int x = 0; x < kHeight; ++x) {
+            const Point s = ReferenceSource(turn, kWidth, kHeight, x, y);
+            std::memcpy(reference->RowBits(y) + x * bytes, src->RowBits(s.y) + s.x * bytes, bytes);
+          }
+        }
+        EXPECT_TRUE(BytesOf(*turned) == BytesOf(*reference));
       }
     }
   }

@@ -28,9 +28,7 @@ bool ByteBuffer::Allocate(std::size_t size) {
   auto* memory =
       static_cast<std::uint8_t*>(AllocationGuard::Allowed() ? std::malloc(size) : nullptr);
   if (!memory) return false;
-  memory_.reset(memory);
-  data_ = memory;
-  size_ = capacity_ = size;
+  Hold(memory, size);
   return true;
 }
 
@@ -40,17 +38,22 @@ bool ByteBuffer::AllocateZeroed(std::size_t size) {
   auto* memory =
       static_cast<std::uint8_t*>(AllocationGuard::Allowed() ? std::calloc(size, 1) : nullptr);
   if (!memory) return false;
+  Hold(memory, size);
+  return true;
+}
+
+void ByteBuffer::Hold(std::uint8_t* memory, std::size_t size) {
+  // A whole large picture is read and written across its rows (turns,
+  // zoomed views): in large pages its memory comes in a few faults and
+  // stays within the processor's page cache.
+  PreferLargePages(memory, size);
   memory_.reset(memory);
   data_ = memory;
   size_ = capacity_ = size;
-  return true;
 }
 
 bool ByteBuffer::Assign(const std::uint8_t* data, std::size_t size) {
   if (!Allocate(size)) return false;
-  // A copy of a whole large picture (a save's snapshot) should cost little
-  // more than the copy itself.
-  PreferLargePages(data_, size);
   if (size > 0) std::memcpy(data_, data, size);
   return true;
 }

@@ -53,6 +53,9 @@ class ByteBuffer {
   friend bool operator==(const ByteBuffer& a, const std::vector<std::uint8_t>& b);
 
  private:
+  // Takes `memory` (size bytes from malloc) as the whole buffer.
+  void Hold(std::uint8_t* memory, std::size_t size);
+
   struct Free {
     void operator()(std::uint8_t* p) const;
   };

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/BlockTranspose.h"
-#include "platform/LargePages.h"
 #include "platform/PixelValue.h"
 #include "platform/RowBands.h"
 #include "platform/Surface.h"
@@ -102,12 +101,16 @@ void TurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to,
   });
 }
 
-// Quarter turns visit the target in tiles of this many rows and columns:
-// a tile's source rows and target rows, one memory page each or more, stay
-// within the processor's page cache, and the source lines a row of blocks
-// reads are still at hand for the next row of blocks.
-constexpr int kTileRows = 256;
-constexpr int kTileColumns = 512;
+// Quarter turns visit the target in tiles of this many rows and columns.
+// A tile's rows in either picture are a memory page or more each, and the
+// processor holds the addresses of a little over a thousand pages: the
+// tile's must stay among them, while each source page a tile reads serves
+// as many target rows as can be had.
+constexpr int kTileRows = 512;
+template <int Bytes>
+constexpr int TileColumns() {
+  return Bytes == 1 ? 1024 : 512;
+}
 
 // A quarter turn of whole-byte pixels, square block by square block: the
 // pixels under the target rows of a block lie side by side in the source
@@ -116,7 +119,8 @@ template <int Bytes>
 void QuarterTurnBlocks(const DibStore& src, DibStore& dst, const Rect& target, Point to, Point base,
                        const SourceWalk& walk) {
   constexpr int side = TransposeSide<Bytes>();
-  static_assert(kTileRows % side == 0 && kTileColumns % side == 0);
+  constexpr int tileColumns = TileColumns<Bytes>();
+  static_assert(kTileRows % side == 0 && tileColumns % side == 0);
   // Turning right, target rows go along the source rows; left, against them.
   const bool right = walk.alongY.x > 0;
   const auto source = [&](int x, int y) {
@@ -156,8 +160,8 @@ void QuarterTurnBlocks(const DibStore& src, DibStore& dst, const Rect& target, P
                    const int bottom = std::min(target.top + last * side, target.bottom);
                    for (int top = target.top + first * side; top < bottom; top += kTileRows) {
                      const int tileBottom = std::min(top + kTileRows, bottom);
-                     for (int left = target.left; left < target.right; left += kTileColumns) {
-                       const int tileRight = std::min(left + kTileColumns, target.right);
+                     for (int left = target.left; left < target.right; left += tileColumns) {
+                       const int tileRight = std::min(left + tileColumns, target.right);
                        const int fits = left + (tileRight - left) / side * side;
                        for (int y = top; y < tileBottom; y += side) {
                          const bool whole = y + side <= tileBottom;
@@ -243,7 +247,6 @@ void TurnBlock(const DibStore& src, const Rect& from, Turn turn, DibStore& dst, 
 std::unique_ptr<DibStore> TurnedPicture(const DibStore& src, Turn turn, UserText* error) {
   const Size size = TurnedSize({src.Width(), src.Height()}, turn);
   auto turned = DibStore::CreateSized(src, size.cx, size.cy, error);
-  if (turned) PreferLargePages(turned->Bits(), turned->BitsSize());
   if (turned) TurnBlock(src, {0, 0, src.Width(), src.Height()}, turn, *turned, {0, 0});
   return turned;
 }

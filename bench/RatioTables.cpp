@@ -348,9 +348,10 @@ class Tables {
         Format("Flips and rotations of the whole large picture against a memcpy of its bytes; "
                "target: at most %.1f times;",
                kTurnToMemcpyTarget));
-    Line("beside it, the same memcpy into a new picture, whose pages the copy touches first");
-    Line(Format("  %-22s %5s %10s %10s %10s %7s %7s", "case", "bits", "memcpy", "fresh", "turn",
-                "ratio", "fresh"));
+    Line("beside it, the same memcpy into a new picture, whose pages the copy touches first,");
+    Line("and the turn into a picture already had (\"into\"), the pixel work alone");
+    Line(Format("  %-22s %5s %10s %10s %10s %7s %7s %10s %7s", "case", "bits", "memcpy", "fresh",
+                "turn", "ratio", "fresh", "into", "ratio"));
     const char* labels[] = {"flip horizontal", "flip vertical", "rotate 90 right", "rotate 90 left",
                             "rotate 180"};
     for (int bits : {24, 8, 32}) {
@@ -359,11 +360,12 @@ class Tables {
       const auto fresh = Seconds("BM_TurnFreshYardstick" + args);
       for (int turn = 0; turn < 5; ++turn) {
         const auto ours = Seconds(Format("BM_TurnPicture/bits:%d/turn:%d", bits, turn));
+        const auto into = Seconds(Format("BM_TurnIntoPicture/bits:%d/turn:%d", bits, turn));
         const auto ratio = Ratio(ours, copy);
-        Line(Format("  %-22s %5d %10s %10s %10s %7s %7s  %s", labels[turn], bits,
+        Line(Format("  %-22s %5d %10s %10s %10s %7s %7s %10s %7s  %s", labels[turn], bits,
                     Time(copy).c_str(), Time(fresh).c_str(), Time(ours).c_str(),
-                    Number(ratio).c_str(), Number(Ratio(ours, fresh)).c_str(),
-                    Met(ratio, kTurnToMemcpyTarget)));
+                    Number(ratio).c_str(), Number(Ratio(ours, fresh)).c_str(), Time(into).c_str(),
+                    Number(Ratio(into, copy)).c_str(), Met(ratio, kTurnToMemcpyTarget)));
       }
     }
     Line("");

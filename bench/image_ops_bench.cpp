@@ -45,6 +45,24 @@ void BM_TurnPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnPicture)->Apply(Depths)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same turn into a picture already had: the pixel work alone, without
+// the new picture's memory.
+void BM_TurnIntoPicture(benchmark::State& state) {
+  auto store = FilledPicture(state);
+  if (!store) return state.SkipWithError("no picture");
+  const auto turn = static_cast<Turn>(state.range(1));
+  const Size size = TurnedSize({store->Width(), store->Height()}, turn);
+  auto turned = DibStore::CreateSized(*store, size.cx, size.cy, nullptr);
+  if (!turned) return state.SkipWithError("no picture");
+  for (auto _ : state) {
+    TurnBlock(*store, {0, 0, store->Width(), store->Height()}, turn, *turned, {0, 0});
+    benchmark::DoNotOptimize(turned->Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(store->BitsSize()));
+}
+BENCHMARK(BM_TurnIntoPicture)->Apply(Depths)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The yardstick: the picture's bytes copied once into memory already had.
 void BM_TurnYardstick(benchmark::State& state) {
   auto store = FilledPicture(state);

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "platform/BlockTranspose.h"
@@ -43,8 +42,8 @@ SourceWalk WalkFor(Turn turn, int w, int h) {
 
 constexpr SourceWalk kUpright{{0, 0}, {1, 0}, {0, 1}};
 
-// Quarter turns read across rows: squares of this side keep both the rows
-// read and the rows written in the cache.
+// Quarter turns of bit-packed pixels read across rows: squares of this side
+// keep both the rows read and the rows written in the cache.
 constexpr int kSquare = 64;
 
 // Runs move(left, right, y, sx, sy) for every row piece [left, right) of
@@ -163,7 +162,11 @@ void QuarterTurnBlocks(const DibStore& src, DibStore& dst, const Rect& target, P
                      for (int left = target.left; left < target.right; left += tileColumns) {
                        const int tileRight = std::min(left + tileColumns, target.right);
                        const int fits = left + (tileRight - left) / side * side;
-                       for (int y = top; y < tileBottom; y += side) {
+                       const int rowsOfBlocks = (tileBottom - top + side - 1) / side;
+                       for (int n = 0; n < rowsOfBlocks; ++n) {
+                         // Turning left, upwards, so that the source rows
+                         // are read forwards.
+                         const int y = top + (right ? n : rowsOfBlocks - 1 - n) * side;
                          const bool whole = y + side <= tileBottom;
                          if (whole) {
                            for (int x = left; x < fits; x += side) block(x, y);

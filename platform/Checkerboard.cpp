@@ -28,6 +28,8 @@ void BlendOverCheckerboard(std::uint32_t* row, int count, int boardX, int boardY
 }
 
 void CopyOverCheckerboard(Raster& dst, Point dstAt, Size size, const Raster& src, Point srcAt) {
+  // A tiled source then fills only what is shown.
+  src.Prepare(Rect::FromSize(srcAt.x, srcAt.y, size.cx, size.cy), false);
   for (int y = 0; y < size.cy; ++y) {
     ForEachReadRun(src, srcAt.x, srcAt.y + y, size.cx, [&](const std::uint32_t* in, int x, int n) {
       const int at = dstAt.x + (x - srcAt.x);

@@ -59,13 +59,42 @@ Rect TiledSurface::TileRect(int index) const {
   return {left, top, std::min(left + kTileSize, Width()), std::min(top + kTileSize, Height())};
 }
 
-void TiledSurface::Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const {
+namespace {
+
+// What `grown` holds beyond `filled`, which it contains: the bands above and
+// below it, then the sides between them. At most four.
+int Around(const Rect& filled, const Rect& grown, Rect (&parts)[4]) {
+  if (filled.IsEmpty()) {
+    parts[0] = grown;
+    return 1;
+  }
+  int n = 0;
+  for (const Rect& r : {Rect{grown.left, grown.top, grown.right, filled.top},
+                        Rect{grown.left, filled.bottom, grown.right, grown.bottom},
+                        Rect{grown.left, filled.top, filled.left, filled.bottom},
+                        Rect{filled.right, filled.top, grown.right, filled.bottom}}) {
+    if (!r.IsEmpty()) parts[n++] = r;
+  }
+  return n;
+}
+
+std::unique_ptr<std::uint32_t[]> NewTile() {
+  // Every pixel used is written by the source first: no zero-fill.
+  AllocationGuard::Check();
+  return std::unique_ptr<std::uint32_t[]>(new std::uint32_t[kTilePixels]);
+}
+
+}  // namespace
+
+void TiledSurface::Put(int index, std::unique_ptr<std::uint32_t[]> pixels,
+                       const Rect& filled) const {
   Tile& tile = Slot(index);
   if (tile.heldAt < 0) {
     tile.heldAt = static_cast<int>(held_.size());
     held_.push_back(index);
   }
   tile.pixels = std::move(pixels);
+  tile.filled = filled;
 }
 
 void TiledSurface::Drop(int index) {
@@ -79,26 +108,39 @@ void TiledSurface::Drop(int index) {
   held_.pop_back();
   tile.heldAt = -1;
   tile.pixels.reset();
+  tile.filled = {};
 }
 
-std::unique_ptr<std::uint32_t[]> TiledSurface::Render(int index) const {
-  // Every pixel is about to be written by the source: no zero-fill first.
-  AllocationGuard::Check();
-  std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[kTilePixels]);
-  const Rect area = TileRect(index);
+void TiledSurface::Render(const Rect& area, Point origin, std::uint32_t* pixels) const {
+  std::uint32_t* at = pixels + (area.top - origin.y) * kTileSize + (area.left - origin.x);
   if (source_) {
-    source_(area, pixels.get(), kTileSize);
+    source_(area, at, kTileSize);
   } else {
-    for (int y = 0; y < area.Height(); ++y) {
-      std::fill_n(pixels.get() + y * kTileSize, area.Width(), 0u);
-    }
+    for (int y = 0; y < area.Height(); ++y) std::fill_n(at + y * kTileSize, area.Width(), 0u);
   }
-  return pixels;
+  rendered_.fetch_add(std::int64_t{area.Width()} * area.Height(), std::memory_order_relaxed);
 }
 
-std::uint32_t* TiledSurface::Materialize(int index) const {
+void TiledSurface::Grow(const Rect& tile, const Rect& filled, const Rect& grown,
+                        std::uint32_t* pixels) const {
+  Rect parts[4];
+  const int n = Around(filled, grown, parts);
+  for (int i = 0; i < n; ++i) Render(parts[i], {tile.left, tile.top}, pixels);
+}
+
+std::uint32_t* TiledSurface::Materialize(int x, int y, int want) const {
+  const int index = TileIndex(x, y);
   Tile& tile = Slot(index);
-  if (!tile.pixels) Put(index, Render(index));
+  const Rect& f = tile.filled;
+  const int end = x + std::min(want, kTileSize - x % kTileSize);
+  if (tile.pixels && y >= f.top && y < f.bottom && x >= f.left && end <= f.right)
+    return tile.pixels.get();
+  // A run outside what was readied takes the whole tile: strokes and reads
+  // that did not ready their area go on without a render per row.
+  if (!tile.pixels) Put(index, NewTile(), {});
+  const Rect whole = TileRect(index);
+  Grow(whole, tile.filled, whole, tile.pixels.get());
+  tile.filled = whole;
   return tile.pixels.get();
 }
 
@@ -109,43 +151,75 @@ std::uint32_t* TiledSurface::RunAt(std::uint32_t* tile, int x, int y, int want, 
 }
 
 std::uint32_t* TiledSurface::WriteRun(int x, int y, int want, int* run) {
-  return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
+  return RunAt(Materialize(x, y, want), x, y, want, run);
 }
 
 const std::uint32_t* TiledSurface::ReadRun(int x, int y, int want, int* run) const {
-  return RunAt(Materialize(TileIndex(x, y)), x, y, want, run);
+  return RunAt(Materialize(x, y, want), x, y, want, run);
 }
 
 const std::uint32_t* TiledSurface::HeldRun(int x, int y, int want, int* run) const {
-  const Tile* found = Found(TileIndex(x, y));
-  std::uint32_t* tile = found ? found->pixels.get() : nullptr;
-  if (tile) return RunAt(tile, x, y, want, run);
   *run = std::min(want, kTileSize - x % kTileSize);
-  return nullptr;
+  const Tile* found = Found(TileIndex(x, y));
+  if (!found || !found->pixels) return nullptr;
+  // Beside the part filled the tile still reads as its source.
+  const Rect& f = found->filled;
+  if (y < f.top || y >= f.bottom || x >= f.right) return nullptr;
+  if (x < f.left) {
+    *run = std::min(*run, f.left - x);
+    return nullptr;
+  }
+  *run = std::min(*run, f.right - x);
+  return found->pixels.get() + (y % kTileSize) * kTileSize + x % kTileSize;
 }
 
 void TiledSurface::Prepare(const Rect& area, bool) const {
   const Rect r = area.Intersected(Bounds());
   if (r.IsEmpty()) return;
-  std::vector<int> missing;
+  struct Job {
+    int index;
+    Rect tile;
+    Rect filled;
+    Rect grown;
+    std::uint32_t* pixels;  // nullptr: the tile is missing
+  };
+  std::vector<Job> jobs;
   for (int ty = r.top / kTileSize; ty <= (r.bottom - 1) / kTileSize; ++ty) {
     for (int tx = r.left / kTileSize; tx <= (r.right - 1) / kTileSize; ++tx) {
       const int index = ty * columns_ + tx;
+      const Rect tile = TileRect(index);
+      const Rect need = tile.Intersected(r);
       const Tile* found = Found(index);
-      if (!found || !found->pixels) missing.push_back(index);
+      std::uint32_t* pixels = found ? found->pixels.get() : nullptr;
+      const Rect filled = pixels ? found->filled : Rect{};
+      if (pixels && need.Intersected(filled) == need) continue;
+      jobs.push_back({index, tile, filled, filled.United(need), pixels});
     }
   }
-  // The source renders each missing tile (a "row" of the banded job) into
-  // memory of its own, several at once; only then do they join the table,
-  // on this thread.
-  std::vector<std::unique_ptr<std::uint32_t[]>> made(missing.size());
-  const auto n = static_cast<int>(missing.size());
-  ForEachRowBand(n, std::int64_t{n} * kTilePixels * kSourceCostPerPixel, [&](int first, int last) {
-    for (int i = first; i < last; ++i)
-      made[static_cast<std::size_t>(i)] = Render(missing[static_cast<std::size_t>(i)]);
+  // The source fills each tile's part (a "row" of the banded job), several
+  // tiles at once, missing ones in memory of their own; only then do they
+  // join the table, on this thread.
+  std::vector<std::unique_ptr<std::uint32_t[]>> made(jobs.size());
+  const auto n = static_cast<int>(jobs.size());
+  std::int64_t pixels = 0;
+  for (const Job& job : jobs)
+    pixels += std::int64_t{job.grown.Width()} * job.grown.Height() -
+              std::int64_t{job.filled.Width()} * job.filled.Height();
+  ForEachRowBand(n, pixels * kSourceCostPerPixel, [&](int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const Job& job = jobs[static_cast<std::size_t>(i)];
+      std::uint32_t* into = job.pixels;
+      if (!into) into = (made[static_cast<std::size_t>(i)] = NewTile()).get();
+      Grow(job.tile, job.filled, job.grown, into);
+    }
   });
-  for (int i = 0; i < n; ++i)
-    Put(missing[static_cast<std::size_t>(i)], std::move(made[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < n; ++i) {
+    const Job& job = jobs[static_cast<std::size_t>(i)];
+    if (made[static_cast<std::size_t>(i)])
+      Put(job.index, std::move(made[static_cast<std::size_t>(i)]), job.grown);
+    else
+      Slot(job.index).filled = job.grown;
+  }
 }
 
 void TiledSurface::Refresh(const Rect& area) {
@@ -158,9 +232,9 @@ void TiledSurface::Refresh(const Rect& area) {
       std::uint32_t* pixels = found ? found->pixels.get() : nullptr;
       if (!pixels) continue;
       const Rect tile = TileRect(index);
-      const Rect part = tile.Intersected(r);
-      source_(part, pixels + (part.top - tile.top) * kTileSize + (part.left - tile.left),
-              kTileSize);
+      // What is not filled yet takes the source when it is first used.
+      const Rect part = found->filled.Intersected(r);
+      if (!part.IsEmpty()) Render(part, {tile.left, tile.top}, pixels);
     }
   }
 }
@@ -170,6 +244,7 @@ void TiledSurface::DropAll() {
     Tile& tile = Slot(index);
     tile.pixels.reset();
     tile.heldAt = -1;
+    tile.filled = {};
   }
   held_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,10 @@ namespace brivo {
 // written. A missing tile reads as its source says it would (zero when it has
 // none), so a tile whose pixels equal the source may be dropped at any time
 // and comes back the same.
+//
+// A tile readied for part of itself (Prepare) takes only that part from the
+// source, and grows to the bounds of what is asked of it later: a window
+// over the grid renders its own pixels, not whole tiles at its edges.
 class TiledSurface final : public Raster {
  public:
   static constexpr int kTileSize = 128;
@@ -36,6 +41,8 @@ class TiledSurface final : public Raster {
   // The tiles that do not meet `keep` go.
   void DropOutside(const Rect& keep);
   int TilesHeld() const { return static_cast<int>(held_.size()); }
+  // How many pixels have been taken from the source (or zeroed without one).
+  std::int64_t PixelsRendered() const { return rendered_.load(std::memory_order_relaxed); }
   // The bounds of the tiles held.
   Rect HeldBounds() const;
 
@@ -51,6 +58,7 @@ class TiledSurface final : public Raster {
   struct Tile {
     std::unique_ptr<std::uint32_t[]> pixels;
     int heldAt = -1;  // index in held_
+    Rect filled;      // the part holding pixels, surface coordinates
   };
   // The table is a row of tiles per tile row, made when a tile of it is
   // first held: at the largest zooms the WorkSurface has hundreds of
@@ -63,12 +71,16 @@ class TiledSurface final : public Raster {
   Tile& Slot(int index) const;
   int TileIndex(int x, int y) const { return (y / kTileSize) * columns_ + x / kTileSize; }
   Rect TileRect(int index) const;
-  // A tile's pixels as the source has them. The source may run on several
-  // threads at once.
-  std::unique_ptr<std::uint32_t[]> Render(int index) const;
-  // The tile's pixels, made from the source if it was missing.
-  std::uint32_t* Materialize(int index) const;
-  void Put(int index, std::unique_ptr<std::uint32_t[]> pixels) const;
+  // `area` of a tile whose top-left pixel is `origin` from the source into
+  // its pixels. The source may run on several threads at once.
+  void Render(const Rect& area, Point origin, std::uint32_t* pixels) const;
+  // The pixels of `tile`, which hold `filled`, grown to hold `grown` too:
+  // what lies between the two from the source.
+  void Grow(const Rect& tile, const Rect& filled, const Rect& grown, std::uint32_t* pixels) const;
+  // The tile's pixels, holding at least the run of `want` from (x, y),
+  // the whole tile taken from the source if they do not.
+  std::uint32_t* Materialize(int x, int y, int want) const;
+  void Put(int index, std::unique_ptr<std::uint32_t[]> pixels, const Rect& filled) const;
   void Drop(int index);
   std::uint32_t* RunAt(std::uint32_t* tile, int x, int y, int want, int* run) const;
 
@@ -79,6 +91,7 @@ class TiledSurface final : public Raster {
   mutable std::vector<TileRow> tiles_;
   mutable std::vector<int> held_;
   Source source_;
+  mutable std::atomic<std::int64_t> rendered_{0};
 };
 
 }  // namespace brivo

@@ -386,6 +386,106 @@ TEST(TiledSurfaceTest, RefreshRetakesTheSourceOnlyInHeldTilesAndOnlyInTheArea) {
   }));
 }
 
+// A window over the grid readies its own pixels only: each pixel is asked of
+// the source once until its tile goes, the parts readied grow under later
+// reads, writes and refreshes, and everything reads as on a plain surface
+// the same spans were written to.
+TEST(TiledSurfaceTest, ReadiedPartsTakeOnlyThemselvesFromTheSource) {
+  constexpr Size kArea{600, 500};
+  std::vector<Rect> calls;
+  auto s = Tiled(kArea.cx, kArea.cy, FixedSource(0, &calls));
+  ASSERT_NE(s, nullptr);
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * kArea.cx + x; };
+  Words model(static_cast<std::size_t>(kArea.cx) * kArea.cy);
+  for (int y = 0; y < kArea.cy; ++y)
+    for (int x = 0; x < kArea.cx; ++x) model[at(x, y)] = Word(x, y);
+  std::vector<int> asked(model.size());
+  // The calls since the last look, each pixel counted; false when one was
+  // asked again before its tile went, or a refresh asked one never filled.
+  const auto tally = [&](bool refresh) {
+    bool once = true;
+    for (const Rect& a : calls)
+      for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x) {
+          int& n = asked[at(x, y)];
+          if (refresh ? n != 1 : n != 0) once = false;
+          n = 1;
+        }
+    calls.clear();
+    return once;
+  };
+
+  // A window over four tiles, none of them whole.
+  const Rect window{100, 70, 240, 200};
+  s->Prepare(window, false);
+  EXPECT_EQ(s->PixelsRendered(), std::int64_t{window.Width()} * window.Height());
+  EXPECT_EQ(s->TilesHeld(), 4);
+  EXPECT_TRUE(tally(false));
+
+  std::mt19937 rng(23);
+  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(rng); };
+  const auto someRect = [&] {
+    const int x = uniform(-20, kArea.cx - 1), y = uniform(-20, kArea.cy - 1);
+    return Rect::FromSize(x, y, uniform(1, 260), uniform(1, 260));
+  };
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    switch (uniform(0, 5)) {
+      case 0:
+        s->Prepare(someRect(), uniform(0, 1) == 1);
+        break;
+      case 1: {
+        const int y = uniform(0, kArea.cy - 1), x = uniform(0, kArea.cx - 1);
+        const int n = uniform(1, std::min(300, kArea.cx - x));
+        WriteSpan(*s, x, y, n, step + 1);
+        for (int k = x; k < x + n; ++k) model[at(k, y)] = Word(k, y, step + 1);
+        break;
+      }
+      case 2: {
+        const int y = uniform(0, kArea.cy - 1), x = uniform(0, kArea.cx - 1);
+        const Rect span{x, y, uniform(x + 1, kArea.cx), y + 1};
+        const Words row = RowOf(*s, y, span);
+        ASSERT_TRUE(std::equal(row.begin(), row.end(), model.begin() + at(x, y)));
+        break;
+      }
+      case 3: {
+        // What is held reads as a read would; what is not is the source's.
+        const int y = uniform(0, kArea.cy - 1), x = uniform(0, kArea.cx - 1);
+        const int want = uniform(1, kArea.cx - x);
+        int run = 0;
+        const std::uint32_t* held = s->HeldRun(x, y, want, &run);
+        ASSERT_GE(run, 1);
+        ASSERT_LE(run, std::min(want, kTile - x % kTile));
+        for (int k = 0; k < run; ++k)
+          ASSERT_EQ(held ? held[k] : Word(x + k, y), model[at(x + k, y)]) << "at " << x + k;
+        break;
+      }
+      case 4: {
+        const Rect keep = someRect();
+        s->DropOutside(keep);
+        for (int y = 0; y < kArea.cy; ++y)
+          for (int x = 0; x < kArea.cx; ++x)
+            if (TileAt(x / kTile, y / kTile, kArea).Intersected(keep).IsEmpty()) {
+              model[at(x, y)] = Word(x, y);
+              asked[at(x, y)] = 0;
+            }
+        break;
+      }
+      default: {
+        ASSERT_TRUE(tally(false));
+        const Rect area = someRect().Intersected(s->Bounds());
+        s->Refresh(area);
+        ASSERT_TRUE(tally(true)) << "a refresh filled what was not filled";
+        for (int y = area.top; y < area.bottom; ++y)
+          for (int x = area.left; x < area.right; ++x) model[at(x, y)] = Word(x, y);
+        break;
+      }
+    }
+    ASSERT_TRUE(tally(false)) << "a pixel was asked of the source again";
+  }
+  EXPECT_TRUE(Holds(*s, s->Bounds(), [&](int x, int y) { return model[at(x, y)]; }));
+}
+
 // --- Drawing and copying give what they give on a plain surface ---
 
 // Tile edges at 128, 256 and 384 across, 128 and 256 down, the last row of

@@ -12,96 +12,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-namespace {
+#include "FloorPicture.h"
 
-struct Picture {
-  const std::uint8_t* bytes = nullptr;
-  std::size_t length = 0;
-  int width = 0;
-  int height = 0;
-  bool bottomUp = true;
-  std::size_t stride = 0;
-  std::size_t offset = 0;
-
-  const std::uint8_t* Row(int y) const {
-    const int stored = bottomUp ? height - 1 - y : y;
-    return bytes + offset + static_cast<std::size_t>(stored) * stride;
-  }
-};
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-bool Open(const char* path, Picture* picture) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size < 54) {
-    close(fd);
-    return false;
-  }
-  const auto length = static_cast<std::size_t>(st.st_size);
-  auto* b = static_cast<std::uint8_t*>(std::malloc(length));
-  std::size_t got = 0;
-  while (b && got < length) {
-    const ssize_t n = read(fd, b + got, length - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (!b || got != length) return false;
-  const auto width = static_cast<std::int32_t>(Le32(b + 18));
-  const auto height = static_cast<std::int32_t>(Le32(b + 22));
-  const int bits = b[28] | (b[29] << 8);
-  if (b[0] != 'B' || b[1] != 'M' || bits != 24 || Le32(b + 30) != 0 || width <= 0 || height == 0)
-    return false;
-  picture->bytes = b;
-  picture->length = length;
-  picture->width = width;
-  picture->height = height < 0 ? -height : height;
-  picture->bottomUp = height > 0;
-  picture->stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-  picture->offset = Le32(b + 10);
-  return picture->offset + picture->stride * static_cast<std::size_t>(picture->height) <=
-         picture->length;
-}
-
-constexpr std::uint32_t kGrey = 0x808080;
-constexpr std::uint32_t kInk = 0x000000;
-constexpr int kInkSide = 16;
-
-// The window's pixels: the picture from its top-left corner at `zoom`.
-void Decode(const Picture& picture, int zoom, XImage* image) {
-  const int shownWidth = std::min(image->width, picture.width * zoom);
-  const int shownHeight = std::min(image->height, picture.height * zoom);
-  for (int y = 0; y < image->height; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line);
-    if (y >= shownHeight) {
-      std::fill_n(out, image->width, kGrey);
-      continue;
-    }
-    const std::uint8_t* in = picture.Row(y / zoom);
-    for (int x = 0; x < shownWidth; ++x) {
-      const std::uint8_t* p = in + (x / zoom) * 3;
-      out[x] =
-          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-    }
-    std::fill(out + shownWidth, out + image->width, kGrey);
-  }
-}
-
-}  // namespace
+using namespace floor_client;
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 4) {
@@ -140,7 +60,8 @@ int main(int argc, char** argv) {
                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   GC gc = DefaultGC(display, screen);
   int zoom = 1;
-  Decode(picture, zoom, image);
+  Decode(picture, zoom, image->data, width, height,
+         static_cast<std::size_t>(image->bytes_per_line));
   XMapWindow(display, window);
   for (;;) {
     XEvent event;
@@ -152,19 +73,16 @@ int main(int argc, char** argv) {
     } else if (event.type == KeyPress) {
       if (XLookupKeysym(&event.xkey, 0) == XK_q) break;
       zoom = zoom == 1 ? 4 : 1;
-      Decode(picture, zoom, image);
+      Decode(picture, zoom, image->data, width, height,
+             static_cast<std::size_t>(image->bytes_per_line));
       XPutImage(display, window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
                 static_cast<unsigned>(height));
     } else if (event.type == ButtonPress) {
-      const int left = std::clamp(event.xbutton.x - kInkSide / 2, 0, std::max(0, width - kInkSide));
-      const int top = std::clamp(event.xbutton.y - kInkSide / 2, 0, std::max(0, height - kInkSide));
-      const int w = std::min(kInkSide, width), h = std::min(kInkSide, height);
-      for (int y = top; y < top + h; ++y)
-        std::fill_n(
-            reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line) + left, w,
-            kInk);
-      XPutImage(display, window, gc, image, left, top, left, top, static_cast<unsigned>(w),
-                static_cast<unsigned>(h));
+      const Block b =
+          Ink(image->data, width, height, static_cast<std::size_t>(image->bytes_per_line),
+              event.xbutton.x, event.xbutton.y);
+      XPutImage(display, window, gc, image, b.left, b.top, b.left, b.top,
+                static_cast<unsigned>(b.width), static_cast<unsigned>(b.height));
     }
     XFlush(display);
   }

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Brivo against the floor (FloorClient.cpp: the file's visible block decoded
-# and put on the screen, nothing else) and, where it is installed, mtPaint,
+# Brivo against the floor (FloorClient.cpp: the file read, its visible block
+# decoded and put on the screen, nothing else), the same work through Qt
+# Widgets (QtFloorClient.cpp) and, where it is installed, mtPaint,
 # each timed from the outside by ScreenProbe.cpp under Xvfb on a 4000 × 3000
 # 24-bit picture: start-up to picture, a zoom change each way, first ink at
 # 400 %. Medians of 5 (RUNS), printed side by side with the ratios to the
@@ -8,9 +9,10 @@
 #
 #   bench/floor/run.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build/) holds bin/brivo, bin/brivo_floor_client and
-# bin/brivo_screen_probe (built with the benchmarks where the X11, XDamage
-# and XTest libraries are found). BRIVO_BEFORE=/path/to/brivo adds a column
+# BUILD_DIR (default build/) holds bin/brivo, bin/brivo_floor_client,
+# bin/brivo_qt_floor_client and bin/brivo_screen_probe (built with the
+# benchmarks; the Xlib ones where the X11, XDamage and XTest libraries are
+# found). BRIVO_BEFORE=/path/to/brivo adds a column
 # for another Brivo, e.g. one built from main, run in the same session.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -18,8 +20,9 @@ BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
 RUNS="${RUNS:-5}"
 BRIVO="$BUILD/bin/brivo"
 FLOOR="$BUILD/bin/brivo_floor_client"
+QT_FLOOR="$BUILD/bin/brivo_qt_floor_client"
 PROBE="$BUILD/bin/brivo_screen_probe"
-for f in "$BRIVO" "$FLOOR" "$PROBE"; do
+for f in "$BRIVO" "$FLOOR" "$QT_FLOOR" "$PROBE"; do
   [ -x "$f" ] || { echo "missing $f (build with -DBRIVO_BENCH=ON)" >&2; exit 1; }
 done
 for tool in Xvfb convert; do
@@ -57,6 +60,9 @@ probe() {
 # 724 × 502 canvas); its key goes 100 % ↔ 400 %.
 probe --at 340,237 --step "zoom 1→4=z" --step "first ink at 4=click" --step "zoom 4→1=z" \
   -- "$FLOOR" "$picture" 724 502 >"$work/floor.txt"
+# The same through Qt Widgets: what Qt itself adds.
+probe --at 340,237 --step "zoom 1→4=z" --step "first ink at 4=click" --step "zoom 4→1=z" \
+  -- "$QT_FLOOR" "$picture" 724 502 >"$work/qt-floor.txt"
 
 # Brivo steps up to 400 % one level a key (Ctrl++: 100, 200, 300, 400);
 # the timed change is the last step, 300 → 400, and back with Ctrl+1.
@@ -68,7 +74,7 @@ brivo_run() {
     -- "$1" "$picture" >"$work/$2.txt"
 }
 brivo_run "$BRIVO" brivo
-columns=(floor brivo)
+columns=(floor qt-floor brivo)
 if [ -n "${BRIVO_BEFORE:-}" ]; then
   brivo_run "$BRIVO_BEFORE" before
   columns+=(before)
@@ -86,7 +92,7 @@ fi
 # floor.
 printf '%-16s' "median ms"
 for c in "${columns[@]}"; do printf '%10s' "$c"; done
-for c in "${columns[@]:1}"; do printf '%14s' "$c/floor"; done
+for c in "${columns[@]:1}"; do printf '%16s' "$c/floor"; done
 printf '\n'
 awk -F'\t' -v cols="${columns[*]}" -v dir="$work" '
   BEGIN {
@@ -105,9 +111,9 @@ awk -F'\t' -v cols="${columns[*]}" -v dir="$work" '
       for (i = 1; i <= n; ++i) printf "%10s", ((m, i) in value) ? value[m, i] : "-"
       for (i = 2; i <= n; ++i) {
         if (((m, i) in value) && ((m, 1) in value) && value[m, 1] > 0)
-          printf "%14.2f", value[m, i] / value[m, 1]
+          printf "%16.2f", value[m, i] / value[m, 1]
         else
-          printf "%14s", "-"
+          printf "%16s", "-"
       }
       printf "\n"
     }

@@ -24,17 +24,9 @@
 using namespace floor_client;
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: %s PICTURE.bmp [WIDTH HEIGHT]\n", argv[0]);
-    return 2;
-  }
   Picture picture;
-  if (!Open(argv[1], &picture)) {
-    std::fprintf(stderr, "%s: not an uncompressed 24-bit BMP\n", argv[1]);
-    return 1;
-  }
-  const int width = argc == 4 ? std::atoi(argv[2]) : 800;
-  const int height = argc == 4 ? std::atoi(argv[3]) : 600;
+  int width = 0, height = 0;
+  if (!FromArguments(argc, argv, &picture, &width, &height)) return 2;
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "cannot open the display\n");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace floor_client {
@@ -104,6 +105,22 @@ inline Block Ink(char* pixels, int width, int height, std::size_t stride, int x,
         reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(row) * stride) + b.left,
         b.width, kInk);
   return b;
+}
+
+// The picture and window size a client's arguments name (PICTURE.bmp
+// [WIDTH HEIGHT]); false, with the reason printed, when they do not.
+inline bool FromArguments(int argc, char** argv, Picture* picture, int* width, int* height) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: %s PICTURE.bmp [WIDTH HEIGHT]\n", argv[0]);
+    return false;
+  }
+  if (!Open(argv[1], picture)) {
+    std::fprintf(stderr, "%s: not an uncompressed 24-bit BMP\n", argv[1]);
+    return false;
+  }
+  *width = argc == 4 ? std::atoi(argv[2]) : 800;
+  *height = argc == 4 ? std::atoi(argv[3]) : 600;
+  return *width > 0 && *height > 0;
 }
 
 }  // namespace floor_client

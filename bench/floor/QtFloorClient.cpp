@@ -64,17 +64,10 @@ class FloorWidget final : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: %s PICTURE.bmp [WIDTH HEIGHT]\n", argv[0]);
-    return 2;
-  }
   Picture picture;
-  if (!Open(argv[1], &picture)) {
-    std::fprintf(stderr, "%s: not an uncompressed 24-bit BMP\n", argv[1]);
-    return 1;
-  }
-  FloorWidget widget(picture, argc == 4 ? std::atoi(argv[2]) : 800,
-                     argc == 4 ? std::atoi(argv[3]) : 600);
+  int width = 0, height = 0;
+  if (!FromArguments(argc, argv, &picture, &width, &height)) return 2;
+  FloorWidget widget(picture, width, height);
   widget.setWindowTitle(QStringLiteral("Qt floor"));
   widget.show();
   return app.exec();

@@ -25,30 +25,13 @@ PROBE="$BUILD/bin/brivo_screen_probe"
 for f in "$BRIVO" "$FLOOR" "$QT_FLOOR" "$PROBE"; do
   [ -x "$f" ] || { echo "missing $f (build with -DBRIVO_BENCH=ON)" >&2; exit 1; }
 done
-for tool in Xvfb convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+command -v convert >/dev/null || { echo "missing convert (ImageMagick)" >&2; exit 1; }
+# Xvfb on a display of its own, the scratch folder `work` and its cleanup,
+# as the real-window tests have them.
+source "$ROOT/tests/xvfb_session.sh"
 
 picture="$work/picture.bmp"
 convert -size 4000x3000 gradient:red-blue -type TrueColor "BMP3:$picture"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

@@ -100,8 +100,8 @@ std::uint32_t MeanAcross(const std::vector<std::uint32_t>& sums, const Cover& do
 // WorkSurface holds (a stroke in progress), which are averaged from their
 // pixels. A screen pixel's blocks lie inside one tile at these levels.
 void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                     const TiledSurface& work, const BlockSums& sums,
-                     const std::vector<Cover>& columns, bool overBoard) {
+                     const TiledSurface& work, const TiledSurface::Source& source,
+                     const BlockSums& sums, const std::vector<Cover>& columns, bool overBoard) {
   constexpr int kTile = TiledSurface::kTileSize;
   static_assert(kTile % 8 == 0, "a screen pixel's blocks share a tile");
   const int k = z.den / sums.Side();
@@ -118,24 +118,29 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, work.Height(), z);
       bool any = false;
+      // A tile may hold only part of itself; any pixel held in the rows
+      // covered means its screen pixels are averaged from what it holds.
       for (int t = 0; t < tiles; ++t) {
-        int run = 0;
-        const int x = std::max(firstColumn, (firstTile + t) * kTile);
-        held[static_cast<std::size_t>(t)] = work.HeldRun(x, down.first, 1, &run) != nullptr;
-        any |= held[static_cast<std::size_t>(t)] != 0;
+        const int left = std::max(firstColumn, (firstTile + t) * kTile);
+        const int right = std::min(firstColumn + span, (firstTile + t + 1) * kTile);
+        bool holds = false;
+        for (int i = 0; i < down.count && !holds; ++i)
+          for (int x = left, run = 0; x < right && !holds; x += run)
+            holds = work.HeldRun(x, down.first + i, right - x, &run) != nullptr;
+        held[static_cast<std::size_t>(t)] = holds;
+        any |= holds;
       }
       if (any) {
-        // Only the held tiles' pixels are read.
+        // Only the held tiles' columns are read, their unheld parts from
+        // the picture.
         rows.resize(static_cast<std::size_t>(span) * down.count);
         for (int i = 0; i < down.count; ++i)
           for (int t = 0; t < tiles; ++t) {
             if (!held[static_cast<std::size_t>(t)]) continue;
             const int x = std::max(firstColumn, (firstTile + t) * kTile);
             const int n = std::min(firstColumn + span, (firstTile + t + 1) * kTile) - x;
-            int run = 0;
-            const std::uint32_t* from = work.HeldRun(x, down.first + i, n, &run);
-            std::copy_n(from, run,
-                        rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
+            FetchRow(work, source, x, down.first + i, n,
+                     rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
           }
         SumDown(rows.data(), span, down, overBoard, columnSums);
       }
@@ -175,7 +180,7 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   for (int x = target.left; x < target.right; ++x)
     columns[static_cast<std::size_t>(x - target.left)] = CoverOf(x + scroll.x, w, z);
   if (sums && ServedBySums(z) && z.den % sums->Side() == 0) {
-    ComposeFromSums(window, target, scroll, z, work, *sums, columns, overBoard);
+    ComposeFromSums(window, target, scroll, z, work, source, *sums, columns, overBoard);
     return;
   }
   const int firstColumn = columns.front().first;

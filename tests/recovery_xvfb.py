@@ -53,8 +53,26 @@ def own_file(folder, pid):
     return os.path.join(folder, f"{pid}.recovery")
 
 
+def shows_black(s, at, seconds=5):
+    """Screenshots until the screen point is black: a busy machine may show
+    a stroke or a recovered picture a moment late."""
+    def black():
+        shot = s.screenshot()
+        return shot is not None and shot.getpixel(at) == BLACK
+    try:
+        wait_for(black, "black", seconds)
+        return True
+    except SystemExit:
+        return False
+
+
 def stroke(s, canvas, row=ROW):
-    s.drag([(canvas[0] + 15, canvas[1] + row), (canvas[0] + 105, canvas[1] + row)])
+    """A stroke seen on the screen; drawn again if a busy start lost it."""
+    for _ in range(2):
+        s.drag([(canvas[0] + 15, canvas[1] + row), (canvas[0] + 105, canvas[1] + row)])
+        if shows_black(s, (canvas[0] + 50, canvas[1] + row)):
+            return
+    raise SystemExit(f"the stroke at row {row} never showed")
 
 
 def dialog(s, pid):
@@ -111,9 +129,8 @@ def check(brivo, path):
         # The next start asks; Recover (the default, Return) brings it back.
         s.start(brivo, extra_env=env)
         answer(s, s.app.pid, ["Return"])
-        canvas, shot = s.wait_for_canvas()
-        px = shot.load()
-        if px[canvas[0] + 50, canvas[1] + ROW] != BLACK:
+        canvas, _ = s.wait_for_canvas()
+        if not shows_black(s, (canvas[0] + 50, canvas[1] + ROW)):
             raise SystemExit("the recovered picture lacks the stroke")
         wait_for(lambda: not os.path.exists(mine), "the old recovery file's removal")
         if open(path, "rb").read() != before:
@@ -156,8 +173,8 @@ def check(brivo, path):
         answer(s, s.app.pid, ["Tab", "space"])
         wait_for(lambda: not os.path.exists(own_file(folder, pids[0])), "Discard's deletion")
         answer(s, s.app.pid, ["Return"])
-        canvas, shot = s.wait_for_canvas()
-        if shot.load()[canvas[0] + 50, canvas[1] + 90] != BLACK:
+        canvas, _ = s.wait_for_canvas()
+        if not shows_black(s, (canvas[0] + 50, canvas[1] + 90)):
             raise SystemExit("the second process's stroke was not recovered")
         if recovery_files(folder) != [own_file(folder, s.app.pid)]:
             raise SystemExit(f"after Discard and Recover: {recovery_files(folder)}")

@@ -119,7 +119,8 @@ bool ClipboardCommands::OnCopy() {
   if (image.isNull() && view_.GetPicture().Edits().GiveUpOldest())
     image = PictureImage(view_, view_.SelectedPicture());
   if (image.isNull()) {
-    ReportError(QCoreApplication::translate("brivo::Clipboard", "Cannot copy the selection: %1.")
+    ReportError(QCoreApplication::translate(
+                    "brivo::Clipboard", "Cannot copy the selection: %1; the picture is unchanged.")
                     .arg(CBrivoView::NoMemoryFor(view_.SelectedPicture().Width(),
                                                  view_.SelectedPicture().Height())));
     return false;
@@ -169,8 +170,9 @@ void ClipboardCommands::OnCrop() {
   if (!cropped ||
       !view_.ReplacePicture(std::move(cropped), QCoreApplication::translate("brivo::Edits", "Crop"),
                             &why)) {
-    ReportError(QCoreApplication::translate("brivo::Clipboard",
-                                            "Cannot crop the picture to the selection: %1.")
+    ReportError(QCoreApplication::translate(
+                    "brivo::Clipboard",
+                    "Cannot crop the picture to the selection: %1; the picture is unchanged.")
                     .arg(why));
   }
 }
@@ -209,8 +211,9 @@ void ClipboardCommands::OnPaste() {
     if (!enlarged ||
         !view_.ReplacePicture(std::move(enlarged),
                               QCoreApplication::translate("brivo::Edits", "Enlarge"), &why)) {
-      ReportError(QCoreApplication::translate("brivo::Clipboard",
-                                              "Cannot enlarge the picture to %1 × %2 pixels: %3.")
+      ReportError(QCoreApplication::translate(
+                      "brivo::Clipboard",
+                      "Cannot enlarge the picture to %1 × %2 pixels: %3; the picture is unchanged.")
                       .arg(width)
                       .arg(height)
                       .arg(why));

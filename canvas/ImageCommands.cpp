@@ -56,7 +56,8 @@ bool PutInPlaceOfSelection(CBrivoView& view, const Rect& selected, std::unique_p
 void Report(CBrivoView& view, const QString& name, const QString& why) {
   view.Host()->Prompts().ShowError(
       view.window(),
-      QCoreApplication::translate("brivo::Image", "Cannot do %1: %2.").arg(name, why));
+      QCoreApplication::translate("brivo::Image", "Cannot do %1: %2; the picture is unchanged.")
+          .arg(name, why));
 }
 
 void OnScale(CBrivoView& view) {
@@ -70,12 +71,7 @@ void OnScale(CBrivoView& view) {
   if (dialog.exec() != QDialog::Accepted) return;
   QString why;
   if (!ScaleImage(view, dialog.TargetSize(), dialog.Filter(), &why)) {
-    view.Host()->Prompts().ShowError(
-        view.window(),
-        QCoreApplication::translate("brivo::Image", "Cannot scale to %1 × %2 pixels: %3.")
-            .arg(dialog.TargetSize().cx)
-            .arg(dialog.TargetSize().cy)
-            .arg(why));
+    view.Host()->Prompts().ShowError(view.window(), ScaleRefusal(dialog.TargetSize(), why));
   }
 }
 
@@ -141,6 +137,14 @@ bool InvertImage(CBrivoView& view, QString* why) {
   view.ChangeInPlace(InvertEditName(), area, selected,
                      [&area](DibStore& picture) { InvertBlock(picture, area); });
   return true;
+}
+
+QString ScaleRefusal(Size size, const QString& why) {
+  return QCoreApplication::translate(
+             "brivo::Image", "Cannot scale to %1 × %2 pixels: %3; the picture is unchanged.")
+      .arg(size.cx)
+      .arg(size.cy)
+      .arg(why);
 }
 
 bool ScaleImage(CBrivoView& view, Size size, ScaleFilter filter, QString* why) {

@@ -19,6 +19,8 @@ void AddImageCommands(CBrivoView& view, CommandMap& commands);
 bool TurnImage(CBrivoView& view, Turn turn, QString* why = nullptr);
 bool InvertImage(CBrivoView& view, QString* why = nullptr);
 bool ScaleImage(CBrivoView& view, Size size, ScaleFilter filter, QString* why = nullptr);
+// What the user is told when ScaleImage refuses for `why`.
+QString ScaleRefusal(Size size, const QString& why);
 
 // The name Undo and Redo give each.
 QString TurnEditName(Turn turn);

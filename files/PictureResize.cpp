@@ -12,6 +12,15 @@
 
 namespace brivo {
 
+QString ResizeRefusal(Size size, const QString& why) {
+  return QCoreApplication::translate(
+             "brivo::Canvas",
+             "Cannot change the picture to %1 × %2 pixels: %3; the picture is unchanged.")
+      .arg(size.cx)
+      .arg(size.cy)
+      .arg(why);
+}
+
 void OnAttributes(CBrivoView& view) {
   CAttributesDlg dialog(&view, view.window());
   if (dialog.DoModal() != QDialog::Accepted) return;
@@ -19,12 +28,8 @@ void OnAttributes(CBrivoView& view) {
   view.m_nNewHeight = dialog.m_nHeight;
   QString why;
   if (!ResizeImage(view, &why)) {
-    view.Host()->Prompts().ShowError(
-        view.window(), QCoreApplication::translate(
-                           "brivo::Canvas", "Cannot change the picture to %1 × %2 pixels: %3.")
-                           .arg(dialog.m_nWidth)
-                           .arg(dialog.m_nHeight)
-                           .arg(why));
+    view.Host()->Prompts().ShowError(view.window(),
+                                     ResizeRefusal({dialog.m_nWidth, dialog.m_nHeight}, why));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/Geometry.h"
+
 namespace brivo {
 
 class CBrivoView;
@@ -12,6 +14,8 @@ void OnAttributes(CBrivoView& view);
 // at the top left, white beyond, the zoom kept; one edit of its history.
 // False, with the reason, when it cannot; the picture stays as it was.
 bool ResizeImage(CBrivoView& view, QString* why = nullptr);
+// What the user is told when ResizeImage refuses for `why`.
+QString ResizeRefusal(Size size, const QString& why);
 // The name Undo and Redo give a resize.
 QString ResizeEditName();
 

@@ -110,8 +110,8 @@
         <translation>无法新建 %1 × %2 像素的图画：%3。</translation>
     </message>
     <message>
-        <source>Cannot change the picture to %1 × %2 pixels: %3.</source>
-        <translation>无法将图画改为 %1 × %2 像素：%3。</translation>
+        <source>Cannot change the picture to %1 × %2 pixels: %3; the picture is unchanged.</source>
+        <translation>无法将图画改为 %1 × %2 像素：%3；图片未被更改。</translation>
     </message>
     <message>
         <source>there is no picture yet</source>
@@ -1054,12 +1054,12 @@ Try &apos;--help&apos; for more information.</source>
 <context>
     <name>brivo::Image</name>
     <message>
-        <source>Cannot do %1: %2.</source>
-        <translation>无法执行“%1”：%2。</translation>
+        <source>Cannot do %1: %2; the picture is unchanged.</source>
+        <translation>无法执行“%1”：%2；图片未被更改。</translation>
     </message>
     <message>
-        <source>Cannot scale to %1 × %2 pixels: %3.</source>
-        <translation>无法缩放到 %1 × %2 像素：%3。</translation>
+        <source>Cannot scale to %1 × %2 pixels: %3; the picture is unchanged.</source>
+        <translation>无法缩放到 %1 × %2 像素：%3；图片未被更改。</translation>
     </message>
 </context>
 <context>
@@ -1116,20 +1116,20 @@ Try &apos;--help&apos; for more information.</source>
 <context>
     <name>brivo::Clipboard</name>
     <message>
-        <source>Cannot copy the selection: %1.</source>
-        <translation>无法复制选定区域：%1。</translation>
+        <source>Cannot copy the selection: %1; the picture is unchanged.</source>
+        <translation>无法复制选定区域：%1；图片未被更改。</translation>
     </message>
     <message>
-        <source>Cannot crop the picture to the selection: %1.</source>
-        <translation>无法将图画裁剪到选定区域：%1。</translation>
+        <source>Cannot crop the picture to the selection: %1; the picture is unchanged.</source>
+        <translation>无法将图画裁剪到选定区域：%1；图片未被更改。</translation>
     </message>
     <message>
         <source>The clipboard holds no image that can be pasted.</source>
         <translation>剪贴板上没有可以粘贴的图像。</translation>
     </message>
     <message>
-        <source>Cannot enlarge the picture to %1 × %2 pixels: %3.</source>
-        <translation>无法将图画放大到 %1 × %2 像素：%3。</translation>
+        <source>Cannot enlarge the picture to %1 × %2 pixels: %3; the picture is unchanged.</source>
+        <translation>无法将图画放大到 %1 × %2 像素：%3；图片未被更改。</translation>
     </message>
 </context>
 </TS>

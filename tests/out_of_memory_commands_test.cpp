@@ -115,6 +115,8 @@ class CommandsOutOfMemory : public OutOfMemoryFixture {
         const QString& error = prompts->errors.front();
         EXPECT_TRUE(error.contains(QStringLiteral("not enough memory"), Qt::CaseInsensitive))
             << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("the picture is unchanged")))
+            << error.toStdString();
         EXPECT_EQ(PictureBytes(), before) << "step " << at << ": " << error.toStdString();
         EXPECT_FALSE(view->GetPicture().Changing());
         EXPECT_EQ(WorkAgainstPicture(), std::nullopt);
@@ -205,7 +207,9 @@ TEST_F(CommandsOutOfMemory, EveryImageCommandIsRefusedOrDoneWhole) {
       {"rotate 180", command(ids::ID_IMAGE_ROTATE_180)},
       {"invert", command(ids::ID_IMAGE_INVERT)},
       {"scale", told([this](QString* why) {
-         return ScaleImage(*view, {170, 90}, ScaleFilter::kSmooth, why);
+         if (ScaleImage(*view, {170, 90}, ScaleFilter::kSmooth, why)) return true;
+         *why = ScaleRefusal({170, 90}, *why);
+         return false;
        })},
   };
   for (const bool selection : {false, true}) {
@@ -227,7 +231,9 @@ TEST_F(CommandsOutOfMemory, EveryImageCommandIsRefusedOrDoneWhole) {
   const Step resize = told([this](QString* why) {
     view->m_nNewWidth = 330;
     view->m_nNewHeight = 150;
-    return ResizeImage(*view, why);
+    if (ResizeImage(*view, why)) return true;
+    *why = ResizeRefusal({330, 150}, *why);
+    return false;
   });
   EXPECT_GT(EachAllocationFailing([&] { TwoStrokes(); }, {resize}, UndoneBy(1)), 0);
 }

@@ -140,10 +140,6 @@
         <translation>&amp;About Brivo...</translation>
     </message>
     <message>
-        <source>图像(&amp;I)</source>
-        <translation>&amp;Image</translation>
-    </message>
-    <message>
         <source>转换为全彩色(&amp;F)&#x9;Ctrl+U</source>
         <translation>Convert to &amp;Full Colour&#x9;Ctrl+U</translation>
     </message>

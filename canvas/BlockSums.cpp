@@ -137,7 +137,18 @@ void BlockSums::Means(int bx, int by, int k, int n, std::uint32_t* out) const {
     if (of == full) return (sum + of / 2) >> shift;
     return of ? (sum + of / 2) / of : 0;
   };
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // One whole block a screen pixel, as at both levels the sums serve: the
+  // mean is a shift of its sums, with no loop or edge to check per pixel.
+  if (k == 1 && !alpha_ && by < size_.cy / side_) {
+    const int whole = std::clamp(size_.cx / side_ - bx, 0, n);
+    const std::uint16_t* s = rgb_.data() + (static_cast<std::size_t>(by) * columns_ + bx) * 3;
+    const std::uint32_t half = full / 2;
+    for (; i < whole; ++i, s += 3)
+      out[i] = 0xff000000u | ((s[0] + half) >> shift) << 16 | ((s[1] + half) >> shift) << 8 |
+               ((s[2] + half) >> shift);
+  }
+  for (; i < n; ++i) {
     const int x0 = bx + i * k;
     const int x1 = std::min(x0 + k, columns_);
     const auto area =

@@ -129,9 +129,9 @@ class Probe {
   }
 
   // Sends one key with its modifiers, down and up.
-  bool Key(const std::string& spec) {
+  bool Key(const std::string& chord) {
     std::vector<KeyCode> held;
-    std::string rest = spec;
+    std::string rest = chord;
     for (;;) {
       const std::size_t plus = rest.find('+');
       if (plus == std::string::npos || plus == 0 || plus + 1 == rest.size()) break;
@@ -147,7 +147,7 @@ class Probe {
     const KeySym sym = XStringToKeysym(rest.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (code == 0) {
-      std::fprintf(stderr, "no key for \"%s\"\n", spec.c_str());
+      std::fprintf(stderr, "no key for \"%s\"\n", chord.c_str());
       return false;
     }
     // A symbol on the shifted level needs Shift as well ("plus").

@@ -9,6 +9,7 @@
 
 #include "platform/BlockTranspose.h"
 #include "platform/PixelValue.h"
+#include "platform/ReversedBytes.h"
 #include "platform/RowBands.h"
 #include "platform/Surface.h"
 
@@ -90,7 +91,7 @@ void TurnBytes(const DibStore& src, DibStore& dst, const Rect& target, Point to,
     } else if (step == -Bytes) {
       // A row read backwards, pixel by pixel from its end.
       if constexpr (Bytes == 1) {
-        std::reverse_copy(in - (n - 1), in + 1, out);
+        CopyReversedBytes(in - (n - 1), static_cast<std::size_t>(n), out);
       } else {
         for (int i = 0; i < n; ++i) std::memcpy(out + i * Bytes, in - i * Bytes, Bytes);
       }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "DepthPictures.h"
 #include "platform/PixelTransform.h"
+#include "platform/ReversedBytes.h"
 
 namespace brivo {
 namespace {
@@ -21,6 +24,20 @@ bool SameTable(const DibStore& a, const DibStore& b) {
   return a.ColorCount() == b.ColorCount() &&
          std::memcmp(a.Info().bmiColors, b.Info().bmiColors,
                      sizeof(RgbQuad) * static_cast<std::size_t>(a.ColorCount())) == 0;
+}
+
+// Lengths below, at and around the register's width, and a long odd one.
+TEST(ReversedBytes, CopiesEveryLengthEndForEndAndTouchesNothingBeyond) {
+  for (const std::size_t n : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 1001u}) {
+    SCOPED_TRACE(n);
+    std::vector<std::uint8_t> from(n);
+    for (std::size_t i = 0; i < n; ++i) from[i] = static_cast<std::uint8_t>(i * 37 + 5);
+    std::vector<std::uint8_t> to(n + 2, 0xAB);
+    CopyReversedBytes(from.data(), n, to.data() + 1);
+    std::vector<std::uint8_t> expected(n + 2, 0xAB);
+    std::reverse_copy(from.begin(), from.end(), expected.begin() + 1);
+    EXPECT_EQ(to, expected);
+  }
 }
 
 TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {

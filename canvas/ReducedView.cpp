@@ -112,15 +112,22 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
   const int firstTile = firstColumn / kTile;
   const int tiles = (firstColumn + span - 1) / kTile - firstTile + 1;
   const std::int64_t cost = std::int64_t{target.Width()} * target.Height() * k * k;
+  // Rows outside every held tile, nearly all of them once a stroke is put
+  // down, skip the tile by tile look.
+  const Rect heldBounds =
+      work.HeldBounds().Intersected({firstColumn, 0, firstColumn + span, work.Height()});
   ForEachRowBand(target.Height(), cost, [&](int firstRow, int lastRow) {
     std::vector<char> held(static_cast<std::size_t>(tiles));
     std::vector<std::uint32_t> rows, columnSums;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, work.Height(), z);
       bool any = false;
+      const bool mayHold =
+          down.first < heldBounds.bottom && down.first + down.count > heldBounds.top;
+      if (!mayHold) std::fill(held.begin(), held.end(), 0);
       // A tile may hold only part of itself; any pixel held in the rows
       // covered means its screen pixels are averaged from what it holds.
-      for (int t = 0; t < tiles; ++t) {
+      for (int t = 0; t < tiles && mayHold; ++t) {
         const int left = std::max(firstColumn, (firstTile + t) * kTile);
         const int right = std::min(firstColumn + span, (firstTile + t + 1) * kTile);
         bool holds = false;
@@ -187,10 +194,12 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   const Cover& last = columns.back();
   const int span = std::min(w, last.first + last.count) - firstColumn;
   if (span <= 0) return;
-  // Each screen pixel reads (den / num)² picture pixels: a whole picture's
-  // worth at an eighth, so the rows are shared among a few threads.
+  // Each screen pixel reads (den / num)² picture pixels, each fetched,
+  // summed down and weighed across: several copies' worth of work a pixel,
+  // so the rows are shared among a few threads from a third of a window.
+  constexpr int kCopiesPerSource = 6;
   const std::int64_t sources = std::int64_t{span} * target.Height() * z.den / z.num;
-  ForEachRowBand(target.Height(), sources, [&](int firstRow, int lastRow) {
+  ForEachRowBand(target.Height(), sources * kCopiesPerSource, [&](int firstRow, int lastRow) {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10), columnSums;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, h, z);

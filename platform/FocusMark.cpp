@@ -26,26 +26,37 @@ QRect DeviceRect(QPainter& painter, const QRect& logicalRect) {
 void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
   if (dot < 1 || r.width() < dot || r.height() < dot) return;
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  // A paint of part of a large ring (a scroll bar's strip along two edges)
+  // draws only the dots there, each piece as one small image.
+  const QRegion clip = painter.hasClipping()
+                           ? QTransform::fromScale(dpr, dpr).map(painter.clipRegion())
+                           : QRegion(r);
   painter.save();
   // Device pixels from here on, so that every dot covers whole ones.
   painter.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
   painter.setRenderHint(QPainter::Antialiasing, false);
   const int columns = r.width() / dot;
   const int rows = r.height() / dot;
-  // A paint of part of a large ring draws only the dots there.
-  const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
-  // Dots counted round the ring, so black and white take turns at corners too.
-  int n = 0;
-  auto put = [&](int column, int row) {
-    const QRect block(r.left() + column * dot, r.top() + row * dot, dot, dot);
-    const bool white = n++ % 2;
-    if (!clip.isNull() && !clip.intersects(block)) return;
-    painter.fillRect(block, white ? Qt::white : Qt::black);
+  // Dots counted round the ring clockwise from the top-left, so black and
+  // white take turns at corners too.
+  const auto count = [columns, rows](int column, int row) {
+    if (row == 0) return column;
+    if (column == columns - 1) return columns - 1 + row;
+    if (row == rows - 1) return 2 * columns + rows - 3 - column;
+    return 2 * columns + 2 * rows - 4 - row;
   };
-  for (int c = 0; c < columns; ++c) put(c, 0);
-  for (int row = 1; row < rows; ++row) put(columns - 1, row);
-  for (int c = columns - 2; c >= 0 && rows > 1; --c) put(c, rows - 1);
-  for (int row = rows - 2; row > 0 && columns > 1; --row) put(0, row);
+  const auto fill = [&](const QRect& strip) {
+    FillBlackAndWhite(painter, clip, strip, [&](int x, int y) {
+      return count((x - r.left()) / dot, (y - r.top()) / dot) % 2 == 0;
+    });
+  };
+  fill(QRect(r.left(), r.top(), columns * dot, dot));
+  if (rows > 1) {
+    fill(QRect(r.left(), r.top() + (rows - 1) * dot, columns * dot, dot));
+    const QRect side(r.left() + (columns - 1) * dot, r.top() + dot, dot, (rows - 2) * dot);
+    fill(side);
+    if (columns > 1) fill(side.translated(-(columns - 1) * dot, 0));
+  }
   painter.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <vector>
 
 #include "platform/ArrowKeyGroup.h"
 #include "platform/ArrowNavigation.h"
@@ -77,6 +78,52 @@ TEST(FocusMark, DotsTakeTurnsRoundTheRingInWholeDevicePixels) {
   EXPECT_EQ(FocusMarkWidth(1.0), 1);
   EXPECT_EQ(FocusMarkWidth(1.5), 2);
   EXPECT_EQ(FocusMarkWidth(2.0), 1);
+}
+
+// Round the whole ring, corners included, each dot differs from the one
+// before; a paint clipped to two strips along its bottom and right edges
+// (where scroll bars repaint) draws there exactly what the whole ring has,
+// and nothing elsewhere.
+TEST(FocusMark, DotsTakeTurnsAtTheCornersAndAClippedPaintDrawsOnlyItsPart) {
+  for (qreal dpr : {1.0, 2.0, 3.0}) {
+    for (const QSize size : {QSize(20, 12), QSize(1, 9), QSize(9, 1), QSize(2, 2), QSize(17, 3)}) {
+      SCOPED_TRACE(
+          QString("%1 at %2 x %3").arg(dpr).arg(size.width()).arg(size.height()).toStdString());
+      const int dot = ArtScale(dpr);
+      const auto draw = [&](const QRegion& clip) {
+        QImage image(QSize(30, 20) * dpr, QImage::Format_RGB32);
+        image.fill(kBack);
+        image.setDevicePixelRatio(dpr);
+        QPainter p(&image);
+        if (!clip.isEmpty()) p.setClipRegion(clip);
+        DrawFocusMark(p, QRect(QPoint(2, 3), size));
+        return image;
+      };
+      const QImage whole = draw({});
+      const int left = static_cast<int>(std::ceil(2 * dpr));
+      const int top = static_cast<int>(std::ceil(3 * dpr));
+      const int columns = (static_cast<int>(std::floor((2 + size.width()) * dpr)) - left) / dot;
+      const int rows = (static_cast<int>(std::floor((3 + size.height()) * dpr)) - top) / dot;
+      std::vector<QPoint> ring;
+      for (int c = 0; c < columns; ++c) ring.emplace_back(c, 0);
+      for (int r = 1; r < rows; ++r) ring.emplace_back(columns - 1, r);
+      for (int c = columns - 2; c >= 0 && rows > 1; --c) ring.emplace_back(c, rows - 1);
+      for (int r = rows - 2; r > 0 && columns > 1; --r) ring.emplace_back(0, r);
+      for (std::size_t i = 0; i < ring.size(); ++i) {
+        const QRgb c = whole.pixel(left + ring[i].x() * dot, top + ring[i].y() * dot);
+        EXPECT_EQ(c, i % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << i;
+      }
+      const QRegion strips = QRegion(0, 12, 30, 8) + QRegion(15, 0, 15, 12);
+      const QImage part = draw(strips);
+      for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+          const bool inside =
+              strips.contains(QPoint(static_cast<int>(x / dpr), static_cast<int>(y / dpr)));
+          ASSERT_EQ(part.pixel(x, y), inside ? whole.pixel(x, y) : kBack) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 // The anchored ring: each dot's colour is its place's, black where column

@@ -4,6 +4,7 @@
 // pixel i of row k. A quarter turn is such a transposition with its rows
 // taken in one order or the other, and its speed is this block's.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -29,7 +30,7 @@ namespace transpose {
 // One round: each pair of rows within groups of 16 / W rows interleaved in
 // units of W bytes, the low halves to the group's first half.
 template <int Side, int W>
-inline void Interleave(const __m128i* from, __m128i* to) {
+[[gnu::always_inline]] inline void Interleave(const __m128i* from, __m128i* to) {
   constexpr int group = 16 / W;
 #pragma GCC unroll 16
   for (int g = 0; g < Side; g += group) {
@@ -55,7 +56,7 @@ inline void Interleave(const __m128i* from, __m128i* to) {
 // The rounds from units of a pixel up to eight bytes; returns where the
 // transposed rows are.
 template <int Side, int W>
-inline const __m128i* Rounds(__m128i* a, __m128i* b) {
+[[gnu::always_inline]] inline const __m128i* Rounds(__m128i* a, __m128i* b) {
   Interleave<Side, W>(a, b);
   if constexpr (W == 8) {
     return b;
@@ -67,20 +68,24 @@ inline const __m128i* Rounds(__m128i* a, __m128i* b) {
 }  // namespace transpose
 #endif
 
-// out[k] receives pixel k of in[0], in[1] ... in[side - 1] in turn: each
-// in[i] points at `side` pixels of a row, each out[k] at room for `side`.
+// Row k of the block at `out` receives pixel k of each row of the block at
+// `in`, in turn; rows lie `inStep` and `outStep` bytes apart (either may be
+// negative). Inlined, so that the rows' addresses stay in registers.
 template <int Bytes>
-inline void TransposeBlock(const std::uint8_t* const* in, std::uint8_t* const* out) {
+[[gnu::always_inline]] inline void TransposeBlock(const std::uint8_t* in, std::ptrdiff_t inStep,
+                                                  std::uint8_t* out, std::ptrdiff_t outStep) {
   constexpr int side = TransposeSide<Bytes>();
 #if defined(__SSE2__)
   if constexpr (Bytes != 3) {
     __m128i a[side];
     __m128i b[side];
 #pragma GCC unroll 16
-    for (int i = 0; i < side; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[i]));
+    for (int i = 0; i < side; ++i)
+      a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * inStep));
     const __m128i* rows = transpose::Rounds<side, Bytes>(a, b);
 #pragma GCC unroll 16
-    for (int k = 0; k < side; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[k]), rows[k]);
+    for (int k = 0; k < side; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * outStep), rows[k]);
     return;
   }
 #endif
@@ -91,8 +96,8 @@ inline void TransposeBlock(const std::uint8_t* const* in, std::uint8_t* const* o
     for (int i = 0; i < 4; ++i) {
       std::uint64_t lo;
       std::uint32_t hi;
-      std::memcpy(&lo, in[i], 8);
-      std::memcpy(&hi, in[i] + 8, 4);
+      std::memcpy(&lo, in + i * inStep, 8);
+      std::memcpy(&hi, in + i * inStep + 8, 4);
       p[i][0] = lo & 0xffffff;
       p[i][1] = (lo >> 24) & 0xffffff;
       p[i][2] = ((lo >> 48) | (std::uint64_t{hi} << 16)) & 0xffffff;
@@ -101,13 +106,14 @@ inline void TransposeBlock(const std::uint8_t* const* in, std::uint8_t* const* o
     for (int k = 0; k < 4; ++k) {
       const std::uint64_t lo = p[0][k] | p[1][k] << 24 | p[2][k] << 48;
       const auto hi = static_cast<std::uint32_t>(p[2][k] >> 16 | p[3][k] << 8);
-      std::memcpy(out[k], &lo, 8);
-      std::memcpy(out[k] + 8, &hi, 4);
+      std::memcpy(out + k * outStep, &lo, 8);
+      std::memcpy(out + k * outStep + 8, &hi, 4);
     }
     return;
   }
   for (int k = 0; k < side; ++k) {
-    for (int i = 0; i < side; ++i) std::memcpy(out[k] + i * Bytes, in[i] + k * Bytes, Bytes);
+    for (int i = 0; i < side; ++i)
+      std::memcpy(out + k * outStep + i * Bytes, in + i * inStep + k * Bytes, Bytes);
   }
 }
 

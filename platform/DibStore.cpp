@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -56,22 +57,33 @@ std::unique_ptr<DibStore> DibStore::Adopt(const BitmapInfo& info, int colorCount
   return Make(info, colorCount, error, std::move(layout), &pixels);
 }
 
-std::unique_ptr<DibStore> DibStore::CreateSized(const DibStore& like, int width, int height,
-                                                UserText* error) {
-  BitmapInfo info = like.Info();
+bool DibStore::SizedInfo(const DibStore& like, int width, int height, BitmapInfo& info) {
+  info = like.Info();
   const std::optional<std::int64_t> stride = CheckedRowStride(width, info.bmiHeader.biBitCount);
-  if (!stride || !PictureSizeAllowed(width, height)) {
-    return Refuse(error, PictureTooLarge(width, height));
-  }
+  if (!stride || !PictureSizeAllowed(width, height)) return false;
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = height;
   // Create refuses a size that is not positive before this could matter.
   info.bmiHeader.biSizeImage = static_cast<std::uint32_t>(*stride * std::max(height, 0));
+  return true;
+}
+
+std::unique_ptr<DibStore> DibStore::CreateSized(const DibStore& like, int width, int height,
+                                                UserText* error) {
+  BitmapInfo info;
+  if (!SizedInfo(like, width, height, info)) return Refuse(error, PictureTooLarge(width, height));
   return Create(info, like.ColorCount(), error, like.Layout());
 }
 
+std::unique_ptr<DibStore> DibStore::CreateSizedForOverwrite(const DibStore& like, int width,
+                                                            int height, UserText* error) {
+  BitmapInfo info;
+  if (!SizedInfo(like, width, height, info)) return Refuse(error, PictureTooLarge(width, height));
+  return Make(info, like.ColorCount(), error, like.Layout(), nullptr, false);
+}
+
 std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount, UserText* error,
-                                         BitmapLayout layout, ByteBuffer* pixels) {
+                                         BitmapLayout layout, ByteBuffer* pixels, bool cleared) {
   const BitmapInfoHeader& header = info.bmiHeader;
   const int bits = header.biBitCount;
   if (!SupportedDepth(bits)) {
@@ -122,10 +134,22 @@ std::unique_ptr<DibStore> DibStore::Make(const BitmapInfo& info, int colorCount,
   const std::uint64_t fresh = pixels == nullptr || pixels->size() < size ? size : 0;
   if (!PictureMemoryAvailable(fresh, error)) return nullptr;
   const bool held = pixels != nullptr ? (store->bits_ = std::move(*pixels)).Resize(size)
-                                      : store->bits_.AllocateZeroed(size);
+                    : cleared         ? store->bits_.AllocateZeroed(size)
+                                      : store->bits_.Allocate(size);
   if (!held)
     return Refuse(
         error, QT_TRANSLATE_NOOP("brivo::Pictures", "there is not enough memory for the picture"));
+  if (!cleared && pixels == nullptr) {
+    // From the byte holding the last pixel's end (a packed row's last byte
+    // is only partly written) to the row's end.
+    const auto used = static_cast<std::size_t>(std::int64_t{header.biWidth} * bits / 8);
+    const auto rowBytes = static_cast<std::size_t>(*stride);
+    if (used < rowBytes) {
+      for (std::uint8_t* row = store->bits_.data(); row < store->bits_.data() + size;
+           row += rowBytes)
+        std::memset(row + used, 0, rowBytes - used);
+    }
+  }
   return store;
 }
 

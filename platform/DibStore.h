@@ -39,6 +39,11 @@ class DibStore {
   // of `like`, its header describing its own bytes.
   static std::unique_ptr<DibStore> CreateSized(const DibStore& like, int width, int height,
                                                UserText* error);
+  // The same for a caller about to write every pixel: only each row's bytes
+  // beyond its pixels are cleared, so that the padding stays zero, and the
+  // rest is not written twice.
+  static std::unique_ptr<DibStore> CreateSizedForOverwrite(const DibStore& like, int width,
+                                                           int height, UserText* error);
 
   const BitmapInfoHeader& Header() const { return info_.bmiHeader; }
   const BitmapInfo& Info() const { return info_; }
@@ -90,8 +95,12 @@ class DibStore {
 
  private:
   DibStore() = default;
+  // `cleared`: all bytes zero; else only each row's end past its pixels.
   static std::unique_ptr<DibStore> Make(const BitmapInfo& info, int colorCount, UserText* error,
-                                        BitmapLayout layout, ByteBuffer* pixels);
+                                        BitmapLayout layout, ByteBuffer* pixels,
+                                        bool cleared = true);
+  // `like`'s header for a store of `width` by `height`; false when too large.
+  static bool SizedInfo(const DibStore& like, int width, int height, BitmapInfo& info);
   std::size_t RowOffset(int y) const {
     const int stored = layout_.topDown ? y : Height() - 1 - y;
     return static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);

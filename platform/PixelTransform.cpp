@@ -141,12 +141,12 @@ void QuarterTurnBlocks(const DibStore& src, DibStore& dst, const Rect& target, P
     const std::uint8_t* from =
         src.RowBits(s.y) + static_cast<std::ptrdiff_t>(right ? s.x : s.x - (side - 1)) * Bytes;
     std::uint8_t* into = dst.RowBits(y) + static_cast<std::ptrdiff_t>(x) * Bytes;
-    const std::uint8_t* in[side];
-    std::uint8_t* out[side];
-    for (int i = 0; i < side; ++i, from += columnStep) in[i] = from;
     // Turning left, the block's first source column is its last target row.
-    for (int k = 0; k < side; ++k, into += dstStep) out[right ? k : side - 1 - k] = into;
-    TransposeBlock<Bytes>(in, out);
+    if (right) {
+      TransposeBlock<Bytes>(from, columnStep, into, dstStep);
+    } else {
+      TransposeBlock<Bytes>(from, columnStep, into + (side - 1) * dstStep, -dstStep);
+    }
   };
   const auto single = [&](int x, int y) {
     const Point s = source(x, y);
@@ -250,7 +250,8 @@ void TurnBlock(const DibStore& src, const Rect& from, Turn turn, DibStore& dst, 
 
 std::unique_ptr<DibStore> TurnedPicture(const DibStore& src, Turn turn, UserText* error) {
   const Size size = TurnedSize({src.Width(), src.Height()}, turn);
-  auto turned = DibStore::CreateSized(src, size.cx, size.cy, error);
+  // Every pixel is turned into it: its memory need not be cleared first.
+  auto turned = DibStore::CreateSizedForOverwrite(src, size.cx, size.cy, error);
   if (turned) TurnBlock(src, {0, 0, src.Width(), src.Height()}, turn, *turned, {0, 0});
   return turned;
 }

@@ -10,9 +10,10 @@ namespace {
 
 // Below this a thread costs more than it saves.
 constexpr std::int64_t kPixelsPerBand = std::int64_t{1} << 20;
-// Page faults on fresh memory dominate large copies; more threads than this
-// mostly wait on each other there.
-constexpr int kMaxBands = 4;
+// Whole-picture work (a quarter turn of a large picture most of all) waits
+// on memory more than on arithmetic, so more threads than cores' worth of
+// arithmetic still pay; beyond this they mostly wait on each other.
+constexpr int kMaxBands = 8;
 
 }  // namespace
 

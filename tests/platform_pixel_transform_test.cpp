@@ -40,6 +40,18 @@ TEST(ReversedBytes, CopiesEveryLengthEndForEndAndTouchesNothingBeyond) {
   }
 }
 
+// Every bit of each row past its last pixel: saved as it is.
+bool PaddingIsZero(const DibStore& store) {
+  const std::int64_t bits = std::int64_t{store.Width()} * store.BitCount();
+  for (int y = 0; y < store.Height(); ++y) {
+    const std::uint8_t* row = store.RowBits(y);
+    if (bits % 8 && (row[bits / 8] & (0xffu >> (bits % 8)))) return false;
+    for (int i = static_cast<int>((bits + 7) / 8); i < store.Stride(); ++i)
+      if (row[i]) return false;
+  }
+  return true;
+}
+
 TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {
   for (const DepthCase& c : AllDepthCases()) {
     // Sizes whole blocks divide, sizes they do not, and single rows and
@@ -52,8 +64,18 @@ TEST(PixelTransform, TurnsWholePicturesAtEveryDepthAndRowOrder) {
         SCOPED_TRACE(c.Name() + ", " + std::to_string(size.cx) + " x " + std::to_string(size.cy) +
                      ", turn " + std::to_string(static_cast<int>(turn)));
         UserText error;
+        // Memory of the turn's size just freed full of ones, for its picture
+        // to be given.
+        {
+          const bool quarter = turn == Turn::kRotateLeft || turn == Turn::kRotateRight;
+          auto like = DibStore::CreateSized(*src, quarter ? size.cy : size.cx,
+                                            quarter ? size.cx : size.cy, &error);
+          ASSERT_TRUE(like);
+          std::memset(like->Bits(), 0xff, like->BitsSize());
+        }
         auto turned = TurnedPicture(*src, turn, &error);
         ASSERT_TRUE(turned);
+        EXPECT_TRUE(PaddingIsZero(*turned));
         const bool quarter = turn == Turn::kRotateLeft || turn == Turn::kRotateRight;
         EXPECT_EQ(turned->Width(), quarter ? size.cy : size.cx);
         EXPECT_EQ(turned->Height(), quarter ? size.cx : size.cy);

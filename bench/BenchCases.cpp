@@ -46,6 +46,31 @@ void PicturesAtLevels(benchmark::internal::Benchmark* b) {
   }
 }
 
+ZoomLevel LevelBefore(ZoomLevel z) {
+  const ZoomLevel below = ZoomOut(z);
+  return below == z ? ZoomIn(z) : below;
+}
+
+Size FillingPicture(ZoomLevel z) {
+  const ZoomLevel before = LevelBefore(z);
+  // Picture pixels a screen pixel takes at the smaller of the two levels,
+  // and a margin of a scroll bar's width and more.
+  const int num = z.num * before.den < before.num * z.den ? z.num : before.num;
+  const int den = z.num * before.den < before.num * z.den ? z.den : before.den;
+  const auto side = [num, den](int window) { return (window + 40) * den / num; };
+  return {side(BenchProgram::kClientWidth), side(BenchProgram::kClientHeight)};
+}
+
+void FillingPicturesUpToFullSize(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "level"});
+  for (int level = 0; level < static_cast<int>(ZoomLevels().size()); ++level) {
+    const ZoomLevel z = ZoomLevels()[static_cast<std::size_t>(level)];
+    if (z.PerMille() > 1000) continue;
+    const Size size = FillingPicture(z);
+    b->Args({size.cx, size.cy, level});
+  }
+}
+
 ZoomLevel LevelOf(const benchmark::State& state) {
   return ZoomLevels()[static_cast<std::size_t>(state.range(2))];
 }

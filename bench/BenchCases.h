@@ -18,6 +18,14 @@ void PicturesAtZoom4(benchmark::internal::Benchmark* b);
 // Both pictures at every zoom level, by its place in ZoomLevels().
 void PicturesAtLevels(benchmark::internal::Benchmark* b);
 ZoomLevel LevelOf(const benchmark::State& state);
+// The level a step up reaches `z` from; the smallest from the next one.
+ZoomLevel LevelBefore(ZoomLevel z);
+// Up to 100 %: a picture that fills the bench window, scroll bars and all,
+// both at `z` and at the level its step comes from, so that it shows as
+// many screen pixels as the large one; beside the large one it tells
+// whether a step's work follows what is seen or the picture's size.
+Size FillingPicture(ZoomLevel z);
+void FillingPicturesUpToFullSize(benchmark::internal::Benchmark* b);
 // Arguments bits, w, h: both picture sizes at 24 and at 8 bits per pixel.
 void PicturesAtDepths(benchmark::internal::Benchmark* b);
 

@@ -440,8 +440,11 @@ class Tables {
                kGestureTarget));
     Line(Format("memory above the small one's at most %.1f MiB after 20 strokes and at the peak",
                 allowed));
-    Line(Format("  %6s %10s %10s %6s %10s %10s %6s %8s %8s", "zoom", "step", "large", "ratio",
-                "stroke", "large", "ratio", "strokes", "peak"));
+    Line(
+        "beside them, below 100 %, the step on a picture that just fills the window there, as the");
+    Line("large one does (\"fills\"), against the large one's: what a step costs for what is seen");
+    Line(Format("  %6s %10s %10s %6s %10s %10s %6s %8s %8s %10s %6s", "zoom", "step", "large",
+                "ratio", "stroke", "large", "ratio", "strokes", "peak", "fills", "ratio"));
     const auto levels = ZoomLevels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const std::string args = Format("/level:%d", static_cast<int>(i));
@@ -459,10 +462,17 @@ class Tables {
       const auto m0 = memory("strokes_MiB"), m1 = memory("peak_MiB");
       const bool met = r0 && r1 && m0 && m1 && *r0 <= kGestureTarget && *r1 <= kGestureTarget &&
                        *m0 <= allowed && *m1 <= allowed;
-      Line(Format("  %5.1f%% %10s %10s %6s %10s %10s %6s %8s %8s  %s", levels[i].PerMille() / 10.0,
-                  Time(s0).c_str(), Time(s1).c_str(), Number(r0).c_str(), Time(f0).c_str(),
-                  Time(f1).c_str(), Number(r1).c_str(), Number(m0, "%+.1f").c_str(),
-                  Number(m1, "%+.1f").c_str(), met ? "met" : "NOT MET"));
+      std::optional<double> filled, perSeen;
+      if (levels[i].PerMille() <= 1000) {
+        const Size fills = FillingPicture(levels[i]);
+        filled = Seconds("BM_LevelChange/" + Picture(fills.cx, fills.cy) + args);
+        perSeen = Ratio(s1, filled);
+      }
+      Line(Format("  %5.1f%% %10s %10s %6s %10s %10s %6s %8s %8s %10s %6s  %s",
+                  levels[i].PerMille() / 10.0, Time(s0).c_str(), Time(s1).c_str(),
+                  Number(r0).c_str(), Time(f0).c_str(), Time(f1).c_str(), Number(r1).c_str(),
+                  Number(m0, "%+.1f").c_str(), Number(m1, "%+.1f").c_str(), Time(filled).c_str(),
+                  Number(perSeen).c_str(), met ? "met" : "NOT MET"));
     }
     const auto fit = Seconds("BM_FitToWindow/" + Large());
     const auto actual = Seconds("BM_ActualSize/" + Large());

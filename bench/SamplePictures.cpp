@@ -71,11 +71,12 @@ QString SamplePictures::FileName(int width, int height, int bitCount) const {
 
 QString SamplePictures::Path(int width, int height, int bitCount) const {
   const QString path = FileName(width, height, bitCount);
-  if (width != kPhotoWidth || height != kPhotoHeight || bitCount != 24 || photoWritten_)
-    return path;
+  const bool prepared = (width == kSmallWidth && height == kSmallHeight) ||
+                        (width == kLargeWidth && height == kLargeHeight);
+  if (prepared || written_.count(path)) return path;
   QString why;
   if (!Write(path, width, height, bitCount, &why)) return {};
-  photoWritten_ = true;
+  written_.insert(path);
   return path;
 }
 

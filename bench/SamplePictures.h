@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <set>
 
 namespace brivo::bench {
 
@@ -10,8 +11,8 @@ constexpr int kSmallWidth = 400;
 constexpr int kSmallHeight = 300;
 constexpr int kLargeWidth = 4000;
 constexpr int kLargeHeight = 3000;
-// A 48-megapixel photograph, against the large picture; written when a case
-// first asks for it (24 bits only).
+// A 48-megapixel photograph, against the large picture; it and any other
+// size a case asks for are written on first asking (24 bits only).
 constexpr int kPhotoWidth = 8064;
 constexpr int kPhotoHeight = 6048;
 
@@ -22,7 +23,7 @@ class SamplePictures {
  public:
   // Writes the files; false, and why, when the folder or a file failed.
   bool Prepare(QString* why);
-  // The photograph's file is written on first asking; empty when it failed.
+  // A size not prepared is written on first asking; empty when it failed.
   QString Path(int width, int height, int bitCount) const;
   // A folder for the cases' own files, removed with the pictures.
   QString Folder() const { return dir_.path(); }
@@ -30,7 +31,7 @@ class SamplePictures {
  private:
   QString FileName(int width, int height, int bitCount) const;
   QTemporaryDir dir_;
-  mutable bool photoWritten_ = false;
+  mutable std::set<QString> written_;
 };
 
 // The pictures of this run, prepared by main before any case runs.

@@ -13,26 +13,24 @@ namespace {
 constexpr Point kFrom{10, 10};
 constexpr Point kTo{40, 30};
 
-// The level a step up reaches it from; the smallest from the next one.
-ZoomLevel Before(ZoomLevel z) {
-  const ZoomLevel below = ZoomOut(z);
-  return below == z ? ZoomIn(z) : below;
-}
-
 void BM_LevelChange(benchmark::State& state) {
   BenchProgram* program = ProgramFor(state);
   if (!program) return;
   const ZoomLevel to = LevelOf(state);
-  program->SetZoomLevel(Before(to));
+  program->SetZoomLevel(LevelBefore(to));
   program->SetZoomLevel(to);
   for (auto _ : state) {
-    program->SetZoomLevel(Before(to));
+    program->SetZoomLevel(LevelBefore(to));
     Stopwatch watch;
     program->SetZoomLevel(to);
     state.SetIterationTime(watch.Seconds());
   }
 }
 BENCHMARK(BM_LevelChange)->Apply(PicturesAtLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelChange)
+    ->Apply(FillingPicturesUpToFullSize)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Press and first move of a brush stroke up to its ink shown, right after
 // the step to the level.
@@ -42,7 +40,7 @@ void BM_LevelFirstStroke(benchmark::State& state) {
   program->SelectTool(ID_TOOL_BRUSH);
   const ZoomLevel to = LevelOf(state);
   for (auto _ : state) {
-    program->SetZoomLevel(Before(to));
+    program->SetZoomLevel(LevelBefore(to));
     program->SetZoomLevel(to);
     Stopwatch watch;
     program->Press(kFrom);

@@ -197,7 +197,7 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   // Each screen pixel reads (den / num)² picture pixels, each fetched,
   // summed down and weighed across: several copies' worth of work a pixel,
   // so the rows are shared among a few threads from a third of a window.
-  constexpr int kCopiesPerSource = 6;
+  constexpr int kCopiesPerSource = 16;
   const std::int64_t sources = std::int64_t{span} * target.Height() * z.den / z.num;
   ForEachRowBand(target.Height(), sources * kCopiesPerSource, [&](int firstRow, int lastRow) {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10), columnSums;

@@ -440,9 +440,10 @@ class Tables {
                kGestureTarget));
     Line(Format("memory above the small one's at most %.1f MiB after 20 strokes and at the peak",
                 allowed));
+    Line("beside them, up to 100 %, the step on a picture that fills the window at both levels,");
     Line(
-        "beside them, below 100 %, the step on a picture that just fills the window there, as the");
-    Line("large one does (\"fills\"), against the large one's: what a step costs for what is seen");
+        "as the large one does (\"fills\"), against the large one's: a step's cost for what is "
+        "seen");
     Line(Format("  %6s %10s %10s %6s %10s %10s %6s %8s %8s %10s %6s", "zoom", "step", "large",
                 "ratio", "stroke", "large", "ratio", "strokes", "peak", "fills", "ratio"));
     const auto levels = ZoomLevels();

@@ -12,7 +12,7 @@ constexpr int kSmallHeight = 300;
 constexpr int kLargeWidth = 4000;
 constexpr int kLargeHeight = 3000;
 // A 48-megapixel photograph, against the large picture; it and any other
-// size a case asks for are written on first asking (24 bits only).
+// size a case asks for are written on first asking.
 constexpr int kPhotoWidth = 8064;
 constexpr int kPhotoHeight = 6048;
 

@@ -53,11 +53,10 @@ ZoomLevel LevelBefore(ZoomLevel z) {
 
 Size FillingPicture(ZoomLevel z) {
   const ZoomLevel before = LevelBefore(z);
-  // Picture pixels a screen pixel takes at the smaller of the two levels,
-  // and a margin of a scroll bar's width and more.
-  const int num = z.num * before.den < before.num * z.den ? z.num : before.num;
-  const int den = z.num * before.den < before.num * z.den ? z.den : before.den;
-  const auto side = [num, den](int window) { return (window + 40) * den / num; };
+  // The window at the smaller of the two levels, and a margin of a scroll
+  // bar's width and more.
+  const ZoomLevel least = z.PerMille() < before.PerMille() ? z : before;
+  const auto side = [least](int window) { return (window + 40) * least.den / least.num; };
   return {side(BenchProgram::kClientWidth), side(BenchProgram::kClientHeight)};
 }
 

@@ -21,6 +21,26 @@ QRect DeviceRect(QPainter& painter, const QRect& logicalRect) {
                  static_cast<int>(std::floor((logicalRect.bottom() + 1) * dpr + 1e-6)) - 1)};
 }
 
+// The ring of whole dots just inside `r` (device pixels), black where
+// black(column, row); drawn strip by strip, only within `clip`.
+void FillRing(QPainter& painter, const QRegion& clip, const QRect& r, int dot,
+              const std::function<bool(int column, int row)>& black) {
+  const int columns = r.width() / dot;
+  const int rows = r.height() / dot;
+  const auto fill = [&](const QRect& strip) {
+    FillBlackAndWhite(painter, clip, strip, [&](int x, int y) {
+      return black((x - r.left()) / dot, (y - r.top()) / dot);
+    });
+  };
+  fill(QRect(r.left(), r.top(), columns * dot, dot));
+  if (rows > 1) {
+    fill(QRect(r.left(), r.top() + (rows - 1) * dot, columns * dot, dot));
+    const QRect side(r.left(), r.top() + dot, dot, (rows - 2) * dot);
+    fill(side);
+    if (columns > 1) fill(side.translated((columns - 1) * dot, 0));
+  }
+}
+
 }  // namespace
 
 void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
@@ -45,18 +65,7 @@ void DrawFocusMark(QPainter& painter, const QRect& r, int dot) {
     if (row == rows - 1) return 2 * columns + rows - 3 - column;
     return 2 * columns + 2 * rows - 4 - row;
   };
-  const auto fill = [&](const QRect& strip) {
-    FillBlackAndWhite(painter, clip, strip, [&](int x, int y) {
-      return count((x - r.left()) / dot, (y - r.top()) / dot) % 2 == 0;
-    });
-  };
-  fill(QRect(r.left(), r.top(), columns * dot, dot));
-  if (rows > 1) {
-    fill(QRect(r.left(), r.top() + (rows - 1) * dot, columns * dot, dot));
-    const QRect side(r.left() + (columns - 1) * dot, r.top() + dot, dot, (rows - 2) * dot);
-    fill(side);
-    if (columns > 1) fill(side.translated(-(columns - 1) * dot, 0));
-  }
+  FillRing(painter, clip, r, dot, [&](int column, int row) { return count(column, row) % 2 == 0; });
   painter.restore();
 }
 
@@ -77,21 +86,7 @@ void DrawAnchoredFocusMark(QPainter& painter, const QRect& logicalRect, const QR
   // covers.
   const QRegion clip = QTransform::fromScale(dpr, dpr).map(where);
   painter.setClipping(false);
-  const QPoint origin = r.topLeft();
-  const auto fill = [&](const QRect& strip) {
-    FillBlackAndWhite(painter, clip, strip, [&](int x, int y) {
-      return ((x - origin.x()) / dot + (y - origin.y()) / dot) % 2 == 0;
-    });
-  };
-  const int columns = r.width() / dot;
-  const int rows = r.height() / dot;
-  fill(QRect(r.left(), r.top(), columns * dot, dot));
-  if (rows > 1) {
-    fill(QRect(r.left(), r.top() + (rows - 1) * dot, columns * dot, dot));
-    const QRect side(r.left(), r.top() + dot, dot, (rows - 2) * dot);
-    fill(side);
-    if (columns > 1) fill(side.translated((columns - 1) * dot, 0));
-  }
+  FillRing(painter, clip, r, dot, [](int column, int row) { return (column + row) % 2 == 0; });
   painter.restore();
 }
 

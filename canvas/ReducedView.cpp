@@ -124,7 +124,6 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
       bool any = false;
       const bool mayHold =
           down.first < heldBounds.bottom && down.first + down.count > heldBounds.top;
-      if (!mayHold) std::fill(held.begin(), held.end(), 0);
       // A tile may hold only part of itself; any pixel held in the rows
       // covered means its screen pixels are averaged from what it holds.
       for (int t = 0; t < tiles && mayHold; ++t) {

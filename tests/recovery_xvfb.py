@@ -35,7 +35,9 @@ def original(x, y):
     return ((x * 7) % 251, (y * 13) % 241, (x + y) % 199 + 40)
 
 
-def wait_for(condition, what, seconds=10):
+# Generous, since a wait ends as soon as its condition holds: a sanitizer
+# build started beside a full parallel test run can take over 10 s to ask.
+def wait_for(condition, what, seconds=30):
     end = time.time() + seconds
     while time.time() < end:
         found = condition()

@@ -17,8 +17,8 @@
 #include "canvas/tools/CanvasTools.h"
 #include "platform/Checkerboard.h"
 #include "platform/FocusMark.h"
-#include "platform/GrooveCacheStyle.h"
 #include "platform/RowBands.h"
+#include "platform/ScrollBarImageStyle.h"
 #include "platform/UiLanguage.h"
 #include "res/ResourceIds.h"
 
@@ -38,9 +38,9 @@ CBrivoView::CBrivoView(ViewHost* host, Picture* picture, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
-  // A zoom step repaints both bars, and their grooves cost more than the
-  // picture's part of the step.
-  CacheScrollBarGrooves(*this);
+  // Each zoom step and scroll repaints both bars, and the style's own
+  // drawing of them can cost more than the picture's part of the step.
+  KeepScrollBarImages(*this);
   // A rim around the canvas for the focus mark, so that it never covers the
   // picture.
   const int rim = FocusMarkWidth(devicePixelRatioF());

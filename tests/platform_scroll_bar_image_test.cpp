@@ -6,9 +6,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <cmath>
 #include <memory>
 
-#include "platform/GrooveCacheStyle.h"
+#include "platform/ScrollBarImageStyle.h"
 
 namespace brivo {
 namespace {
@@ -55,50 +56,55 @@ QStyleOptionSlider OptionOf(const BarCase& c, const QScrollBar& bar) {
   return o;
 }
 
-// Every bar the cache draws is the bar the style draws, at each place,
-// look and handle, while the style draws each look's groove only once.
-// On a fractional density a bar off whole device pixels is drawn by the
-// style itself, and so is one whose painter reaches beyond it.
-TEST(GrooveCacheStyle, DrawsEveryBarAsTheStyleDoesWithEachLooksGrooveDrawnOnce) {
+// Every bar drawn from kept images is the bar the style draws, at each
+// place, look and handle, and the same bar again is drawn without the style
+// drawing its groove or handle. On a fractional density a bar off whole
+// device pixels is drawn by the style itself, and so is one whose painter
+// reaches beyond it.
+TEST(ScrollBarImageStyle, DrawsEveryBarAsTheStyleDoesAndTheSameBarAgainFromKeptImages) {
   const std::unique_ptr<QStyle> plain = FreshApplicationStyle();
   ASSERT_TRUE(plain);
-  GrooveCacheStyle cached(FreshApplicationStyle().release());
+  ScrollBarImageStyle kept(FreshApplicationStyle().release());
   QScrollBar widget;
+  const qreal dpr = qApp->devicePixelRatio();
   const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active;
   const QStyle::State looks[] = {on, on | QStyle::State_MouseOver, on | QStyle::State_Sunken,
                                  QStyle::State_None};
   const QStyle::SubControls actives[] = {QStyle::SC_None, QStyle::SC_ScrollBarSlider,
                                          QStyle::SC_ScrollBarAddLine, QStyle::SC_None};
-  int paints = 0;
   for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical})
     for (int look = 0; look < 4; ++look)
       for (const auto& [maximum, page, value] : {std::tuple{3600, 400, 0},
                                                  {3600, 400, 3600},
                                                  {3600, 50, 1234},
                                                  {20, 400, 7},
+                                                 {100, 2000, 33},
                                                  {0, 400, 0}})
-        for (QPoint at : {QPoint(0, 0), QPoint(1, 3), QPoint(12, 7)}) {
-          const BarCase c{orientation, maximum, page, value, looks[look], actives[look]};
-          SCOPED_TRACE(testing::Message() << "orientation " << orientation << " look " << look
-                                          << " maximum " << maximum << " page " << page << " value "
-                                          << value << " at " << at.x() << "," << at.y());
-          const QStyleOptionSlider option = OptionOf(c, widget);
-          for (bool clipped : {true, false})
-            ASSERT_EQ(Drawn(cached, option, at, clipped), Drawn(*plain, option, at, clipped));
-          ++paints;
-        }
-  EXPECT_TRUE(cached.Caches());
-  // Each look of each bar is checked once, with three grooves drawn.
-  EXPECT_GT(cached.GroovesDrawn(), 0);
-  EXPECT_LE(cached.GroovesDrawn(), 2 * 4 * 3);
-  EXPECT_LT(cached.GroovesDrawn(), paints / 4);
+        for (QPoint at : {QPoint(0, 0), QPoint(1, 3), QPoint(12, 7)})
+          for (bool clipped : {true, false}) {
+            const BarCase c{orientation, maximum, page, value, looks[look], actives[look]};
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << orientation << " look " << look << " maximum "
+                         << maximum << " page " << page << " value " << value << " at " << at.x()
+                         << "," << at.y() << " clipped " << clipped);
+            const QStyleOptionSlider option = OptionOf(c, widget);
+            const QImage expected = Drawn(*plain, option, at, clipped);
+            ASSERT_EQ(Drawn(kept, option, at, clipped), expected);
+            const int parts = kept.PartsDrawn(), bars = kept.BarsFromKept();
+            ASSERT_EQ(Drawn(kept, option, at, clipped), expected);
+            const bool onWholePixels = at.x() * dpr == std::round(at.x() * dpr) &&
+                                       at.y() * dpr == std::round(at.y() * dpr);
+            EXPECT_EQ(kept.PartsDrawn(), parts);
+            EXPECT_EQ(kept.BarsFromKept(), bars + (clipped && onWholePixels ? 1 : 0));
+          }
+  EXPECT_TRUE(kept.Keeps());
 }
 
 // A scroll area's bars under the cache paint as its plain bars do, and are
 // opaque, so that what lies beneath them is not painted first.
-TEST(GrooveCacheStyle, AScrollAreasBarsPaintAsPlainOnesAndCoverThemselves) {
+TEST(ScrollBarImageStyle, AScrollAreasBarsPaintAsPlainOnesAndCoverThemselves) {
   QAbstractScrollArea cachedArea, plainArea;
-  CacheScrollBarGrooves(cachedArea);
+  KeepScrollBarImages(cachedArea);
   for (QAbstractScrollArea* area : {&cachedArea, &plainArea}) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -106,7 +112,7 @@ TEST(GrooveCacheStyle, AScrollAreasBarsPaintAsPlainOnesAndCoverThemselves) {
     area->show();
   }
   const auto* cached =
-      dynamic_cast<const GrooveCacheStyle*>(cachedArea.verticalScrollBar()->style());
+      dynamic_cast<const ScrollBarImageStyle*>(cachedArea.verticalScrollBar()->style());
   ASSERT_TRUE(cached);
   for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
     const auto bar = [orientation](QAbstractScrollArea& area) {
@@ -129,58 +135,61 @@ TEST(GrooveCacheStyle, AScrollAreasBarsPaintAsPlainOnesAndCoverThemselves) {
           << value;
     }
   }
-  EXPECT_TRUE(cached->Caches());
-  // Checked once for each bar before its first paint and once at its size.
-  EXPECT_GT(cached->GroovesDrawn(), 0);
-  EXPECT_LE(cached->GroovesDrawn(), 2 * 2 * 3);
+  EXPECT_TRUE(cached->Keeps());
+  EXPECT_GT(cached->BarsFromKept(), 0);
 }
 
-// Styles the cache cannot stand in for: a groove that follows the handle,
-// one that lets what is beneath show, and one drawn otherwise beside the
-// rest than alone. Each is drawn exactly as the style draws it, and no bar
-// is made opaque.
-class GrooveOddity : public QProxyStyle {
+// Styles kept images cannot stand in for: a groove that follows the
+// handle, one that lets what is beneath show, one drawn otherwise beside
+// the rest than alone, and a handle drawn otherwise at the bar's end. Each
+// is drawn exactly as the style draws it, and no bar is made opaque.
+class BarOddity : public QProxyStyle {
  public:
-  enum Kind { FollowsHandle, SeeThrough, OtherwiseAlone };
-  GrooveOddity(Kind kind) : QProxyStyle(QStyleFactory::create("Fusion")), kind_(kind) {}
+  enum Kind { FollowsHandle, SeeThrough, OtherwiseAlone, HandleAtEnd };
+  BarOddity(Kind kind) : QProxyStyle(QStyleFactory::create("Fusion")), kind_(kind) {}
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control == CC_ScrollBar && bar && (bar->subControls & SC_ScrollBarGroove)) {
+    if (control != CC_ScrollBar || !bar) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    QStyleOptionSlider rest = *bar;
+    if (kind_ != HandleAtEnd && (bar->subControls & SC_ScrollBarGroove)) {
       const bool alone = bar->subControls == SC_ScrollBarGroove;
       const QColor fill = kind_ == FollowsHandle ? QColor(bar->sliderPosition % 256, 20, 20)
                           : kind_ == SeeThrough  ? QColor(20, 200, 20, 100)
                           : alone                ? QColor(20, 20, 200)
                                                  : QColor(200, 20, 200);
       painter->fillRect(bar->rect, fill);
-      QStyleOptionSlider rest = *bar;
       rest.subControls &= ~SC_ScrollBarGroove;
-      QProxyStyle::drawComplexControl(control, &rest, painter, widget);
-      return;
     }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    if (kind_ == HandleAtEnd && (bar->subControls & SC_ScrollBarSlider) &&
+        bar->sliderPosition == bar->maximum)
+      painter->fillRect(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget), Qt::red);
   }
 
  private:
   Kind kind_;
 };
 
-TEST(GrooveCacheStyle, StylesItCannotStandInForDrawEveryBarThemselves) {
-  for (GrooveOddity::Kind kind :
-       {GrooveOddity::FollowsHandle, GrooveOddity::SeeThrough, GrooveOddity::OtherwiseAlone}) {
+TEST(ScrollBarImageStyle, StylesItCannotStandInForDrawEveryBarThemselves) {
+  for (BarOddity::Kind kind : {BarOddity::FollowsHandle, BarOddity::SeeThrough,
+                               BarOddity::OtherwiseAlone, BarOddity::HandleAtEnd}) {
     SCOPED_TRACE(kind);
-    GrooveOddity plain(kind);
-    GrooveCacheStyle cached(new GrooveOddity(kind));
+    BarOddity plain(kind);
+    ScrollBarImageStyle cached(new BarOddity(kind));
     QAbstractScrollArea area;
     area.horizontalScrollBar()->setStyle(&cached);
     EXPECT_FALSE(area.horizontalScrollBar()->testAttribute(Qt::WA_OpaquePaintEvent));
     QScrollBar widget;
-    for (int value : {0, 100, 3000, 100}) {
+    for (int value : {0, 100, 3600, 100}) {
       const QStyleOptionSlider option = OptionOf(
           {Qt::Horizontal, 3600, 400, value, QStyle::State_Enabled, QStyle::SC_None}, widget);
       EXPECT_EQ(Drawn(cached, option, {0, 0}), Drawn(plain, option, {0, 0})) << value;
     }
-    EXPECT_FALSE(cached.Caches());
+    EXPECT_FALSE(cached.Keeps());
   }
 }
 

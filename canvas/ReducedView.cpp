@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Checkerboard.h"
 #include "platform/RowBands.h"
@@ -167,6 +170,72 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
   });
 }
 
+// An opaque pixel's blue, green and red, each in 16 bits of its own, so
+// that a few hundred of them sum in one addition.
+std::uint64_t Spread(std::uint32_t p) {
+  return (p & 0xffu) | (std::uint64_t{p & 0xff00u} << 8) | (std::uint64_t{p & 0xff0000u} << 16);
+}
+
+// Opaque pixels averaged with a kept reciprocal in place of a division
+// each: a screen pixel's area repeats all along a row. Exact for sums under
+// 2^16 and areas up to kMaxPackedArea.
+constexpr int kMaxPackedArea = 257;
+
+class PackedMeans {
+ public:
+  // SumDown's sums, packed by Spread: each column summed down in
+  // registers, four at a time where SSE2 is at hand.
+  void SumDown(const std::uint32_t* rows, int span, const Cover& down) {
+    sums_.resize(static_cast<std::size_t>(span));
+    std::uint64_t* s = sums_.data();
+    int j = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    for (; j + 4 <= span; j += 4) {
+      __m128i low = zero, high = zero;
+      for (int i = 0; i < down.count; ++i) {
+        const __m128i p = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(rows + static_cast<std::ptrdiff_t>(i) * span + j));
+        const __m128i w = _mm_set1_epi16(static_cast<short>(down.weight[i]));
+        low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), w));
+        high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), w));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), _mm_and_si128(low, colours));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j + 2), _mm_and_si128(high, colours));
+    }
+#endif
+    for (; j < span; ++j) {
+      std::uint64_t sum = 0;
+      for (int i = 0; i < down.count; ++i)
+        sum += Spread(rows[static_cast<std::ptrdiff_t>(i) * span + j]) *
+               static_cast<std::uint64_t>(down.weight[i]);
+      s[j] = sum;
+    }
+  }
+
+  std::uint32_t MeanAcross(const Cover& down, const Cover& across, int firstColumn) {
+    const std::uint64_t* s = sums_.data() + (across.first - firstColumn);
+    std::uint64_t sum = 0;
+    for (int j = 0; j < across.count; ++j)
+      sum += s[j] * static_cast<std::uint64_t>(across.weight[j]);
+    const auto area = static_cast<std::uint32_t>(down.total * across.total);
+    if (area != area_) {
+      area_ = area;
+      reciprocal_ = area ? (std::uint64_t{1} << 32) / area + 1 : 0;
+    }
+    const auto mean = [this, area](std::uint64_t lane) {
+      return static_cast<std::uint32_t>(((lane & 0xffffu) + area / 2) * reciprocal_ >> 32);
+    };
+    return 0xff000000u | mean(sum >> 32) << 16 | mean(sum >> 16) << 8 | mean(sum);
+  }
+
+ private:
+  std::vector<std::uint64_t> sums_;
+  std::uint32_t area_ = 0;
+  std::uint64_t reciprocal_ = 0;
+};
+
 }  // namespace
 
 Size ShownSize(Size picture, ZoomLevel z) {
@@ -198,17 +267,25 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   // so the rows are shared among a few threads from a third of a window.
   constexpr int kCopiesPerSource = 16;
   const std::int64_t sources = std::int64_t{span} * target.Height() * z.den / z.num;
+  // Over the board each pixel weighs by its alpha, past what 16 bits hold.
+  const bool packed = !overBoard && z.den * z.den <= kMaxPackedArea;
   ForEachRowBand(target.Height(), sources * kCopiesPerSource, [&](int firstRow, int lastRow) {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10), columnSums;
+    PackedMeans means;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
       const Cover down = CoverOf(y + scroll.y, h, z);
       for (int i = 0; i < down.count; ++i)
         FetchRow(work, source, firstColumn, down.first + i, span,
                  rows.data() + static_cast<std::ptrdiff_t>(i) * span);
-      SumDown(rows.data(), span, down, overBoard, columnSums);
       std::uint32_t* out = window.Row(y) + target.left;
-      for (const Cover& across : columns)
-        *out++ = MeanAcross(columnSums, down, across, firstColumn, overBoard);
+      if (packed) {
+        means.SumDown(rows.data(), span, down);
+        for (const Cover& across : columns) *out++ = means.MeanAcross(down, across, firstColumn);
+      } else {
+        SumDown(rows.data(), span, down, overBoard, columnSums);
+        for (const Cover& across : columns)
+          *out++ = MeanAcross(columnSums, down, across, firstColumn, overBoard);
+      }
       if (overBoard)
         BlendOverCheckerboard(window.Row(y) + target.left, target.Width(), target.left + scroll.x,
                               y + scroll.y);

@@ -51,6 +51,51 @@ std::optional<Point> SumsAgainstPixels(const Pixels& p, const TiledSurface& work
   return std::nullopt;
 }
 
+// The rounded mean of the picture pixels screen pixel (x, y) covers, each
+// weighted by the part of it covered, worked out pixel by pixel.
+std::uint32_t CoveredMean(const Pixels& p, ZoomLevel z, int x, int y) {
+  // Along one axis: the weight of picture pixel s in 1/num of a pixel.
+  const auto weight = [&z](int shown, int s, int side) {
+    const std::int64_t from = std::int64_t{shown} * z.den;
+    const std::int64_t to = std::min(from + z.den, std::int64_t{side} * z.num);
+    return std::max<std::int64_t>(
+        0, std::min(to, std::int64_t{s + 1} * z.num) - std::max(from, std::int64_t{s} * z.num));
+  };
+  std::int64_t sum[3] = {}, area = 0;
+  for (int sy = 0; sy < p.h; ++sy)
+    for (int sx = 0; sx < p.w; ++sx) {
+      const std::int64_t w = weight(x, sx, p.w) * weight(y, sy, p.h);
+      const std::uint32_t c = p.argb[static_cast<std::size_t>(sy) * p.w + sx];
+      for (int k = 0; k < 3; ++k) sum[k] += w * ((c >> (8 * k)) & 0xffu);
+      area += w;
+    }
+  std::uint32_t mean = 0xff000000u;
+  for (int k = 0; k < 3; ++k)
+    mean |= static_cast<std::uint32_t>((sum[k] + area / 2) / area) << (8 * k);
+  return mean;
+}
+
+// Every level below 100 %, made from the pixels, is exactly that mean at
+// every screen pixel, the last ones that cover the picture only in part
+// included.
+TEST(ReducedView, EachScreenPixelIsTheRoundedMeanOfWhatItCovers) {
+  std::mt19937 rng(11);
+  for (const ZoomLevel z : {ZoomLevel{1, 8}, {1, 4}, {1, 3}, {1, 2}, {2, 3}})
+    for (const Size size : {Size{61, 43}, Size{5, 2}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << z.num << "/" << z.den << ", " << size.cx << " x " << size.cy);
+      const Pixels p = RandomPixels(size.cx, size.cy, rng, false);
+      auto work = TiledSurface::Create(size.cx, size.cy);
+      work->SetSource(p.Source());
+      const Size shown = ShownSize(size, z);
+      auto window = Surface::Create(shown.cx, shown.cy);
+      ComposeReduced(*window, {0, 0, shown.cx, shown.cy}, {}, z, *work, p.Source());
+      for (int y = 0; y < shown.cy; ++y)
+        for (int x = 0; x < shown.cx; ++x)
+          ASSERT_EQ(window->Row(y)[x], CoveredMean(p, z, x, y)) << x << "," << y;
+    }
+}
+
 // Edges that cut blocks and tiles, a tile held and drawn on, and a change
 // of the source under an area marked stale.
 TEST(BlockSums, ComposeAsThePixelsDoAtAQuarterAndAnEighth) {

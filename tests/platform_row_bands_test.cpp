@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <utility>
@@ -46,6 +47,54 @@ TEST(RowBands, EveryRowOnceInContiguousBands) {
     EXPECT_EQ(static_cast<int>(bands.size()), c.rows == 0 ? 0 : RowBandCount(c.rows, c.pixels));
     EXPECT_EQ(threads.size() > 1, c.shared) << c.rows << " rows, " << c.pixels << " pixels";
   }
+}
+
+constexpr std::int64_t kLarge = 48000000;
+
+// A job started inside a band runs there whole; jobs from two threads at
+// once both finish with every row done once.
+TEST(RowBands, JobsInsideBandsAndFromTwoThreadsAtOnceEachDoEveryRowOnce) {
+  const auto countRows = [](int rows, std::vector<int>& visits) {
+    ForEachRowBand(rows, kLarge, [&](int first, int last) {
+      for (int row = first; row < last; ++row) ++visits[static_cast<std::size_t>(row)];
+    });
+  };
+  std::vector<std::vector<int>> inner(64, std::vector<int>(100, 0));
+  ForEachRowBand(64, kLarge, [&](int first, int last) {
+    for (int row = first; row < last; ++row) countRows(100, inner[static_cast<std::size_t>(row)]);
+  });
+  for (const std::vector<int>& visits : inner)
+    EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](int n) { return n == 1; }));
+
+  std::vector<int> a(5000, 0), b(5000, 0);
+  std::thread other([&] {
+    for (int i = 0; i < 50; ++i) countRows(100, b);
+  });
+  for (int i = 0; i < 50; ++i) countRows(100, a);
+  other.join();
+  for (const std::vector<int>* visits : {&a, &b})
+    for (int row = 0; row < 5000; ++row)
+      ASSERT_EQ((*visits)[static_cast<std::size_t>(row)], row < 100 ? 50 : 0) << row;
+}
+
+// A band's exception reaches the caller once every band has finished, and
+// the next job runs as before.
+TEST(RowBands, ABandsExceptionReachesTheCallerAfterTheOtherBands) {
+  if (RowBandCount(8, kLarge) < 2) GTEST_SKIP() << "one core: no other bands";
+  std::vector<int> visits(8, 0);
+  EXPECT_THROW(ForEachRowBand(8, kLarge,
+                              [&](int first, int last) {
+                                for (int row = first; row < last; ++row)
+                                  ++visits[static_cast<std::size_t>(row)];
+                                if (last == 8) throw std::bad_alloc();
+                              }),
+               std::bad_alloc);
+  EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](int n) { return n == 1; }));
+  std::vector<int> again(8, 0);
+  ForEachRowBand(8, kLarge, [&](int first, int last) {
+    for (int row = first; row < last; ++row) ++again[static_cast<std::size_t>(row)];
+  });
+  EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](int n) { return n == 1; }));
 }
 
 }  // namespace

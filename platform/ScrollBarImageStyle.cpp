@@ -146,46 +146,53 @@ bool ScrollBarImageStyle::Check(const QStyleOptionSlider& bar, const Look& look,
   return true;
 }
 
-const QImage& ScrollBarImageStyle::Groove(const QStyleOptionSlider& bar, const Look& look,
+const QImage* ScrollBarImageStyle::Groove(const QStyleOptionSlider& bar, const Look& look,
                                           const QWidget* widget) const {
   const QSize size = bar.rect.size();
   for (const Kept& k : grooves_)
-    if (k.look == look && k.size == size) return k.image;
+    if (k.look == look && k.size == size) return &k.image;
   QImage image = Draw(bar, SC_ScrollBarGroove, bar.rect, look.dpr, widget);
+  if (image.isNull()) return nullptr;
   // Opaque, so drawn as a copy.
   if (Opaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;
   if (grooves_.size() == kKeptImages) grooves_.erase(grooves_.begin());
   grooves_.push_back({look, size, false, std::move(image)});
-  return grooves_.back().image;
+  return &grooves_.back().image;
 }
 
-const QImage& ScrollBarImageStyle::Handle(const QStyleOptionSlider& bar, const Look& look,
-                                          const QRect& handle, const QWidget* widget) const {
+const QImage* ScrollBarImageStyle::Handle(const QStyleOptionSlider& bar, const Look& look,
+                                          const QRect& area, const QWidget* widget) const {
   const bool empty = bar.maximum <= bar.minimum;
   for (const Kept& k : handles_)
-    if (k.look == look && k.size == handle.size() && k.empty == empty) return k.image;
+    if (k.look == look && k.size == area.size() && k.empty == empty) return &k.image;
+  QImage image = Draw(bar, SC_ScrollBarSlider, area, look.dpr, widget);
+  if (image.isNull()) return nullptr;
   if (handles_.size() == kKeptImages) handles_.erase(handles_.begin());
-  handles_.push_back(
-      {look, handle.size(), empty, Draw(bar, SC_ScrollBarSlider, handle, look.dpr, widget)});
-  return handles_.back().image;
+  handles_.push_back({look, area.size(), empty, std::move(image)});
+  return &handles_.back().image;
 }
 
 void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& bar,
                                   const Look& look, const QWidget* widget) const {
-  const QImage& groove = Groove(bar, look, widget);
-  if (groove.hasAlphaChannel() && widget && widget->property(kMarkedOpaque).toBool())
-    painter.fillRect(bar.rect, bar.palette.window());
-  DrawInStrips(painter, {}, groove, look.dpr);
+  // An image that cannot be had for want of memory is drawn by the style.
   QStyleOptionSlider rest = bar;
-  rest.subControls &= ~SC_ScrollBarGroove;
+  if (const QImage* groove = Groove(bar, look, widget)) {
+    if (groove->hasAlphaChannel() && widget && widget->property(kMarkedOpaque).toBool())
+      painter.fillRect(bar.rect, bar.palette.window());
+    DrawInStrips(painter, {}, *groove, look.dpr);
+    rest.subControls &= ~SC_ScrollBarGroove;
+  }
   const QRect handle = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
   // Styles draw a handle's outline a little beyond its rectangle.
   const QRect area =
       handle.marginsAdded({kHandleMargin, kHandleMargin, kHandleMargin, kHandleMargin});
-  if ((bar.subControls & SC_ScrollBarSlider) && !handle.isEmpty() && Whole(area.x() * look.dpr) &&
-      Whole(area.y() * look.dpr)) {
-    DrawInStrips(painter, area.topLeft(), Handle(bar, look, area, widget), look.dpr);
-    rest.subControls &= ~SC_ScrollBarSlider;
+  if (!(rest.subControls & SC_ScrollBarGroove) && (bar.subControls & SC_ScrollBarSlider) &&
+      !handle.isEmpty() && Whole(area.x() * look.dpr) && Whole(area.y() * look.dpr)) {
+    if (const QImage* image = Handle(bar, look, area, widget)) {
+      DrawInStrips(painter, area.topLeft(), *image, look.dpr);
+      rest.subControls &= ~SC_ScrollBarSlider;
+    }
   }
   QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
 }

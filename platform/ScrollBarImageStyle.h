@@ -63,9 +63,11 @@ class ScrollBarImageStyle final : public QProxyStyle {
   // is new.
   bool Passes(const QStyleOptionSlider& bar, const Look& look, const QWidget* widget) const;
   bool Check(const QStyleOptionSlider& bar, const Look& look, const QWidget* widget) const;
-  const QImage& Groove(const QStyleOptionSlider& bar, const Look& look,
+  // The kept image, made when new; null when it cannot be made.
+  const QImage* Groove(const QStyleOptionSlider& bar, const Look& look,
                        const QWidget* widget) const;
-  const QImage& Handle(const QStyleOptionSlider& bar, const Look& look, const QRect& handle,
+  // The handle with a margin round it, `area` of the bar.
+  const QImage* Handle(const QStyleOptionSlider& bar, const Look& look, const QRect& area,
                        const QWidget* widget) const;
   // The bar from its kept images and the other parts drawn by the style.
   void Compose(QPainter& painter, const QStyleOptionSlider& bar, const Look& look,

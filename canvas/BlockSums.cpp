@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "platform/RowBands.h"
 
@@ -14,6 +17,34 @@ constexpr int kArea = TiledSurface::kTileSize;
 // The stale areas hold whole blocks of 4 or 8.
 static_assert(kArea % 8 == 0);
 constexpr int kMostBlocksPerArea = kArea / 4;
+
+#if defined(__x86_64__) || defined(__i386__)
+// The means of whole blocks, eight at a time: each sum plus half shifted in
+// its lane, narrowed to a byte and put in pixel order. How many it made.
+__attribute__((target("ssse3"))) int WholeMeansSsse3(const std::uint16_t* s, int n,
+                                                     std::uint32_t half, int shift,
+                                                     std::uint32_t* out) {
+  const __m128i add = _mm_set1_epi16(static_cast<short>(half));
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  // Red, green, blue in the sums; blue, green, red, then the alpha in a pixel.
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const auto means = [&](const std::uint16_t* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_srl_epi16(_mm_add_epi16(v, add), count);
+  };
+  int i = 0;
+  for (; i + 8 <= n; i += 8, s += 24) {
+    const __m128i first = _mm_packus_epi16(means(s), means(s + 8));
+    const __m128i rest = _mm_packus_epi16(means(s + 16), means(s + 16));
+    const __m128i low = _mm_shuffle_epi8(first, order);
+    const __m128i high = _mm_shuffle_epi8(_mm_alignr_epi8(rest, first, 12), order);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(low, opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_or_si128(high, opaque));
+  }
+  return i;
+}
+#endif
 
 }  // namespace
 
@@ -144,6 +175,13 @@ void BlockSums::Means(int bx, int by, int k, int n, std::uint32_t* out) const {
     const int whole = std::clamp(size_.cx / side_ - bx, 0, n);
     const std::uint16_t* s = rgb_.data() + (static_cast<std::size_t>(by) * columns_ + bx) * 3;
     const std::uint32_t half = full / 2;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+      i = WholeMeansSsse3(s, whole, half, shift, out);
+      s += 3 * i;
+    }
+#endif
     for (; i < whole; ++i, s += 3)
       out[i] = 0xff000000u | ((s[0] + half) >> shift) << 16 | ((s[1] + half) >> shift) << 8 |
                ((s[2] + half) >> shift);

@@ -12,7 +12,7 @@ namespace brivo {
 // Scroll bars drawn as the application's style draws them, from kept
 // images of each bar's groove and handle, one for each size and look. Some
 // styles (Fusion among them) fill both with gradients that cost far more
-// than the rest of the bar: 100 µs for a groove, as much for a long handle,
+// than the rest of the bar: 100 µs for a groove, twice that for a long handle,
 // on every zoom step and every scroll.
 //
 // Each look is checked when first seen: the groove must cover the bar and

@@ -65,6 +65,18 @@ bool ClippedToBar(QPainter& painter, const QRect& bar) {
          painter.deviceTransform().mapRect(QRectF(bar)).contains(QRectF(system.boundingRect()));
 }
 
+// A transparent image covering `size` logical pixels at `dpr`; null when
+// there is no memory for it.
+QImage Blank(QSize size, qreal dpr) {
+  QImage image(static_cast<int>(std::ceil(size.width() * dpr)),
+               static_cast<int>(std::ceil(size.height() * dpr)),
+               QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 // A bar as QScrollBar describes itself, for the check before its first
 // paint.
 QStyleOptionSlider ProbeOf(const QScrollBar& bar) {
@@ -88,6 +100,10 @@ QStyleOptionSlider ProbeOf(const QScrollBar& bar) {
 
 ScrollBarImageStyle::ScrollBarImageStyle(QStyle* base) : QProxyStyle(base) {}
 
+ScrollBarImageStyle::Look ScrollBarImageStyle::LookOf(const QStyleOptionSlider& bar, qreal dpr) {
+  return {dpr, bar.state, bar.activeSubControls, bar.direction, bar.palette.cacheKey()};
+}
+
 void ScrollBarImageStyle::drawComplexControl(ComplexControl control,
                                              const QStyleOptionComplex* option, QPainter* painter,
                                              const QWidget* widget) const {
@@ -97,7 +113,7 @@ void ScrollBarImageStyle::drawComplexControl(ComplexControl control,
     return;
   }
   const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1;
-  const Look look{dpr, bar->state, bar->activeSubControls, bar->direction, bar->palette.cacheKey()};
+  const Look look = LookOf(*bar, dpr);
   // Styles place a bar's parts from the origin, as a bar paints itself.
   if (keeps_ && bar->rect.topLeft() == QPoint() && LandsOnDevicePixels(*painter, dpr) &&
       ClippedToBar(*painter, bar->rect) && Passes(*bar, look, widget)) {
@@ -199,12 +215,8 @@ void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& b
 
 QImage ScrollBarImageStyle::Draw(const QStyleOptionSlider& bar, SubControls parts,
                                  const QRect& area, qreal dpr, const QWidget* widget) const {
-  const QSize device(static_cast<int>(std::ceil(area.width() * dpr)),
-                     static_cast<int>(std::ceil(area.height() * dpr)));
-  QImage image(device, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Blank(area.size(), dpr);
   if (image.isNull()) return image;
-  image.setDevicePixelRatio(dpr);
-  image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.translate(-area.topLeft());
   QStyleOptionSlider only = bar;
@@ -216,12 +228,8 @@ QImage ScrollBarImageStyle::Draw(const QStyleOptionSlider& bar, SubControls part
 
 QImage ScrollBarImageStyle::Composed(const QStyleOptionSlider& bar, const Look& look,
                                      const QWidget* widget) const {
-  const QSize device(static_cast<int>(std::ceil(bar.rect.width() * look.dpr)),
-                     static_cast<int>(std::ceil(bar.rect.height() * look.dpr)));
-  QImage image(device, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Blank(bar.rect.size(), look.dpr);
   if (image.isNull()) return image;
-  image.setDevicePixelRatio(look.dpr);
-  image.fill(Qt::transparent);
   QPainter painter(&image);
   Compose(painter, bar, look, widget);
   return image;
@@ -232,9 +240,7 @@ void ScrollBarImageStyle::polish(QWidget* widget) {
   auto* bar = qobject_cast<QScrollBar*>(widget);
   if (!bar || !keeps_ || bar->testAttribute(Qt::WA_OpaquePaintEvent)) return;
   const QStyleOptionSlider probe = ProbeOf(*bar);
-  const Look look{bar->devicePixelRatio(), probe.state, probe.activeSubControls, probe.direction,
-                  probe.palette.cacheKey()};
-  if (!Passes(probe, look, bar)) return;
+  if (!Passes(probe, LookOf(probe, bar->devicePixelRatio()), bar)) return;
   bar->setAttribute(Qt::WA_OpaquePaintEvent);
   bar->setProperty(kMarkedOpaque, true);
 }

@@ -51,6 +51,7 @@ class ScrollBarImageStyle final : public QProxyStyle {
     qint64 palette = 0;
     bool operator==(const Look&) const = default;
   };
+  static Look LookOf(const QStyleOptionSlider& bar, qreal dpr);
   struct Kept {
     Look look;
     QSize size;

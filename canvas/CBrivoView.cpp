@@ -197,8 +197,7 @@ void CBrivoView::AdoptSurfaces(Surfaces surfaces) {
   m_bmpWork = std::move(surfaces.work);
   m_bmpSelection = std::move(surfaces.selection);
   MakeSurfaceSources();
-  quarterSums_.Clear();
-  eighthSums_.Clear();
+  ForEachKeptMeans([](BlockMeans& means) { means.Clear(); });
   const DibStore& image = *Image();
   m_nColorCount = image.ColorCount();
   m_sizePicture = {image.Width(), image.Height()};
@@ -230,8 +229,7 @@ void CBrivoView::RenderWorkFromImage(const Rect& region) {
   const Rect work{picture.left * zoom, picture.top * zoom, picture.right * zoom,
                   picture.bottom * zoom};
   damage_.WorkRendered(work, m_ptScroll);
-  quarterSums_.MarkStale(picture);
-  eighthSums_.MarkStale(picture);
+  ForEachKeptMeans([&picture](BlockMeans& means) { means.MarkStale(picture); });
   // Whole, every tile there is rendered; otherwise only those held, since a
   // missing tile renders the picture whenever it is read.
   if (!differential_) m_bmpWork->Prepare(work, true);
@@ -505,7 +503,7 @@ void CBrivoView::ComposeWindow(const Rect& region) {
   } else {
     if (layoutScale_.Reduced()) {
       ComposeReduced(*m_window, block, m_ptScroll, layoutScale_, *m_bmpWork, WorkSource(),
-                     Image()->HasAlpha(), ReducedSums());
+                     Image()->HasAlpha(), ReducedMeans(block));
     } else {
       const Point from{block.left + m_ptScroll.x, block.top + m_ptScroll.y};
       const Size size{block.Width(), block.Height()};

@@ -13,7 +13,7 @@
 #include <optional>
 #include <random>
 
-#include "canvas/BlockSums.h"
+#include "canvas/BlockMeans.h"
 #include "canvas/CanvasDamage.h"
 #include "canvas/FloatingPaste.h"
 #include "canvas/SelectionGesture.h"
@@ -432,9 +432,13 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   void DropUnseenTiles();
   // The WorkSurface's source: the picture at the layout's zoom.
   void MakeSurfaceSources();
-  // The block sums a reduced composition reads, brought up to date; nullptr
-  // where it reads the picture (other levels, whole redraws, no memory).
-  const BlockSums* ReducedSums();
+  // The block means a reduced composition of `shown` (window pixels)
+  // reads, brought up to date there; nullptr where it reads the picture
+  // (other levels, whole redraws, no memory).
+  const BlockMeans* ReducedMeans(const Rect& shown);
+  // Those kept for `z`, or nullptr.
+  BlockMeans* KeptMeans(ZoomLevel z);
+  void ForEachKeptMeans(const std::function<void(BlockMeans&)>& act);
   // What a WorkSurface tile holds when no tool has drawn on it.
   TiledSurface::Source WorkSource() const;
   // The current tool's behaviour, or nullptr.
@@ -477,9 +481,11 @@ class CBrivoView : public QAbstractScrollArea, public CommandTarget {
   std::unique_ptr<Surface> m_bmpSelection;
   std::unique_ptr<Surface> m_window;
   CanvasDamage damage_;
-  // Made on the first quarter and eighth, then kept current.
-  BlockSums quarterSums_{4};
-  BlockSums eighthSums_{8};
+  // Made where first shown at a third, a quarter and an eighth, then kept
+  // current.
+  BlockMeans thirdMeans_{3};
+  BlockMeans quarterMeans_{4};
+  BlockMeans eighthMeans_{8};
   SelectionGesture selection_;
   // The pressing tool; it owns the gesture while m_bButtonDown is set.
   const CanvasTool* gesture_ = nullptr;

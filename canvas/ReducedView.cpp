@@ -99,36 +99,36 @@ std::uint32_t MeanAcross(const std::vector<std::uint32_t>& sums, const Cover& do
   return top | (MeanOf(r, total) << 16) | (MeanOf(g, total) << 8) | MeanOf(b, total);
 }
 
-// A quarter or an eighth from the block sums, except inside tiles the
-// WorkSurface holds (a stroke in progress), which are averaged from their
-// pixels. A screen pixel's blocks lie inside one tile at these levels.
-void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
-                     const TiledSurface& work, const TiledSurface::Source& source,
-                     const BlockSums& sums, const std::vector<Cover>& columns, bool overBoard) {
+// A third, a quarter or an eighth from the block means, except where a
+// screen pixel reaches a tile the WorkSurface holds (a stroke in progress):
+// those are averaged from their pixels.
+void ComposeFromMeans(Surface& window, const Rect& target, Point scroll, const TiledSurface& work,
+                      const TiledSurface::Source& source, const BlockMeans& means,
+                      const std::vector<Cover>& columns, bool overBoard) {
   constexpr int kTile = TiledSurface::kTileSize;
-  static_assert(kTile % 8 == 0, "a screen pixel's blocks share a tile");
-  const int k = z.den / sums.Side();
+  const int side = means.Side();
   const int firstColumn = columns.front().first;
   const int span =
       std::min(work.Width(), columns.back().first + columns.back().count) - firstColumn;
   if (span <= 0) return;
   const int firstTile = firstColumn / kTile;
   const int tiles = (firstColumn + span - 1) / kTile - firstTile + 1;
-  const std::int64_t cost = std::int64_t{target.Width()} * target.Height() * k * k;
   // Rows outside every held tile, nearly all of them once a stroke is put
   // down, skip the tile by tile look.
   const Rect heldBounds =
       work.HeldBounds().Intersected({firstColumn, 0, firstColumn + span, work.Height()});
+  const std::int64_t cost = std::int64_t{target.Width()} * target.Height();
   ForEachRowBand(target.Height(), cost, [&](int firstRow, int lastRow) {
     std::vector<char> held(static_cast<std::size_t>(tiles));
     std::vector<std::uint32_t> rows, columnSums;
     for (int y = target.top + firstRow; y < target.top + lastRow; ++y) {
-      const Cover down = CoverOf(y + scroll.y, work.Height(), z);
+      const Cover down = CoverOf(y + scroll.y, work.Height(), {1, side});
       bool any = false;
       const bool mayHold =
           down.first < heldBounds.bottom && down.first + down.count > heldBounds.top;
       // A tile may hold only part of itself; any pixel held in the rows
-      // covered means its screen pixels are averaged from what it holds.
+      // covered means the screen pixels reaching it are averaged from what
+      // it holds.
       for (int t = 0; t < tiles && mayHold; ++t) {
         const int left = std::max(firstColumn, (firstTile + t) * kTile);
         const int right = std::min(firstColumn + span, (firstTile + t + 1) * kTile);
@@ -139,26 +139,33 @@ void ComposeFromSums(Surface& window, const Rect& target, Point scroll, ZoomLeve
         held[static_cast<std::size_t>(t)] = holds;
         any |= holds;
       }
+      const auto reachesHeld = [&](const Cover& across) {
+        const int from = across.first / kTile - firstTile;
+        const int to = (across.first + across.count - 1) / kTile - firstTile;
+        return held[static_cast<std::size_t>(from)] || held[static_cast<std::size_t>(to)];
+      };
       if (any) {
-        // Only the held tiles' columns are read, their unheld parts from
-        // the picture.
+        // Only the held tiles' columns are read, widened to the blocks
+        // that cross their edges, their unheld parts from the picture.
         rows.resize(static_cast<std::size_t>(span) * down.count);
-        for (int i = 0; i < down.count; ++i)
-          for (int t = 0; t < tiles; ++t) {
-            if (!held[static_cast<std::size_t>(t)]) continue;
-            const int x = std::max(firstColumn, (firstTile + t) * kTile);
-            const int n = std::min(firstColumn + span, (firstTile + t + 1) * kTile) - x;
-            FetchRow(work, source, x, down.first + i, n,
+        const int end = firstColumn + span;
+        for (int t = 0, fetched = firstColumn; t < tiles; ++t) {
+          if (!held[static_cast<std::size_t>(t)]) continue;
+          const int x = std::max({fetched, firstColumn, (firstTile + t) * kTile / side * side});
+          const int right =
+              std::min(end, ((firstTile + t + 1) * kTile + side - 1) / side * side);
+          for (int i = 0; i < down.count && x < right; ++i)
+            FetchRow(work, source, x, down.first + i, right - x,
                      rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
-          }
+          fetched = std::max(fetched, right);
+        }
         SumDown(rows.data(), span, down, overBoard, columnSums);
       }
       std::uint32_t* out = window.Row(y) + target.left;
-      sums.Means(columns.front().first / sums.Side(), down.first / sums.Side(), k, target.Width(),
-                 out);
+      std::copy_n(means.Row(firstColumn / side, down.first / side), target.Width(), out);
       if (any) {
         for (const Cover& across : columns) {
-          if (held[static_cast<std::size_t>(across.first / kTile - firstTile)])
+          if (reachesHeld(across))
             *out = MeanAcross(columnSums, down, across, firstColumn, overBoard);
           ++out;
         }
@@ -247,15 +254,15 @@ Size ShownSize(Size picture, ZoomLevel z) {
 
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
                     const TiledSurface& work, const TiledSurface::Source& source, bool overBoard,
-                    const BlockSums* sums) {
+                    const BlockMeans* means) {
   if (target.IsEmpty()) return;
   const int w = work.Width();
   const int h = work.Height();
   std::vector<Cover> columns(static_cast<std::size_t>(target.Width()));
   for (int x = target.left; x < target.right; ++x)
     columns[static_cast<std::size_t>(x - target.left)] = CoverOf(x + scroll.x, w, z);
-  if (sums && ServedBySums(z) && z.den % sums->Side() == 0) {
-    ComposeFromSums(window, target, scroll, z, work, source, *sums, columns, overBoard);
+  if (means && ServedByMeans(z) && z.den == means->Side()) {
+    ComposeFromMeans(window, target, scroll, work, source, *means, columns, overBoard);
     return;
   }
   const int firstColumn = columns.front().first;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/BlockSums.h"
+#include "canvas/BlockMeans.h"
 #include "platform/DibStore.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -21,16 +21,16 @@ Size ShownSize(Size picture, ZoomLevel z);
 // its missing tiles would read) elsewhere, so that nothing of the whole
 // picture is kept at its size. `source` may run on several threads.
 // With `overBoard` the picture's alpha is averaged too and the result shown
-// over the checkerboard. With `sums` (kept up to date, of the same kind, of
-// blocks the screen pixels cover whole) a quarter or an eighth takes the
-// pixels outside held tiles from them.
+// over the checkerboard. With `means` (of the same kind, of blocks the size
+// of a screen pixel, none stale where `target` shows) a third, a quarter or
+// an eighth takes the screen pixels away from held tiles from them.
 void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel z,
                     const TiledSurface& work, const TiledSurface::Source& source,
-                    bool overBoard = false, const BlockSums* sums = nullptr);
+                    bool overBoard = false, const BlockMeans* means = nullptr);
 
-// The levels block sums serve: each screen pixel covers whole blocks.
-inline bool ServedBySums(ZoomLevel z) {
-  return z.num == 1 && z.den % 4 == 0;
+// The levels block means serve: each screen pixel is one block.
+inline bool ServedByMeans(ZoomLevel z) {
+  return z.num == 1 && (z.den == 3 || z.den == 4 || z.den == 8);
 }
 
 }  // namespace brivo

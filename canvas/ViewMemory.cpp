@@ -80,8 +80,7 @@ void CBrivoView::ShowingAtAnyRate(const std::function<void()>& show) {
 }
 
 void CBrivoView::ShowAfresh() {
-  quarterSums_.MarkAllStale();
-  eighthSums_.MarkAllStale();
+  ForEachKeptMeans([](BlockMeans& means) { means.MarkAllStale(); });
   if (m_bmpWork) m_bmpWork->DropAll();
   damage_.SurfacesRebuilt();
   RequestFullRefresh();

@@ -1,20 +1,31 @@
-// The block sums the view keeps beside the picture below 100 %.
+// The block means the view keeps beside the picture below 100 %.
 #include "canvas/CBrivoView.h"
 #include "canvas/ReducedView.h"
 
 namespace brivo {
 
-const BlockSums* CBrivoView::ReducedSums() {
+BlockMeans* CBrivoView::KeptMeans(ZoomLevel z) {
+  if (!ServedByMeans(z)) return nullptr;
+  return z.den == 3 ? &thirdMeans_ : z.den == 4 ? &quarterMeans_ : &eighthMeans_;
+}
+
+void CBrivoView::ForEachKeptMeans(const std::function<void(BlockMeans&)>& act) {
+  for (BlockMeans* means : {&thirdMeans_, &quarterMeans_, &eighthMeans_}) act(*means);
+}
+
+const BlockMeans* CBrivoView::ReducedMeans(const Rect& shown) {
   // A whole redraw reads the picture itself, so that tests comparing the
-  // two check the sums.
-  if (!differential_ || !ServedBySums(layoutScale_) || !Image()) return nullptr;
-  BlockSums& sums = layoutScale_.den % 8 == 0 ? eighthSums_ : quarterSums_;
+  // two check the means.
+  BlockMeans* means = KeptMeans(layoutScale_);
+  if (!differential_ || !means || !Image()) return nullptr;
   const bool alpha = Image()->HasAlpha();
-  if (sums.Holds(m_sizePicture, alpha)) {
-    sums.Refresh(WorkSource());
-    return &sums;
-  }
-  return sums.Build(m_sizePicture, alpha, WorkSource()) ? &sums : nullptr;
+  if (!means->Holds(m_sizePicture, alpha) && !means->Allocate(m_sizePicture, alpha))
+    return nullptr;
+  const int side = means->Side();
+  means->Refresh(WorkSource(), {(shown.left + m_ptScroll.x) * side, (shown.top + m_ptScroll.y) * side,
+                                (shown.right + m_ptScroll.x) * side,
+                                (shown.bottom + m_ptScroll.y) * side});
+  return means;
 }
 
 }  // namespace brivo

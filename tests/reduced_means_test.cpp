@@ -1,13 +1,14 @@
-// The block sums the view keeps at a quarter and an eighth: the reduced
-// window made from them is the one made from the pixels, tile held or not,
-// with alpha or without, and stays so through every change made there.
+// The block means the view keeps at a third, a quarter and an eighth: the
+// reduced window made from them is the one made from the pixels, tile held
+// or not, with alpha or without, and stays so through every change made
+// there.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <random>
 
 #include "AppFixture.h"
-#include "canvas/BlockSums.h"
+#include "canvas/BlockMeans.h"
 #include "canvas/ReducedView.h"
 #include "res/ResourceIds.h"
 #include "settings/ZoomLevel.h"
@@ -15,7 +16,7 @@
 namespace brivo::testing {
 namespace {
 
-constexpr ZoomLevel kServed[] = {{1, 4}, {1, 8}};
+constexpr ZoomLevel kServed[] = {{1, 3}, {1, 4}, {1, 8}};
 
 // A picture in memory as a WorkSurface's source reads it.
 struct Pixels {
@@ -37,17 +38,17 @@ Pixels RandomPixels(int w, int h, std::mt19937& rng, bool alpha) {
 }
 
 // Both ways of composing the whole shown picture, scrolled to `scroll`.
-std::optional<Point> SumsAgainstPixels(const Pixels& p, const TiledSurface& work, ZoomLevel z,
-                                       bool alpha, const BlockSums& sums, Point scroll) {
+std::optional<Point> MeansAgainstPixels(const Pixels& p, const TiledSurface& work, ZoomLevel z,
+                                        bool alpha, const BlockMeans& means, Point scroll) {
   const Size shown = ShownSize({p.w, p.h}, z);
   const Rect target{0, 0, shown.cx - scroll.x, shown.cy - scroll.y};
-  auto fromSums = Surface::Create(target.right, target.bottom);
+  auto fromMeans = Surface::Create(target.right, target.bottom);
   auto fromPixels = Surface::Create(target.right, target.bottom);
-  ComposeReduced(*fromSums, target, scroll, z, work, p.Source(), alpha, &sums);
+  ComposeReduced(*fromMeans, target, scroll, z, work, p.Source(), alpha, &means);
   ComposeReduced(*fromPixels, target, scroll, z, work, p.Source(), alpha);
   for (int y = 0; y < target.bottom; ++y)
     for (int x = 0; x < target.right; ++x)
-      if (fromSums->Row(y)[x] != fromPixels->Row(y)[x]) return Point{x, y};
+      if (fromMeans->Row(y)[x] != fromPixels->Row(y)[x]) return Point{x, y};
   return std::nullopt;
 }
 
@@ -96,51 +97,54 @@ TEST(ReducedView, EachScreenPixelIsTheRoundedMeanOfWhatItCovers) {
     }
 }
 
-// Edges that cut blocks and tiles, a tile held and drawn on, and a change
-// of the source under an area marked stale.
-TEST(BlockSums, ComposeAsThePixelsDoAtAQuarterAndAnEighth) {
+// Edges that cut blocks, areas and tiles, a tile held and drawn on (at a
+// third a block may reach into the next tile), a change of the source under
+// an area marked stale, and means made only where they are read.
+TEST(BlockMeans, ComposeAsThePixelsDoAtAThirdAQuarterAndAnEighth) {
   std::mt19937 rng(7);
-  for (const int side : {4, 8})
+  for (const ZoomLevel z : kServed)
     for (const bool alpha : {false, true})
-      for (const Size size : {Size{301, 203}, Size{3, 2}, Size{256, 130}}) {
-        SCOPED_TRACE(::testing::Message() << "blocks of " << side << ", " << size.cx << " x "
-                                          << size.cy << (alpha ? " with alpha" : ""));
-        // The levels whose screen pixels cover whole blocks of the side.
-        std::vector<ZoomLevel> served;
-        for (const ZoomLevel z : kServed)
-          if (z.den % side == 0) served.push_back(z);
+      for (const Size size : {Size{301, 203}, Size{3, 2}, Size{256, 130}, Size{390, 260}}) {
+        SCOPED_TRACE(::testing::Message() << "1/" << z.den << ", " << size.cx << " x " << size.cy
+                                          << (alpha ? " with alpha" : ""));
         Pixels p = RandomPixels(size.cx, size.cy, rng, alpha);
         auto work = TiledSurface::Create(size.cx, size.cy);
         work->SetSource(p.Source());
-        BlockSums sums(side);
-        ASSERT_TRUE(sums.Build(size, alpha, p.Source()));
-        EXPECT_TRUE(sums.Holds(size, alpha));
-        EXPECT_FALSE(sums.Holds(size, !alpha));
-        for (const ZoomLevel z : served)
-          for (const Point scroll : {Point{0, 0}, Point{3, 1}}) {
-            const Size shown = ShownSize(size, z);
-            if (scroll.x >= shown.cx || scroll.y >= shown.cy) continue;
-            SCOPED_TRACE(::testing::Message() << "1/" << z.den << " from " << scroll.x);
-            EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, scroll));
-          }
-        // A stroke in progress: the held tile differs from the source.
-        int run = 0;
-        std::uint32_t* drawn = work->WriteRun(size.cx - 1, 0, 1, &run);
-        *drawn ^= 0x00ffffffu;
-        for (const ZoomLevel z : served)
-          EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
-        work->DropAll();
+        BlockMeans means(z.den);
+        ASSERT_TRUE(means.Allocate(size, alpha));
+        EXPECT_TRUE(means.Holds(size, alpha));
+        EXPECT_FALSE(means.Holds(size, !alpha));
+        // Made where read: a corner first, then the rest.
+        means.Refresh(p.Source(), {0, 0, 1, 1});
+        EXPECT_EQ(means.Stale(), size.cx > 129 || size.cy > 129);
+        means.Refresh(p.Source());
+        EXPECT_FALSE(means.Stale());
+        for (const Point scroll : {Point{0, 0}, Point{3, 1}}) {
+          const Size shown = ShownSize(size, z);
+          if (scroll.x >= shown.cx || scroll.y >= shown.cy) continue;
+          SCOPED_TRACE(::testing::Message() << "from " << scroll.x);
+          EXPECT_FALSE(MeansAgainstPixels(p, *work, z, alpha, means, scroll));
+        }
+        // A stroke in progress: held tiles differ from the source, the
+        // last column and the first of the second tile.
+        for (const int x : {size.cx - 1, 128}) {
+          if (x >= size.cx) continue;
+          int run = 0;
+          std::uint32_t* drawn = work->WriteRun(x, size.cy - 1, 1, &run);
+          *drawn ^= 0x00ffffffu;
+          EXPECT_FALSE(MeansAgainstPixels(p, *work, z, alpha, means, {})) << "drawn at " << x;
+          work->DropAll();
+        }
         // The source changes under a rectangle.
         const Rect changed{1, 1, std::min(size.cx, 140), std::min(size.cy, 9)};
         for (int y = changed.top; y < changed.bottom; ++y)
           for (int x = changed.left; x < changed.right; ++x)
             p.argb[static_cast<std::size_t>(y) * p.w + x] = alpha ? rng() : rng() | 0xff000000u;
-        sums.MarkStale(changed);
-        EXPECT_TRUE(sums.Stale() || changed.IsEmpty());
-        sums.Refresh(p.Source());
-        EXPECT_FALSE(sums.Stale());
-        for (const ZoomLevel z : served)
-          EXPECT_FALSE(SumsAgainstPixels(p, *work, z, alpha, sums, {}));
+        means.MarkStale(changed);
+        EXPECT_TRUE(means.Stale() || changed.IsEmpty());
+        means.Refresh(p.Source());
+        EXPECT_FALSE(means.Stale());
+        EXPECT_FALSE(MeansAgainstPixels(p, *work, z, alpha, means, {}));
       }
 }
 
@@ -148,7 +152,7 @@ ColorRef Varied(int x, int y) {
   return Rgb((x * 37 + y * 11) & 0xff, (x * x + y * 3) & 0xff, (x ^ (y * 7)) & 0xff);
 }
 
-class KeptSums : public BrivoFixture {
+class KeptMeans : public BrivoFixture {
  protected:
   void SetUp() override { StartBrivo(240, 200); }
   void TearDown() override { QGuiApplication::clipboard()->clear(); }
@@ -206,12 +210,12 @@ class KeptSums : public BrivoFixture {
   }
 };
 
-TEST_F(KeptSums, StayTheMeanThroughStrokesUndoRedoAFlipAndAPaste) {
+TEST_F(KeptMeans, StayTheMeanThroughStrokesUndoRedoAFlipAndAPaste) {
   for (const ZoomLevel z : kServed) {
     SCOPED_TRACE(::testing::Message() << "zoom 1/" << z.den);
     ImportPicture(1001, 777, Varied);
     Zoom(z);
-    ASSERT_FALSE(WindowAgainstPicture()) << "the sums as first made";
+    ASSERT_FALSE(WindowAgainstPicture()) << "the means as first made";
     frame->SelectTool(ID_TOOL_BRUSH);
     Settings().m_crColor = Rgb(250, 10, 90);
     Press(5, 7);
@@ -246,9 +250,12 @@ TEST_F(KeptSums, StayTheMeanThroughStrokesUndoRedoAFlipAndAPaste) {
   }
 }
 
-// Changes made at 100 % reach the sums kept from an earlier quarter.
-TEST_F(KeptSums, FollowChangesMadeAboveAQuarter) {
+// Changes made at 100 % reach the means kept from an earlier quarter and
+// third.
+TEST_F(KeptMeans, FollowChangesMadeAboveAQuarter) {
   ImportPicture(700, 500, Varied);
+  Zoom({1, 3});
+  ASSERT_FALSE(WindowAgainstPicture());
   Zoom({1, 4});
   ASSERT_FALSE(WindowAgainstPicture());
   Zoom({1, 1});
@@ -258,8 +265,10 @@ TEST_F(KeptSums, FollowChangesMadeAboveAQuarter) {
   Move(150, 120);
   Release(150, 120);
   ASSERT_TRUE(Run(ids::ID_IMAGE_FLIP_VERTICAL));
-  Zoom({1, 8});
-  EXPECT_FALSE(WindowAgainstPicture());
+  for (const ZoomLevel z : kServed) {
+    Zoom(z);
+    EXPECT_FALSE(WindowAgainstPicture()) << "at 1/" << z.den;
+  }
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ void BlockMeans::Refresh(const TiledSurface::Source& source, const Rect& picture
   });
 }
 
-void BlockMeans::MeanArea(int index, const TiledSurface::Source& source,
-                          std::uint32_t* scratch) {
+void BlockMeans::MeanArea(int index, const TiledSurface::Source& source, std::uint32_t* scratch) {
   const Rect area = AreaRect(index);
   const int w = area.Width();
   source(area, scratch, w);
@@ -140,10 +139,10 @@ void BlockMeans::MeanArea(int index, const TiledSurface::Source& source,
         }
       }
       const auto pixels = static_cast<std::uint32_t>(down * across);
-      *out++ = alpha_ ? MeanOf(a, pixels) << 24 | MeanOf(r, a) << 16 | MeanOf(g, a) << 8 |
-                            MeanOf(b, a)
-                      : 0xff000000u | opaque(r, pixels) << 16 | opaque(g, pixels) << 8 |
-                            opaque(b, pixels);
+      *out++ =
+          alpha_
+              ? MeanOf(a, pixels) << 24 | MeanOf(r, a) << 16 | MeanOf(g, a) << 8 | MeanOf(b, a)
+              : 0xff000000u | opaque(r, pixels) << 16 | opaque(g, pixels) << 8 | opaque(b, pixels);
     }
   }
 }

@@ -303,6 +303,8 @@ void CBrivoView::RelayoutCanvas() {
 }
 
 void CBrivoView::RelayoutScrolledTo(Point scroll) {
+  // The window is made afresh next, in bands on several threads if large.
+  WakeBandThreads();
   m_ptScroll = scroll;
   // Rendered again as the tiles are seen.
   if (m_bmpWork) m_bmpWork->DropAll();

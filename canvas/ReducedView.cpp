@@ -152,8 +152,7 @@ void ComposeFromMeans(Surface& window, const Rect& target, Point scroll, const T
         for (int t = 0, fetched = firstColumn; t < tiles; ++t) {
           if (!held[static_cast<std::size_t>(t)]) continue;
           const int x = std::max({fetched, firstColumn, (firstTile + t) * kTile / side * side});
-          const int right =
-              std::min(end, ((firstTile + t + 1) * kTile + side - 1) / side * side);
+          const int right = std::min(end, ((firstTile + t + 1) * kTile + side - 1) / side * side);
           for (int i = 0; i < down.count && x < right; ++i)
             FetchRow(work, source, x, down.first + i, right - x,
                      rows.data() + static_cast<std::ptrdiff_t>(i) * span + (x - firstColumn));
@@ -243,6 +242,41 @@ class PackedMeans {
   std::uint64_t reciprocal_ = 0;
 };
 
+// At a half, each screen pixel of an opaque picture's two rows `top` and
+// `bottom` the rounded mean of the two pixels across in each: n screen
+// pixels from 2n picture pixels, four at a time where SSE2 is at hand.
+void HalveRows(const std::uint32_t* top, const std::uint32_t* bottom, int n, std::uint32_t* out) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i two = _mm_set1_epi16(2);
+  // Two screen pixels' sums from four picture pixels of each row.
+  const auto pairs = [&](const std::uint32_t* a, const std::uint32_t* b) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+    const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+    const __m128i first = _mm_add_epi16(low, _mm_srli_si128(low, 8));
+    const __m128i second = _mm_add_epi16(high, _mm_srli_si128(high, 8));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), two), 2);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const std::ptrdiff_t at = std::ptrdiff_t{i} * 2;
+    const __m128i means =
+        _mm_packus_epi16(pairs(top + at, bottom + at), pairs(top + at + 4, bottom + at + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), means);
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint64_t sum = Spread(top[2 * i]) + Spread(top[2 * i + 1]) + Spread(bottom[2 * i]) +
+                              Spread(bottom[2 * i + 1]);
+    const auto mean = [sum](int lane) {
+      return static_cast<std::uint32_t>(((sum >> (16 * lane)) & 0xffffu) + 2) >> 2;
+    };
+    out[i] = 0xff000000u | mean(2) << 16 | mean(1) << 8 | mean(0);
+  }
+}
+
 }  // namespace
 
 Size ShownSize(Size picture, ZoomLevel z) {
@@ -276,6 +310,10 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
   const std::int64_t sources = std::int64_t{span} * target.Height() * z.den / z.num;
   // Over the board each pixel weighs by its alpha, past what 16 bits hold.
   const bool packed = !overBoard && z.den * z.den <= kMaxPackedArea;
+  // At a half every screen pixel but a last one at an odd edge covers two
+  // whole pixels across.
+  const bool halves = packed && z.num == 1 && z.den == 2;
+  const int wholeHalves = last.count == 2 ? target.Width() : target.Width() - 1;
   ForEachRowBand(target.Height(), sources * kCopiesPerSource, [&](int firstRow, int lastRow) {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(span) * 10), columnSums;
     PackedMeans means;
@@ -285,7 +323,13 @@ void ComposeReduced(Surface& window, const Rect& target, Point scroll, ZoomLevel
         FetchRow(work, source, firstColumn, down.first + i, span,
                  rows.data() + static_cast<std::ptrdiff_t>(i) * span);
       std::uint32_t* out = window.Row(y) + target.left;
-      if (packed) {
+      if (halves && down.count == 2) {
+        HalveRows(rows.data(), rows.data() + span, wholeHalves, out);
+        if (wholeHalves < target.Width()) {
+          means.SumDown(rows.data(), span, down);
+          out[wholeHalves] = means.MeanAcross(down, columns.back(), firstColumn);
+        }
+      } else if (packed) {
         means.SumDown(rows.data(), span, down);
         for (const Cover& across : columns) *out++ = means.MeanAcross(down, across, firstColumn);
       } else {

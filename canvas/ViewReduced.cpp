@@ -19,12 +19,11 @@ const BlockMeans* CBrivoView::ReducedMeans(const Rect& shown) {
   BlockMeans* means = KeptMeans(layoutScale_);
   if (!differential_ || !means || !Image()) return nullptr;
   const bool alpha = Image()->HasAlpha();
-  if (!means->Holds(m_sizePicture, alpha) && !means->Allocate(m_sizePicture, alpha))
-    return nullptr;
+  if (!means->Holds(m_sizePicture, alpha) && !means->Allocate(m_sizePicture, alpha)) return nullptr;
   const int side = means->Side();
-  means->Refresh(WorkSource(), {(shown.left + m_ptScroll.x) * side, (shown.top + m_ptScroll.y) * side,
-                                (shown.right + m_ptScroll.x) * side,
-                                (shown.bottom + m_ptScroll.y) * side});
+  means->Refresh(WorkSource(),
+                 {(shown.left + m_ptScroll.x) * side, (shown.top + m_ptScroll.y) * side,
+                  (shown.right + m_ptScroll.x) * side, (shown.bottom + m_ptScroll.y) * side});
   return means;
 }
 

@@ -14,6 +14,12 @@ namespace brivo {
 // on that band's thread.
 void ForEachRowBand(int rows, std::int64_t pixels, const std::function<void(int, int)>& work);
 
+// A large job is due on this thread soon: the threads that share jobs, once
+// a job has started them, wake now and wait for it a while (about a
+// millisecond) rather than wake once its bands are handed out, a wake-up
+// costing about as much as a band.
+void WakeBandThreads();
+
 // The number of bands ForEachRowBand uses for such a job.
 int RowBandCount(int rows, std::int64_t pixels);
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <set>
@@ -33,13 +37,19 @@ TEST(RowBands, EveryRowOnceInContiguousBands) {
   for (const Case& c : cases) {
     std::vector<int> visits(static_cast<std::size_t>(c.rows), 0);
     std::mutex lock;
+    std::condition_variable joined;
     std::vector<std::pair<int, int>> bands;
     std::set<std::thread::id> threads;
     ForEachRowBand(c.rows, c.pixels, [&](int first, int last) {
       for (int row = first; row < last; ++row) ++visits[static_cast<std::size_t>(row)];
-      const std::lock_guard<std::mutex> held(lock);
+      std::unique_lock<std::mutex> held(lock);
       bands.emplace_back(first, last);
       threads.insert(std::this_thread::get_id());
+      joined.notify_all();
+      // The caller takes bands too and could finish alone before another
+      // thread wakes: a band waits a while for a second thread.
+      if (c.shared)
+        joined.wait_for(held, std::chrono::seconds(5), [&] { return threads.size() > 1; });
     });
     EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](int n) { return n == 1; })) << c.rows;
     std::sort(bands.begin(), bands.end());
@@ -95,6 +105,34 @@ TEST(RowBands, ABandsExceptionReachesTheCallerAfterTheOtherBands) {
     for (int row = first; row < last; ++row) ++again[static_cast<std::size_t>(row)];
   });
   EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](int n) { return n == 1; }));
+}
+
+int ThreadCount() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                        std::filesystem::directory_iterator{}));
+}
+
+// A wake-up ahead of a job starts no thread before a job has, and runs
+// nothing itself; the jobs after it, and one inside a band that wakes the
+// threads again, still do every row once.
+TEST(RowBands, AWakeUpAheadOfAJobStartsNothingAndRunsNothing) {
+  const int before = ThreadCount();
+  WakeBandThreads();
+  EXPECT_EQ(ThreadCount(), before);
+  std::vector<int> visits(64, 0);
+  const auto countRows = [&visits] {
+    ForEachRowBand(64, kLarge, [&](int first, int last) {
+      WakeBandThreads();
+      for (int row = first; row < last; ++row) ++visits[static_cast<std::size_t>(row)];
+    });
+  };
+  countRows();
+  for (int i = 0; i < 20; ++i) {
+    WakeBandThreads();
+    if (i % 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    countRows();
+  }
+  EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](int n) { return n == 21; }));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 // Enough for both bars in each of their looks (hovered, pressed, inactive).
 constexpr std::size_t kKeptImages = 8;
 constexpr std::size_t kKeptLooks = 16;
+// Two arrows of each bar, with the handle at neither, one or the other end.
+constexpr std::size_t kKeptArrows = 24;
 // Qt's raster engine shares a blend of 96 rows or more among its pool
 // threads and waits for them, which costs more than such a thin strip.
 constexpr int kStripRows = 64;
@@ -136,6 +138,7 @@ bool ScrollBarImageStyle::Passes(const QStyleOptionSlider& bar, const Look& look
     passed_.clear();
     grooves_.clear();
     handles_.clear();
+    arrows_.clear();
     return false;
   }
   if (passed_.size() == kKeptLooks) passed_.erase(passed_.begin());
@@ -179,14 +182,29 @@ const QImage* ScrollBarImageStyle::Groove(const QStyleOptionSlider& bar, const L
 
 const QImage* ScrollBarImageStyle::Handle(const QStyleOptionSlider& bar, const Look& look,
                                           const QRect& area, const QWidget* widget) const {
-  const bool empty = bar.maximum <= bar.minimum;
+  const int empty = bar.maximum <= bar.minimum;
   for (const Kept& k : handles_)
-    if (k.look == look && k.size == area.size() && k.empty == empty) return &k.image;
+    if (k.look == look && k.size == area.size() && k.variant == empty) return &k.image;
   QImage image = Draw(bar, SC_ScrollBarSlider, area, look.dpr, widget);
   if (image.isNull()) return nullptr;
   if (handles_.size() == kKeptImages) handles_.erase(handles_.begin());
   handles_.push_back({look, area.size(), empty, std::move(image)});
   return &handles_.back().image;
+}
+
+const QImage* ScrollBarImageStyle::Arrow(const QStyleOptionSlider& bar, const Look& look,
+                                         SubControl part, const QRect& area,
+                                         const QWidget* widget) const {
+  // Some styles grey the arrow that can go no further.
+  const int variant = static_cast<int>(part) << 2 | (bar.sliderValue <= bar.minimum) << 1 |
+                      (bar.sliderValue >= bar.maximum);
+  for (const Kept& k : arrows_)
+    if (k.look == look && k.size == area.size() && k.variant == variant) return &k.image;
+  QImage image = Draw(bar, part, area, look.dpr, widget);
+  if (image.isNull()) return nullptr;
+  if (arrows_.size() == kKeptArrows) arrows_.erase(arrows_.begin());
+  arrows_.push_back({look, area.size(), variant, std::move(image)});
+  return &arrows_.back().image;
 }
 
 void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& bar,
@@ -210,7 +228,23 @@ void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& b
       rest.subControls &= ~SC_ScrollBarSlider;
     }
   }
-  QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
+  // The style draws the arrows over the handle: they are kept only where
+  // all beneath them is.
+  for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+    if (!(rest.subControls & part) ||
+        (rest.subControls & (SC_ScrollBarGroove | SC_ScrollBarSlider)))
+      continue;
+    const QRect rect = subControlRect(CC_ScrollBar, &bar, part, widget);
+    // Drawn a little beyond its rectangle too, as the handle is.
+    const QRect arrow =
+        rect.marginsAdded({kHandleMargin, kHandleMargin, kHandleMargin, kHandleMargin});
+    if (rect.isEmpty() || !Whole(arrow.x() * look.dpr) || !Whole(arrow.y() * look.dpr)) continue;
+    if (const QImage* image = Arrow(bar, look, part, arrow, widget)) {
+      DrawInStrips(painter, arrow.topLeft(), *image, look.dpr);
+      rest.subControls &= ~part;
+    }
+  }
+  if (rest.subControls) QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
 }
 
 QImage ScrollBarImageStyle::Draw(const QStyleOptionSlider& bar, SubControls parts,
@@ -221,7 +255,8 @@ QImage ScrollBarImageStyle::Draw(const QStyleOptionSlider& bar, SubControls part
   painter.translate(-area.topLeft());
   QStyleOptionSlider only = bar;
   only.subControls = parts;
-  if (parts & (SC_ScrollBarGroove | SC_ScrollBarSlider)) ++partsDrawn_;
+  if (parts & (SC_ScrollBarGroove | SC_ScrollBarSlider | SC_ScrollBarAddLine | SC_ScrollBarSubLine))
+    ++partsDrawn_;
   QProxyStyle::drawComplexControl(CC_ScrollBar, &only, &painter, widget);
   return image;
 }

@@ -10,9 +10,9 @@ class QAbstractScrollArea;
 namespace brivo {
 
 // Scroll bars drawn as the application's style draws them, from kept
-// images of each bar's groove and handle, one for each size and look. Some
-// styles (Fusion among them) fill both with gradients that cost far more
-// than the rest of the bar: 100 µs for a groove, twice that for a long handle,
+// images of each bar's groove, handle and arrows, one for each size and
+// look. Some styles (Fusion among them) fill them with gradients that cost
+// far more than copies: 100 µs for a groove, twice that for a long handle,
 // on every zoom step and every scroll.
 //
 // Each look is checked when first seen: the groove must cover the bar and
@@ -34,8 +34,8 @@ class ScrollBarImageStyle final : public QProxyStyle {
   using QProxyStyle::polish;
   using QProxyStyle::unpolish;
 
-  // How often the base style has drawn a groove or a handle, checks
-  // included.
+  // How often the base style has drawn a groove, a handle or an arrow,
+  // checks included.
   int PartsDrawn() const { return partsDrawn_; }
   // How many bars have been painted from kept images.
   int BarsFromKept() const { return barsFromKept_; }
@@ -55,8 +55,9 @@ class ScrollBarImageStyle final : public QProxyStyle {
   struct Kept {
     Look look;
     QSize size;
-    // The handle's image is kept apart for a bar with nothing to scroll.
-    bool empty = false;
+    // A handle's image is kept apart for a bar with nothing to scroll; an
+    // arrow's for each part, and for the handle at either end.
+    int variant = 0;
     QImage image;
   };
 
@@ -70,6 +71,9 @@ class ScrollBarImageStyle final : public QProxyStyle {
   // The handle with a margin round it, `area` of the bar.
   const QImage* Handle(const QStyleOptionSlider& bar, const Look& look, const QRect& area,
                        const QWidget* widget) const;
+  // An arrow, `part` of the bar at `area`.
+  const QImage* Arrow(const QStyleOptionSlider& bar, const Look& look, SubControl part,
+                      const QRect& area, const QWidget* widget) const;
   // The bar from its kept images and the other parts drawn by the style.
   void Compose(QPainter& painter, const QStyleOptionSlider& bar, const Look& look,
                const QWidget* widget) const;
@@ -81,6 +85,7 @@ class ScrollBarImageStyle final : public QProxyStyle {
   mutable std::vector<Look> passed_;
   mutable std::vector<Kept> grooves_;
   mutable std::vector<Kept> handles_;
+  mutable std::vector<Kept> arrows_;
   mutable bool keeps_ = true;
   mutable int partsDrawn_ = 0;
   mutable int barsFromKept_ = 0;

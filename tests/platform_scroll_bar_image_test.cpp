@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/ScrollBarImageStyle.h"
 
@@ -58,7 +59,7 @@ QStyleOptionSlider OptionOf(const BarCase& c, const QScrollBar& bar) {
 
 // Every bar drawn from kept images is the bar the style draws, at each
 // place, look and handle, and the same bar again is drawn without the style
-// drawing its groove or handle. On a fractional density a bar off whole
+// drawing its groove, handle or arrows. On a fractional density a bar off whole
 // device pixels is drawn by the style itself, and so is one whose painter
 // reaches beyond it.
 TEST(ScrollBarImageStyle, DrawsEveryBarAsTheStyleDoesAndTheSameBarAgainFromKeptImages) {
@@ -191,6 +192,37 @@ TEST(ScrollBarImageStyle, StylesItCannotStandInForDrawEveryBarThemselves) {
     }
     EXPECT_FALSE(cached.Keeps());
   }
+}
+
+// A style that greys the arrow that can go no further: kept for either
+// end apart, each bar is drawn as the style draws it, and the cache keeps on.
+class GreysSpentArrow : public QProxyStyle {
+ public:
+  GreysSpentArrow() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) return;
+    for (const auto& [part, spent] : {std::pair{SC_ScrollBarSubLine, bar->minimum},
+                                      std::pair{SC_ScrollBarAddLine, bar->maximum}})
+      if ((bar->subControls & part) && bar->sliderValue == spent)
+        painter->fillRect(subControlRect(CC_ScrollBar, bar, part, widget), Qt::gray);
+  }
+};
+
+TEST(ScrollBarImageStyle, AnArrowDrawnOtherwiseAtTheBarsEndIsKeptForEachEnd) {
+  GreysSpentArrow plain;
+  ScrollBarImageStyle cached(new GreysSpentArrow);
+  QScrollBar widget;
+  for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical})
+    for (int value : {0, 100, 3600, 100, 0, 3600}) {
+      const QStyleOptionSlider option =
+          OptionOf({orientation, 3600, 400, value, QStyle::State_Enabled, QStyle::SC_None}, widget);
+      EXPECT_EQ(Drawn(cached, option, {0, 0}), Drawn(plain, option, {0, 0})) << value;
+    }
+  EXPECT_TRUE(cached.Keeps());
+  EXPECT_GT(cached.BarsFromKept(), 0);
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ class BandPool {
     done_.store(0, std::memory_order_relaxed);
     failure_ = nullptr;
     active_.store(true);
-    generation_.fetch_add(1);
-    generation_.notify_all();
+    Announce();
     tInBand = true;
     TakeBands();
     tInBand = false;
@@ -94,9 +93,7 @@ class BandPool {
 
   // The threads wake and wait a while for a job.
   void Wake() {
-    if (threads_.empty()) return;
-    generation_.fetch_add(1);
-    generation_.notify_all();
+    if (!threads_.empty()) Announce();
   }
 
   ~BandPool() {
@@ -116,6 +113,13 @@ class BandPool {
       }
     }
     started_.store(true, std::memory_order_release);
+  }
+
+  // Waking each sleeping thread costs its waker a few microseconds: the
+  // caller wakes one, and each thread woken wakes the rest.
+  void Announce() {
+    generation_.fetch_add(1);
+    generation_.notify_one();
   }
 
   void TakeBands() {
@@ -141,6 +145,7 @@ class BandPool {
         Pause();
       if (now == seen) {
         generation_.wait(seen);
+        generation_.notify_all();
         now = generation_.load();
       }
       if (stop_.load()) return;

@@ -40,7 +40,8 @@ bool BlockMeans::Allocate(Size size, bool alpha) {
   const int areaColumns = (size.cx + areaSide_ - 1) / areaSide_;
   const int areaRows = (size.cy + areaSide_ - 1) / areaSide_;
   try {
-    means_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    means_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(columns) *
+                                                             static_cast<std::size_t>(rows));
     stale_.assign(static_cast<std::size_t>(areaColumns) * static_cast<std::size_t>(areaRows), 1);
   } catch (const std::bad_alloc&) {
     Clear();
@@ -56,7 +57,7 @@ bool BlockMeans::Allocate(Size size, bool alpha) {
 }
 
 void BlockMeans::Clear() {
-  means_ = {};
+  means_.reset();
   stale_ = {};
   staleCount_ = 0;
   size_ = {};
@@ -122,7 +123,7 @@ void BlockMeans::MeanArea(int index, const TiledSurface::Source& source, std::ui
   OpaqueMean opaque;
   for (int y = 0; y < area.Height(); y += side_) {
     const int down = std::min(side_, area.Height() - y);
-    std::uint32_t* out = means_.data() +
+    std::uint32_t* out = means_.get() +
                          static_cast<std::size_t>((area.top + y) / side_) * columns_ +
                          area.left / side_;
     for (int x = 0; x < w; x += side_) {

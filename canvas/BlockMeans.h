@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -41,7 +42,7 @@ class BlockMeans {
 
   // The means of blocks (bx + i, by) for i below n, none stale.
   const std::uint32_t* Row(int bx, int by) const {
-    return means_.data() + static_cast<std::size_t>(by) * columns_ + bx;
+    return means_.get() + static_cast<std::size_t>(by) * columns_ + bx;
   }
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -57,7 +58,8 @@ class BlockMeans {
   bool alpha_ = false;
   int columns_ = 0;  // blocks across
   int rows_ = 0;
-  std::vector<std::uint32_t> means_;
+  // Left unwritten until made, so that only what has been seen takes memory.
+  std::unique_ptr<std::uint32_t[]> means_;
   int areaColumns_ = 0;
   std::vector<std::uint8_t> stale_;  // per area
   int staleCount_ = 0;

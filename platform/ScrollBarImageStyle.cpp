@@ -176,35 +176,21 @@ const QImage* ScrollBarImageStyle::Groove(const QStyleOptionSlider& bar, const L
   if (Opaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
   if (grooves_.size() == kKeptImages) grooves_.erase(grooves_.begin());
-  grooves_.push_back({look, size, false, std::move(image)});
+  grooves_.push_back({look, size, 0, std::move(image)});
   return &grooves_.back().image;
 }
 
-const QImage* ScrollBarImageStyle::Handle(const QStyleOptionSlider& bar, const Look& look,
-                                          const QRect& area, const QWidget* widget) const {
-  const int empty = bar.maximum <= bar.minimum;
-  for (const Kept& k : handles_)
-    if (k.look == look && k.size == area.size() && k.variant == empty) return &k.image;
-  QImage image = Draw(bar, SC_ScrollBarSlider, area, look.dpr, widget);
-  if (image.isNull()) return nullptr;
-  if (handles_.size() == kKeptImages) handles_.erase(handles_.begin());
-  handles_.push_back({look, area.size(), empty, std::move(image)});
-  return &handles_.back().image;
-}
-
-const QImage* ScrollBarImageStyle::Arrow(const QStyleOptionSlider& bar, const Look& look,
-                                         SubControl part, const QRect& area,
-                                         const QWidget* widget) const {
-  // Some styles grey the arrow that can go no further.
-  const int variant = static_cast<int>(part) << 2 | (bar.sliderValue <= bar.minimum) << 1 |
-                      (bar.sliderValue >= bar.maximum);
-  for (const Kept& k : arrows_)
+const QImage* ScrollBarImageStyle::Part(std::vector<Kept>& kept, std::size_t most,
+                                        const QStyleOptionSlider& bar, const Look& look,
+                                        SubControl part, const QRect& area, int variant,
+                                        const QWidget* widget) const {
+  for (const Kept& k : kept)
     if (k.look == look && k.size == area.size() && k.variant == variant) return &k.image;
   QImage image = Draw(bar, part, area, look.dpr, widget);
   if (image.isNull()) return nullptr;
-  if (arrows_.size() == kKeptArrows) arrows_.erase(arrows_.begin());
-  arrows_.push_back({look, area.size(), variant, std::move(image)});
-  return &arrows_.back().image;
+  if (kept.size() == most) kept.erase(kept.begin());
+  kept.push_back({look, area.size(), variant, std::move(image)});
+  return &kept.back().image;
 }
 
 void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& bar,
@@ -223,7 +209,10 @@ void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& b
       handle.marginsAdded({kHandleMargin, kHandleMargin, kHandleMargin, kHandleMargin});
   if (!(rest.subControls & SC_ScrollBarGroove) && (bar.subControls & SC_ScrollBarSlider) &&
       !handle.isEmpty() && Whole(area.x() * look.dpr) && Whole(area.y() * look.dpr)) {
-    if (const QImage* image = Handle(bar, look, area, widget)) {
+    // Kept apart for a bar with nothing to scroll.
+    const int empty = bar.maximum <= bar.minimum;
+    if (const QImage* image =
+            Part(handles_, kKeptImages, bar, look, SC_ScrollBarSlider, area, empty, widget)) {
       DrawInStrips(painter, area.topLeft(), *image, look.dpr);
       rest.subControls &= ~SC_ScrollBarSlider;
     }
@@ -239,7 +228,10 @@ void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& b
     const QRect arrow =
         rect.marginsAdded({kHandleMargin, kHandleMargin, kHandleMargin, kHandleMargin});
     if (rect.isEmpty() || !Whole(arrow.x() * look.dpr) || !Whole(arrow.y() * look.dpr)) continue;
-    if (const QImage* image = Arrow(bar, look, part, arrow, widget)) {
+    // Some styles grey the arrow that can go no further.
+    const int variant = static_cast<int>(part) << 2 | (bar.sliderValue <= bar.minimum) << 1 |
+                        (bar.sliderValue >= bar.maximum);
+    if (const QImage* image = Part(arrows_, kKeptArrows, bar, look, part, arrow, variant, widget)) {
       DrawInStrips(painter, arrow.topLeft(), *image, look.dpr);
       rest.subControls &= ~part;
     }

@@ -68,12 +68,12 @@ class ScrollBarImageStyle final : public QProxyStyle {
   // The kept image, made when new; null when it cannot be made.
   const QImage* Groove(const QStyleOptionSlider& bar, const Look& look,
                        const QWidget* widget) const;
-  // The handle with a margin round it, `area` of the bar.
-  const QImage* Handle(const QStyleOptionSlider& bar, const Look& look, const QRect& area,
-                       const QWidget* widget) const;
-  // An arrow, `part` of the bar at `area`.
-  const QImage* Arrow(const QStyleOptionSlider& bar, const Look& look, SubControl part,
-                      const QRect& area, const QWidget* widget) const;
+  // `part` of the bar covering `area` (a handle or an arrow with a margin
+  // round it) from `kept`, which holds `most`, for its look, size and
+  // `variant`; made when new, null when it cannot be made.
+  const QImage* Part(std::vector<Kept>& kept, std::size_t most, const QStyleOptionSlider& bar,
+                     const Look& look, SubControl part, const QRect& area, int variant,
+                     const QWidget* widget) const;
   // The bar from its kept images and the other parts drawn by the style.
   void Compose(QPainter& painter, const QStyleOptionSlider& bar, const Look& look,
                const QWidget* widget) const;

@@ -40,6 +40,19 @@ void Pause() {
 #endif
 }
 
+// Spins a while, then gives way to other threads (one that holds a band may
+// have been put off its core) until `done`.
+template <typename Done>
+void WaitUntil(const Done& done) {
+  for (int spins = 0; !done(); ++spins) {
+    if (spins < kSpinsAfterJob) {
+      Pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
 // On a thread serving a band: a job started there runs on that thread, the
 // others being busy with the job it is part of.
 thread_local bool tInBand = false;
@@ -73,17 +86,12 @@ class BandPool {
     tInBand = true;
     TakeBands();
     tInBand = false;
-    for (int seen = done_.load(std::memory_order_acquire), spins = 0; seen < bands;
-         seen = done_.load(std::memory_order_acquire)) {
-      if (++spins < kSpinsAfterJob) {
-        Pause();
-      } else {
-        done_.wait(seen, std::memory_order_acquire);
-      }
-    }
+    // What is left is bands already running: the caller never sleeps on
+    // them, so no wake-up can be lost.
+    WaitUntil([this, bands] { return done_.load(std::memory_order_acquire) == bands; });
     // Threads that woke for this job leave it before the next one is set.
     active_.store(false);
-    while (inside_.load() != 0) Pause();
+    WaitUntil([this] { return inside_.load() == 0; });
     const std::exception_ptr failed = failure_;
     failure_ = nullptr;
     busy_.store(false, std::memory_order_release);
@@ -131,7 +139,7 @@ class BandPool {
         const std::lock_guard<std::mutex> lock(failureLock_);
         if (!failure_) failure_ = std::current_exception();
       }
-      if (done_.fetch_add(1, std::memory_order_release) + 1 == bands_) done_.notify_all();
+      done_.fetch_add(1, std::memory_order_release);
     }
   }
 

@@ -98,15 +98,10 @@ void BlockMeans::Refresh(const TiledSurface::Source& source, const Rect& picture
   if (!staleCount_ || r.IsEmpty()) return;
   std::vector<int> stale;
   for (int y = r.top / areaSide_; y <= (r.bottom - 1) / areaSide_; ++y)
-    for (int x = r.left / areaSide_; x <= (r.right - 1) / areaSide_; ++x) {
-      const int index = y * areaColumns_ + x;
-      std::uint8_t& s = stale_[static_cast<std::size_t>(index)];
-      if (!s) continue;
-      stale.push_back(index);
-      s = 0;
-    }
+    for (int x = r.left / areaSide_; x <= (r.right - 1) / areaSide_; ++x)
+      if (const int index = y * areaColumns_ + x; stale_[static_cast<std::size_t>(index)])
+        stale.push_back(index);
   if (stale.empty()) return;
-  staleCount_ -= static_cast<int>(stale.size());
   // Each area writes its own blocks, so the areas share a few threads.
   const std::int64_t pixels = std::int64_t{areaSide_} * areaSide_ * std::ssize(stale);
   ForEachRowBand(static_cast<int>(stale.size()), pixels, [&](int first, int last) {
@@ -114,6 +109,10 @@ void BlockMeans::Refresh(const TiledSurface::Source& source, const Rect& picture
     for (int i = first; i < last; ++i)
       MeanArea(stale[static_cast<std::size_t>(i)], source, scratch.data());
   });
+  // Only once all are made: an area left half made for want of memory
+  // stays stale.
+  for (const int index : stale) stale_[static_cast<std::size_t>(index)] = 0;
+  staleCount_ -= static_cast<int>(stale.size());
 }
 
 void BlockMeans::MeanArea(int index, const TiledSurface::Source& source, std::uint32_t* scratch) {

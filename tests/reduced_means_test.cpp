@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <atomic>
+#include <new>
 #include <random>
 
 #include "AppFixture.h"
@@ -146,6 +148,28 @@ TEST(BlockMeans, ComposeAsThePixelsDoAtAThirdAQuarterAndAnEighth) {
         EXPECT_FALSE(means.Stale());
         EXPECT_FALSE(MeansAgainstPixels(p, *work, z, alpha, means, {}));
       }
+}
+
+// A source that fails for want of memory part way leaves every area it
+// did not finish stale, to be made again at the next read.
+TEST(BlockMeans, AnAreaLeftUnmadeForWantOfMemoryStaysStale) {
+  std::mt19937 rng(5);
+  const Size size{300, 300};
+  const Pixels p = RandomPixels(size.cx, size.cy, rng, false);
+  auto work = TiledSurface::Create(size.cx, size.cy);
+  work->SetSource(p.Source());
+  BlockMeans means(3);
+  ASSERT_TRUE(means.Allocate(size, false));
+  std::atomic<int> reads{0};
+  const TiledSurface::Source failing = [&](const Rect& area, std::uint32_t* out, int stride) {
+    if (++reads == 4) throw std::bad_alloc();
+    p.Source()(area, out, stride);
+  };
+  EXPECT_THROW(means.Refresh(failing), std::bad_alloc);
+  EXPECT_TRUE(means.Stale());
+  means.Refresh(p.Source());
+  EXPECT_FALSE(means.Stale());
+  EXPECT_FALSE(MeansAgainstPixels(p, *work, {1, 3}, false, means, {}));
 }
 
 ColorRef Varied(int x, int y) {

@@ -8,7 +8,7 @@ namespace brivo {
 // Runs work(first, last) over the rows [0, rows), split into bands that run
 // on several threads when the job (`pixels` in all) is large enough to pay
 // for handing them out; otherwise in one call on this thread. The caller's
-// thread takes a band itself and returns once every band is done, so the
+// thread takes bands itself and returns once every band is done, so the
 // surfaces stay in its hands, rethrowing the first exception a band threw.
 // Bands must write disjoint memory. A job started inside a band runs whole
 // on that band's thread.

@@ -11,7 +11,8 @@
 namespace brivo {
 namespace {
 
-// Below this a thread costs more than it saves.
+// Below this a thread costs more than it saves: each thread that joins a
+// job takes at least this much of it.
 constexpr std::int64_t kPixelsPerBand = std::int64_t{1} << 20;
 // A shared job is cut finer than its threads, so that a thread woken late
 // takes less of it rather than holding up the rest.
@@ -187,7 +188,7 @@ class BandPool {
 }  // namespace
 
 int RowBandCount(int rows, std::int64_t pixels) {
-  if (rows <= 1 || pixels < 2 * kPixelsPerBand) return 1;
+  if (rows <= 1 || pixels < kPixelsPerBand) return 1;
   const std::int64_t byThreads = std::min<std::int64_t>(MostThreads(), pixels / kPixelsPerBand);
   const std::int64_t byChunks = pixels / kPixelsPerChunk;
   return static_cast<int>(

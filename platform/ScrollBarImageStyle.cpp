@@ -217,24 +217,23 @@ void ScrollBarImageStyle::Compose(QPainter& painter, const QStyleOptionSlider& b
       rest.subControls &= ~SC_ScrollBarSlider;
     }
   }
-  // The style draws the arrows over the handle: they are kept only where
-  // all beneath them is.
+  // The style draws the arrows over the handle, the one back then the one
+  // forward: each is kept only where all drawn before it is.
   for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
-    if (!(rest.subControls & part) ||
-        (rest.subControls & (SC_ScrollBarGroove | SC_ScrollBarSlider)))
-      continue;
+    if (rest.subControls & (SC_ScrollBarGroove | SC_ScrollBarSlider)) break;
+    if (!(rest.subControls & part)) continue;
     const QRect rect = subControlRect(CC_ScrollBar, &bar, part, widget);
     // Drawn a little beyond its rectangle too, as the handle is.
     const QRect arrow =
         rect.marginsAdded({kHandleMargin, kHandleMargin, kHandleMargin, kHandleMargin});
-    if (rect.isEmpty() || !Whole(arrow.x() * look.dpr) || !Whole(arrow.y() * look.dpr)) continue;
+    if (rect.isEmpty() || !Whole(arrow.x() * look.dpr) || !Whole(arrow.y() * look.dpr)) break;
     // Some styles grey the arrow that can go no further.
     const int variant = static_cast<int>(part) << 2 | (bar.sliderValue <= bar.minimum) << 1 |
                         (bar.sliderValue >= bar.maximum);
-    if (const QImage* image = Part(arrows_, kKeptArrows, bar, look, part, arrow, variant, widget)) {
-      DrawInStrips(painter, arrow.topLeft(), *image, look.dpr);
-      rest.subControls &= ~part;
-    }
+    const QImage* image = Part(arrows_, kKeptArrows, bar, look, part, arrow, variant, widget);
+    if (!image) break;
+    DrawInStrips(painter, arrow.topLeft(), *image, look.dpr);
+    rest.subControls &= ~part;
   }
   if (rest.subControls) QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
 }

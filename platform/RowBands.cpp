@@ -114,9 +114,11 @@ class BandPool {
 
  private:
   BandPool() {
+    // A thread slow to start must still see the first job as new.
+    const unsigned first = generation_.load();
     for (int i = 1; i < MostThreads(); ++i) {
       try {
-        threads_.emplace_back([this] { Serve(); });
+        threads_.emplace_back([this, first] { Serve(first); });
       } catch (const std::system_error&) {
         break;  // fewer threads: each serves more bands
       }
@@ -144,9 +146,8 @@ class BandPool {
     }
   }
 
-  void Serve() {
+  void Serve(unsigned seen) {
     tInBand = true;
-    unsigned seen = generation_.load();
     int spinning = 0;
     for (;;) {
       unsigned now = generation_.load();
